@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace veldorin {
+
+// What follows the program's name and the blanks after it on a command line,
+// as one text: not split, quotes left in place.
+std::string_view TexteCommande(std::string_view ligneCommande);
+
+}  // namespace veldorin

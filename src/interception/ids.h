@@ -1,0 +1,15 @@
+// Window class names and element identifiers, shared with the tests that drive
+// the windows from another process.
+#pragma once
+
+#include <windows.h>
+
+#define VELDORIN_CLASSE_SPLASH L"VeldorinSplash"
+#define VELDORIN_TITRE_SPLASH L" VELDORIN ANTI-SCRIPT"
+
+namespace veldorin::ids {
+
+enum Splash : int { kInterceptor = 100, kTips = 101 };
+constexpr UINT_PTR kTheForce = 1;
+
+}  // namespace veldorin::ids

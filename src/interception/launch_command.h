@@ -1,0 +1,30 @@
+// Building the script host command line of an allowed script from its type's
+// stored open command.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veldorin {
+
+// The stored command with whatever precedes its first backslash replaced by the
+// Windows directory, cut before its first double quote and ended by one blank
+// ("C:\WINDOWS\System32\WScript.exe  " for the usual command). Nothing when
+// there is no backslash or no double quote past the first character.
+std::optional<std::string> LigneDepuisCommande(std::string_view commande,
+                                               std::string_view systemRoot);
+
+// Used when the type holds no expandable command.
+std::string LigneHoteFixe(std::string_view systemRoot);
+
+struct Lancement {
+    std::string application;  // full path of the program to start
+    std::string ligne;        // its command line
+};
+
+// The host line followed by the quoted script path, with the program part
+// quoted too and named explicitly, so that no search path is ever involved.
+Lancement CommandeHote(std::string_view ligneHote, std::string_view script);
+
+}  // namespace veldorin

@@ -1,0 +1,37 @@
+// The banner: created hidden at start-up, shown over everything when a script is
+// blocked, and the holder of the run's intercepted path and first-run marker.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace veldorin {
+
+class Splash {
+public:
+    // Null when the window cannot be created.
+    static std::unique_ptr<Splash> Creer(HINSTANCE instance);
+    ~Splash();
+
+    HWND Hwnd() const { return hwnd_; }
+    void Afficher();
+    void DemarrerTheForce();
+    void ArreterTheForce();
+
+    void SetTips(const wchar_t* texte);
+    bool PremierLancement() const;
+
+    std::string cheminScript;  // CheminScript
+
+private:
+    Splash() = default;
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void OnTimer();
+
+    HWND hwnd_ = nullptr;
+};
+
+}  // namespace veldorin

@@ -1,0 +1,122 @@
+#include "interception/splash.h"
+
+#include <array>
+
+#include "interception/ids.h"
+#include "interception/program.h"
+#include "system/layout.h"
+#include "system/win_handles.h"
+
+namespace veldorin {
+namespace {
+
+constexpr int kLargeur = 8295;  // client area, twips
+constexpr int kHauteur = 3630;
+constexpr COLORREF kFond = RGB(192, 12, 0);
+constexpr COLORREF kFondImage = RGB(192, 0, 0);
+constexpr DWORD kStyle = WS_POPUP;
+constexpr DWORD kStyleEx = WS_EX_TOOLWINDOW;  // kept out of the taskbar
+
+constexpr std::array<Element, 2> kElements{{
+    {ids::kInterceptor, Genre::Image, 0, 0, 0, 8295, 3735, L"", WS_VISIBLE, 0},
+    {ids::kTips, Genre::Label, ids::kInterceptor, 8280, 3600, 855, 135, L"", 0, 0},
+}};
+
+ObjetGdi& BrosseFondImage() {
+    static ObjetGdi brosse(CreateSolidBrush(kFondImage));
+    return brosse;
+}
+
+}  // namespace
+
+std::unique_ptr<Splash> Splash::Creer(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = CreateSolidBrush(kFond);  // owned by the class for the whole run
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.lpszClassName = VELDORIN_CLASSE_SPLASH;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+
+    std::unique_ptr<Splash> splash(new Splash);
+    const int dpi = DpiEcran();
+    const SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi);
+    HWND hwnd = CreateWindowExW(kStyleEx, VELDORIN_CLASSE_SPLASH, VELDORIN_TITRE_SPLASH, kStyle,
+                                0, 0, taille.cx, taille.cy, nullptr, nullptr, instance,
+                                splash.get());
+    if (hwnd == nullptr) return nullptr;
+    if (!CreerElements(hwnd, kElements, dpi)) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    return splash;
+}
+
+Splash::~Splash() {
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
+void Splash::Afficher() {
+    Centrer(hwnd_);
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+}
+
+void Splash::DemarrerTheForce() { SetTimer(hwnd_, ids::kTheForce, 1, nullptr); }
+void Splash::ArreterTheForce() { KillTimer(hwnd_, ids::kTheForce); }
+
+void Splash::SetTips(const wchar_t* texte) { SetDlgItemTextW(GetDlgItem(hwnd_, ids::kInterceptor), ids::kTips, texte); }
+
+bool Splash::PremierLancement() const {
+    wchar_t texte[4] = {};
+    GetDlgItemTextW(GetDlgItem(hwnd_, ids::kInterceptor), ids::kTips, texte, 4);
+    return texte[0] == L'!' && texte[1] == 0;
+}
+
+void Splash::OnTimer() {
+    HWND devant = GetForegroundWindow();
+    if (devant == hwnd_) return;
+    if (devant != nullptr)
+        SetWindowPos(devant, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+LRESULT CALLBACK Splash::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<Splash*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Splash*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        KillTimer(hwnd, ids::kTheForce);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    return self->OnMessage(msg, wp, lp);
+}
+
+LRESULT Splash::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_TIMER:
+            if (wp == ids::kTheForce) OnTimer();
+            return 0;
+        case WM_CHAR:
+            if (wp == 27 || wp == 13) Fermeture();
+            return 0;
+        case WM_CLOSE:
+            Fermeture();
+        case WM_DRAWITEM: {
+            const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+            if (d->CtlID == ids::kInterceptor) FillRect(d->hDC, &d->rcItem, static_cast<HBRUSH>(BrosseFondImage().get()));
+            return TRUE;
+        }
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+}  // namespace veldorin

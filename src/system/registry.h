@@ -1,0 +1,37 @@
+// Registry reads and the command runner. Failures fold into an empty key, a
+// count of 0 or an empty text, which callers take as absent.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "system/win_handles.h"
+
+namespace veldorin {
+
+// Opened with full access on purpose: the open fails for a user who may not
+// write the key, and callers rely on that.
+Cle OuvrirCle(HKEY racine, const std::string& sousCle);
+
+// Size in bytes of a REG_EXPAND_SZ value, else 0.
+DWORD TailleCommande(HKEY cle, const std::string& nom);
+
+// Size in bytes of a REG_SZ or REG_DWORD value, else 0.
+DWORD TailleValeur(HKEY cle, const std::string& nom);
+
+// The value's bytes read into `taille` bytes, as text up to the first zero.
+std::string LireValeur(HKEY cle, const std::string& nom, DWORD taille);
+
+// Starts `application` (a full path) with the given command line and window
+// style, without waiting. False when it could not be started.
+bool Executer(const std::string& application, const std::string& ligne, int style);
+
+// The Windows directory: the SystemRoot variable, or the system's own answer
+// when the variable is missing.
+std::string SystemRoot();
+
+// SystemRoot + "\System32\" + name.
+std::string CheminSysteme(const std::string& nom);
+
+}  // namespace veldorin

@@ -1,0 +1,75 @@
+#include <vector>
+
+#include "system/registry.h"
+#include "system/value_text.h"
+
+namespace veldorin {
+namespace {
+
+DWORD TailleSiType(HKEY cle, const std::string& nom, DWORD type1, DWORD type2) {
+    if (cle == nullptr) return 0;
+    DWORD type = 0;
+    DWORD taille = 0;
+    if (RegQueryValueExA(cle, nom.c_str(), nullptr, &type, nullptr, &taille) != ERROR_SUCCESS)
+        return 0;
+    return (type == type1 || type == type2) ? taille : 0;
+}
+
+}  // namespace
+
+Cle OuvrirCle(HKEY racine, const std::string& sousCle) {
+    Cle cle;
+    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_ALL_ACCESS, cle.put()) != ERROR_SUCCESS)
+        cle.release();
+    return cle;
+}
+
+DWORD TailleCommande(HKEY cle, const std::string& nom) {
+    return TailleSiType(cle, nom, REG_EXPAND_SZ, REG_EXPAND_SZ);
+}
+
+DWORD TailleValeur(HKEY cle, const std::string& nom) {
+    return TailleSiType(cle, nom, REG_SZ, REG_DWORD);
+}
+
+std::string LireValeur(HKEY cle, const std::string& nom, DWORD taille) {
+    if (cle == nullptr || taille == 0) return {};
+    std::vector<unsigned char> tampon(taille);
+    DWORD lu = taille;
+    if (RegQueryValueExA(cle, nom.c_str(), nullptr, nullptr, tampon.data(), &lu) != ERROR_SUCCESS)
+        return {};
+    if (lu > taille) lu = taille;
+    return TexteValeur(tampon.data(), lu, nom);
+}
+
+bool Executer(const std::string& application, const std::string& ligne, int style) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = static_cast<WORD>(style);
+    PROCESS_INFORMATION pi{};
+    std::vector<char> mutable_ligne(ligne.begin(), ligne.end());
+    mutable_ligne.push_back('\0');
+    if (!CreateProcessA(application.c_str(), mutable_ligne.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &si, &pi))
+        return false;
+    Noyau processus(pi.hProcess);
+    Noyau fil(pi.hThread);
+    return true;
+}
+
+std::string SystemRoot() {
+    char tampon[MAX_PATH + 1];
+    DWORD n = GetEnvironmentVariableA("SystemRoot", tampon, sizeof tampon);
+    if (n == 0 || n >= sizeof tampon) n = GetSystemWindowsDirectoryA(tampon, sizeof tampon);
+    if (n == 0 || n >= sizeof tampon) return "C:\\WINDOWS";
+    std::string racine(tampon, n);
+    while (!racine.empty() && racine.back() == '\\') racine.pop_back();
+    return racine;
+}
+
+std::string CheminSysteme(const std::string& nom) {
+    return SystemRoot() + "\\System32\\" + nom;
+}
+
+}  // namespace veldorin

@@ -1,0 +1,26 @@
+// The whitelist file beside the executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veldorin {
+
+// Directory of the running executable, without a trailing separator.
+std::string RepertoireProgramme();
+// Its whitelist file: RepertoireProgramme() + "\LISTE-BLANCHE.DAT".
+std::string CheminListeBlanche();
+
+// True for an existing path that is not a directory.
+bool FileExists(const std::string& chemin);
+// Size in bytes, 0 when unknown.
+unsigned long long TailleFichier(const std::string& chemin);
+
+bool CreerVide(const std::string& chemin);
+// Every entry, or nothing when the file cannot be read. The file is opened for
+// reading only and never changed.
+std::optional<std::vector<std::string>> LireTout(const std::string& chemin);
+bool Supprimer(const std::string& chemin);
+
+}  // namespace veldorin

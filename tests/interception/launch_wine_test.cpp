@@ -1,0 +1,113 @@
+// How an allowed script is started, for each form its type's open command can
+// take in the registry.
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+namespace veldorin::test {
+namespace {
+
+constexpr DWORD kFin = 15000;
+constexpr DWORD kGrace = 1500;
+
+class Lancement : public testing::Test {
+protected:
+    void SetUp() override {
+        dossier_ = NouveauDossier();
+        inst_ = Installer(dossier_ + "\\Programme");
+        marqueur_ = dossier_ + "\\marqueur.txt";
+    }
+    std::string Script(const std::string& nom) {
+        const std::string chemin = dossier_ + "\\Mes Scripts\\" + nom;
+        EcrireFichier(chemin, nom.ends_with(".js") ? ScriptJs(marqueur_) : ScriptVbs(marqueur_));
+        EcrireFichier(inst_.liste, "\"" + chemin + "\"\r\n");
+        return chemin;
+    }
+    // Starts the program for the script; true when the script ran.
+    bool Executer(const std::string& script, const std::string& dossierCourant = "") {
+        DeleteFileA(marqueur_.c_str());
+        std::string ligne = "\"" + inst_.exe + "\" " + script;
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        EXPECT_TRUE(CreateProcessA(inst_.exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   dossierCourant.empty() ? nullptr : dossierCourant.c_str(), &si, &pi));
+        CloseHandle(pi.hThread);
+        Processus p;
+        p.handle.reset(pi.hProcess);
+        EXPECT_EQ(AttendreFin(p, kFin), 0u) << "the program must end";
+        Terminer(p);
+        return AttendreFichier(marqueur_, kGrace * 4);
+    }
+    std::string dossier_, marqueur_;
+    Installation inst_;
+};
+
+constexpr char kCle[] = "\\Shell\\Open\\Command";
+
+std::string Sz(const std::string& s) { return s + '\0'; }
+
+TEST_F(Lancement, CommandeExpansibleOuTexteSimple) {
+    ValeurTemporaire vbs(HKEY_CLASSES_ROOT, std::string("VBSFile") + kCle, "");
+    ValeurTemporaire js(HKEY_CLASSES_ROOT, std::string("JSFile") + kCle, "");
+    struct Cas {
+        const char* nom;
+        DWORD type;
+        std::string commande;
+        bool lance;
+    } const cas[] = {
+        {"Windows", REG_EXPAND_SZ, Sz(kCommandeWindows), true},
+        {"hote entre guillemets", REG_EXPAND_SZ, Sz("\"%SystemRoot%\\System32\\WScript.exe\" \"%1\" %*"), true},
+        // Whatever precedes the first backslash becomes the Windows directory.
+        {"avec lettre de lecteur", REG_EXPAND_SZ, Sz("C:\\windows\\System32\\WScript.exe \"%1\" %*"), false},
+        {"texte simple", REG_SZ, Sz("rien.exe \"%1\""), true},  // the fixed host is used
+        {"vide", REG_EXPAND_SZ, Sz(""), false},
+        {"vide sans zero", REG_EXPAND_SZ, "", true},  // a size of 0 reads as no expandable command
+        {"sans barre", REG_EXPAND_SZ, Sz("WScript.exe \"%1\""), false},
+        {"sans guillemet", REG_EXPAND_SZ, Sz("%SystemRoot%\\System32\\WScript.exe %1"), false},
+    };
+    const std::string scriptVbs = Script("a b.vbs");
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        vbs.Ecrire(c.type, c.commande);
+        EXPECT_EQ(Executer(scriptVbs), c.lance);
+    }
+    const std::string scriptJs = Script("c d.js");
+    js.Ecrire(REG_EXPAND_SZ, Sz(kCommandeWindows));
+    EXPECT_TRUE(Executer(scriptJs));
+    js.Effacer();  // no value at all: the fixed host
+    EXPECT_TRUE(Executer(scriptJs));
+}
+
+TEST_F(Lancement, TypeSansCommandeNeLanceRien) {
+    // Not registered under this Wine: the key cannot be opened.
+    HKEY cle = nullptr;
+    ASSERT_NE(RegOpenKeyExA(HKEY_CLASSES_ROOT, "DocShortcut\\Shell\\Open\\Command", 0, KEY_READ, &cle),
+              ERROR_SUCCESS);
+    EXPECT_FALSE(Executer(Script("a.shs")));
+    EXPECT_FALSE(Executer(Script("A.JSE")));
+}
+
+TEST_F(Lancement, ProgrammesPlantesJamaisLances) {
+    ValeurTemporaire vbs(HKEY_CLASSES_ROOT, std::string("VBSFile") + kCle, "");
+    const std::string temoin = ProgrammeConstruit().substr(0, ProgrammeConstruit().size() - 12) + "temoin.exe";
+    const std::string courant = dossier_ + "\\courant";
+    CreateDirectoryA(courant.c_str(), nullptr);
+    std::vector<std::string> plantes;
+    for (const std::string& d : {inst_.dossier, courant})
+        for (const char* nom : {"WScript.exe", "wscript.exe", "System32\\WScript.exe"}) {
+            const std::string chemin = d + "\\" + nom;
+            CreateDirectoryA((d + "\\System32").c_str(), nullptr);
+            ASSERT_TRUE(CopyFileA(temoin.c_str(), chemin.c_str(), FALSE)) << chemin;
+            plantes.push_back(chemin);
+        }
+    const std::string script = Script("a.vbs");
+    for (DWORD type : {REG_SZ, REG_EXPAND_SZ}) {
+        vbs.Ecrire(type, Sz(kCommandeWindows));
+        EXPECT_TRUE(Executer(script, courant));
+    }
+    for (const auto& p : plantes) EXPECT_FALSE(Existe(p + ".ran")) << p;
+}
+
+}  // namespace
+}  // namespace veldorin::test

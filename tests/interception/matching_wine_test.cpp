@@ -1,0 +1,105 @@
+// The whitelist decision on Wine's real file system: the fast path decides as
+// asking every entry's short form would.
+#include <gtest/gtest.h>
+
+#include "interception/short_path.h"
+#include "interception/startup.h"
+#include "support/harness.h"
+
+namespace veldorin::test {
+namespace {
+
+TEST(Correspondance, MemeDecisionQueLaReferenceSurDeVraisFichiers) {
+    const std::string d = NouveauDossier();
+    const std::string script = d + "\\Dossier Tr\xE8s Long\\Fichier de sauvegarde.vbs";
+    const std::string voisin = d + "\\Dossier Tr\xE8s Long\\Fichier de sauvegarde2.vbs";
+    const std::string ailleurs = d + "\\Autre\\Fichier de sauvegarde.vbs";
+    for (const auto& f : {script, voisin, ailleurs}) EcrireFichier(f, "' x\r\n");
+    const std::string court = NomCourt(script);
+    ASSERT_FALSE(court.empty());
+    ASSERT_NE(Majuscules(court), Majuscules(script)) << "Wine gave no short form";
+    const std::string nomCourt = court.substr(court.find_last_of('\\') + 1);
+    const std::string dossierCourt = court.substr(0, court.find_last_of('\\'));
+
+    struct Cas {
+        std::string entree;
+        bool liste;
+    } const cas[] = {
+        {script, true},
+        {court, true},
+        {Majuscules(script), true},
+        {Majuscules(court), true},
+        {dossierCourt + "\\Fichier de sauvegarde.vbs", true},
+        {d + "\\Dossier Tr\xE8s Long\\" + nomCourt, true},
+        {d + "\\DOSSIER TR\xC8S LONG\\fichier DE sauvegarde.VBS", true},
+        {script + ".", true},
+        {script + " . ", true},
+        {voisin, false},
+        {ailleurs, false},
+        {d + "\\Disparu\\Fichier de sauvegarde.vbs", false},
+        {d + "\\Dossier Tr\xE8s Long", false},
+        {d + "\\Dossier Tr\xE8s Long\\", false},
+        {d + "\\Dossier Tr\xE8s Long\\.", false},
+        // Short forms are compared as spelled: ".." is not resolved away.
+        {d + "\\Dossier Tr\xE8s Long\\..\\Dossier Tr\xE8s Long\\Fichier de sauvegarde.vbs", false},
+        {"Fichier de sauvegarde.vbs", false},
+        {"", false},
+    };
+    for (const auto& c : cas) {
+        const std::vector<std::string> une{c.entree};
+        const bool reference = EstListeNaif(une, script, OutilsSysteme());
+        EXPECT_EQ(EstListe(une, script, OutilsSysteme()), reference) << c.entree;
+        EXPECT_EQ(reference, c.liste) << c.entree;
+        EXPECT_EQ(EstListe(une, court, OutilsSysteme()), EstListeNaif(une, court, OutilsSysteme())) << c.entree;
+    }
+    std::vector<std::string> toutes;
+    for (const auto& c : cas) toutes.push_back(c.entree);
+    EXPECT_TRUE(EstListe(toutes, script, OutilsSysteme()));
+    EXPECT_FALSE(EstListe({voisin, ailleurs}, script, OutilsSysteme()));
+}
+
+// A system answer longer than the first buffer: asked again, never compared
+// from a buffer the call did not fill.
+std::string g_reponse;
+DWORD WINAPI FausseApi(LPCSTR, LPSTR tampon, DWORD taille) {
+    if (g_reponse.size() >= taille) return static_cast<DWORD>(g_reponse.size() + 1);
+    lstrcpyA(tampon, g_reponse.c_str());
+    return static_cast<DWORD>(g_reponse.size());
+}
+
+TEST(Correspondance, NomCourtAuDelaDeTroisCentsCaracteres) {
+    for (size_t longueur : {0u, 1u, 298u, 299u, 300u, 301u, 450u, 5000u}) {
+        g_reponse.assign(longueur, 'a');
+        if (longueur > 0) g_reponse.back() = 'z';
+        EXPECT_EQ(DemanderChemin(FausseApi, "x"), g_reponse) << longueur;
+    }
+
+    // On the real system: two deep files whose paths differ only past the
+    // 300th character must never match.
+    const std::string d = NouveauDossier();
+    std::wstring w = L"\\\\?\\";
+    for (char c : d) w += static_cast<wchar_t>(c);
+    std::string chemin = "\\\\?\\" + d;
+    while (chemin.size() < 420) {
+        w += L"\\abcdefgh";
+        chemin += "\\abcdefgh";
+        CreateDirectoryW(w.c_str(), nullptr);
+    }
+    for (const wchar_t* nom : {L"\\a.vbs", L"\\b.vbs"}) {
+        HANDLE h = CreateFileW((w + nom).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        CloseHandle(h);
+    }
+    const std::string a = chemin + "\\a.vbs";
+    const std::string b = chemin + "\\b.vbs";
+    const std::string courtA = NomCourt(a);
+    if (!courtA.empty()) {
+        EXPECT_GT(courtA.size(), 300u);
+        EXPECT_TRUE(EstListe({a}, a, OutilsSysteme()));
+    }
+    EXPECT_FALSE(EstListe({b}, a, OutilsSysteme()));
+    EXPECT_FALSE(EstListeNaif({b}, a, OutilsSysteme()));
+}
+
+}  // namespace
+}  // namespace veldorin::test
