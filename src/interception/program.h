@@ -19,6 +19,9 @@ struct Programme {
 
 Programme& LeProgramme();
 
+// Shows the settings window, building it the first time.
+void AfficherReglages();
+
 // Unloads the settings window, the picker and the banner, in that order, then
 // ends the process whatever remains.
 [[noreturn]] void Fermeture();

@@ -9,6 +9,8 @@ Programme& LeProgramme() {
     return programme;
 }
 
+void AfficherReglages() {}
+
 void Fermeture() {
     Programme& p = LeProgramme();
     // A window already gone makes DestroyWindow fail; that is fine here.

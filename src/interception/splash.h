@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "system/win_handles.h"
+
 namespace veldorin {
 
 class Splash {
@@ -30,8 +32,10 @@ private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     void OnTimer();
+    void OnDrawItem(const DRAWITEMSTRUCT& d);
 
     HWND hwnd_ = nullptr;
+    ObjetGdi image_;  // decoded when first shown: most runs never show it
 };
 
 }  // namespace veldorin

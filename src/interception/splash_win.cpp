@@ -4,7 +4,9 @@
 
 #include "interception/ids.h"
 #include "interception/program.h"
+#include "resources/resource_ids.h"
 #include "system/layout.h"
+#include "system/picture.h"
 #include "system/win_handles.h"
 
 namespace veldorin {
@@ -59,6 +61,7 @@ Splash::~Splash() {
 }
 
 void Splash::Afficher() {
+    if (!image_) image_ = ChargerImage(LeProgramme().instance, IDR_BANNER, L"GIF");
     Centrer(hwnd_);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
@@ -81,6 +84,23 @@ void Splash::OnTimer() {
     if (devant != nullptr)
         SetWindowPos(devant, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void Splash::OnDrawItem(const DRAWITEMSTRUCT& d) {
+    if (d.CtlID != ids::kInterceptor) return;
+    FillRect(d.hDC, &d.rcItem, static_cast<HBRUSH>(BrosseFondImage().get()));
+    if (!image_) return;
+    BITMAP bm;
+    if (!GetObjectW(image_.get(), sizeof bm, &bm)) return;
+    HDC source = CreateCompatibleDC(d.hDC);
+    HGDIOBJ ancien = SelectObject(source, image_.get());
+    // Drawn from the top-left corner, at the window's scale.
+    const int dpi = DpiEcran();
+    SetStretchBltMode(d.hDC, dpi == 96 ? COLORONCOLOR : HALFTONE);
+    StretchBlt(d.hDC, 0, 0, MulDiv(bm.bmWidth, dpi, 96), MulDiv(bm.bmHeight, dpi, 96), source, 0, 0, bm.bmWidth,
+               bm.bmHeight, SRCCOPY);
+    SelectObject(source, ancien);
+    DeleteDC(source);
 }
 
 LRESULT CALLBACK Splash::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -108,13 +128,14 @@ LRESULT Splash::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CHAR:
             if (wp == 27 || wp == 13) Fermeture();
             return 0;
+        case WM_KEYUP:
+            if (wp == VK_F1) AfficherReglages();
+            return 0;
         case WM_CLOSE:
             Fermeture();
-        case WM_DRAWITEM: {
-            const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-            if (d->CtlID == ids::kInterceptor) FillRect(d->hDC, &d->rcItem, static_cast<HBRUSH>(BrosseFondImage().get()));
+        case WM_DRAWITEM:
+            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
             return TRUE;
-        }
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }

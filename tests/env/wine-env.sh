@@ -59,8 +59,15 @@ ENV
   wineserver -f -p >"$dir/wineserver.log" 2>&1 &
   echo $! >"$dir/wineserver.pid"
   wineboot -i >"$dir/wineboot.log" 2>&1
-  # Let the first boot finish writing the registry before tests change it.
-  wine reg query 'HKCR\VBSFile' >/dev/null 2>&1
+  # A virtual desktop: Wine then manages frames, foreground and z-order itself,
+  # as Windows does, with no window manager on the display.
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1 || true
+  wait "$(cat "$dir/wineserver.pid")" 2>/dev/null || true
+  wineserver -f -p >>"$dir/wineserver.log" 2>&1 &
+  echo $! >"$dir/wineserver.pid"
+  wineboot >>"$dir/wineboot.log" 2>&1
 }
 
 case "$cmd" in

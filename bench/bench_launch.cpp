@@ -1,0 +1,299 @@
+// Whole-process launch cost of veldorin.exe for an allowed script, against the
+// bare launcher, for whitelists of growing length. It measures and prints; it
+// never fails on a figure.
+//   bench_launch.exe [--meme-nom] [--mesures N]
+// --meme-nom gives every absent entry the script's own file name, so that no
+// entry can be skipped on its name alone.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEchauffement = 2;
+constexpr DWORD kFinMax = 30000;   // a launcher still alive by then is stuck (blocked banner)
+constexpr DWORD kHoteMax = 15000;  // a script host alive by then is left over
+constexpr DWORD kRepos = 50;       // lets the wineserver settle between runs
+
+struct Taille {
+    int entrees;
+    double cible;
+};
+constexpr Taille kTailles[] = {{10, 1.2}, {1000, 1.5}, {10000, 2.0}};
+
+const std::string kRacine = "C:\\veldorin-bench";
+const std::string kScript = kRacine + "\\scripts\\sauve.vbs";
+
+std::string Dossier(const std::string& chemin) { return chemin.substr(0, chemin.find_last_of('\\')); }
+
+void CreerDossiers(const std::string& chemin) {
+    for (size_t i = 3; i <= chemin.size(); ++i)
+        if (i == chemin.size() || chemin[i] == '\\') CreateDirectoryA(chemin.substr(0, i).c_str(), nullptr);
+}
+
+void ViderDossier(const std::string& dossier) {
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((dossier + "\\*").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string nom = d.cFileName;
+        if (nom == "." || nom == "..") continue;
+        const std::string chemin = dossier + "\\" + nom;
+        SetFileAttributesA(chemin.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ViderDossier(chemin);
+            RemoveDirectoryA(chemin.c_str());
+        } else {
+            DeleteFileA(chemin.c_str());
+        }
+    } while (FindNextFileA(h, &d));
+    FindClose(h);
+}
+
+bool EcrireFichier(const std::string& chemin, const std::string& octets) {
+    CreerDossiers(Dossier(chemin));
+    HANDLE f = CreateFileA(chemin.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD ecrit = 0;
+    const bool ok = WriteFile(f, octets.data(), static_cast<DWORD>(octets.size()), &ecrit, nullptr) &&
+                    ecrit == octets.size();
+    CloseHandle(f);
+    return ok;
+}
+
+std::string DossierBanc() {
+    char chemin[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, chemin, MAX_PATH);
+    return Dossier(std::string(chemin, n));
+}
+
+// Names that do not exist, spread over folders, stems and script types like a
+// real list would be.
+std::string EntreeAbsente(int i, bool memeNom) {
+    static const char* const kDossiers[] = {"absent", "Mes Scripts", "outils\\anciens", "partage\\equipe",
+                                            "sauvegardes\\2019", "admin\\connexion", "temp"};
+    static const char* const kMots[] = {"script", "rapport", "copie", "nettoyage", "inventaire",
+                                        "archive", "import", "export", "connexion", "mise a jour"};
+    static const char* const kTypes[] = {".vbs", ".js", ".wsf", ".vbe", ".jse", ".wsh"};
+    char texte[MAX_PATH];
+    const char* dossier = kDossiers[(i * 3) % 7];
+    if (memeNom) {
+        std::snprintf(texte, sizeof texte, "C:\\bench\\%s\\d%05d\\sauve.vbs", dossier, i);
+    } else {
+        std::snprintf(texte, sizeof texte, "C:\\bench\\%s\\%s%04d%s", dossier, kMots[(i * 7) % 10], i,
+                      kTypes[(i * 5) % 6]);
+    }
+    return texte;
+}
+
+std::string ListeBlanche(int entrees, bool memeNom) {
+    std::string s;
+    for (int i = 1; i < entrees; ++i) s += "\"" + EntreeAbsente(i, memeNom) + "\"\r\n";
+    s += "\"" + kScript + "\"\r\n";
+    return s;
+}
+
+double Millisecondes(LONGLONG ticks) {
+    static const LONGLONG frequence = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequence);
+}
+
+bool EstHote(const wchar_t* nom) { return _wcsicmp(nom, L"wscript.exe") == 0; }
+
+struct Hotes {
+    int enfants = 0;  // hosts whose parent is the launcher just timed
+    int restes = 0;   // hosts still alive after kHoteMax, ended here
+};
+
+// Waits until no script host is left, so that one run's host does not eat into
+// the next run's time.
+Hotes AttendreHotes(DWORD lanceur) {
+    Hotes h;
+    std::vector<HANDLE> vivants;
+    HANDLE instantane = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (instantane != INVALID_HANDLE_VALUE) {
+        PROCESSENTRY32W p{};
+        p.dwSize = sizeof p;
+        for (BOOL ok = Process32FirstW(instantane, &p); ok; ok = Process32NextW(instantane, &p)) {
+            if (!EstHote(p.szExeFile)) continue;
+            if (p.th32ParentProcessID == lanceur) ++h.enfants;
+            if (HANDLE proc = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, p.th32ProcessID))
+                vivants.push_back(proc);
+        }
+        CloseHandle(instantane);
+    }
+    const DWORD debut = GetTickCount();
+    for (HANDLE proc : vivants) {
+        const DWORD passe = GetTickCount() - debut;
+        if (WaitForSingleObject(proc, passe < kHoteMax ? kHoteMax - passe : 0) != WAIT_OBJECT_0) {
+            ++h.restes;
+            TerminateProcess(proc, 99);
+            WaitForSingleObject(proc, 5000);
+        }
+        CloseHandle(proc);
+    }
+    Sleep(kRepos);
+    return h;
+}
+
+struct Serie {
+    std::vector<double> ms;
+    int sansHote = 0;   // runs where no host child was seen
+    int restes = 0;
+    int bloques = 0;    // runs that had to be ended
+    int echecs = 0;     // CreateProcess failures or non-zero exit codes
+};
+
+void Mesurer(const std::string& exe, Serie* serie) {
+    std::string ligne = "\"" + exe + "\" " + kScript;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    LARGE_INTEGER t0, t1;
+    QueryPerformanceCounter(&t0);
+    if (!CreateProcessA(exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        if (serie) ++serie->echecs;
+        std::fprintf(stderr, "CreateProcess %s : erreur %lu\n", exe.c_str(), GetLastError());
+        return;
+    }
+    const DWORD attente = WaitForSingleObject(pi.hProcess, kFinMax);
+    QueryPerformanceCounter(&t1);
+    CloseHandle(pi.hThread);
+    bool bloque = false;
+    if (attente != WAIT_OBJECT_0) {
+        bloque = true;
+        TerminateProcess(pi.hProcess, 99);
+        WaitForSingleObject(pi.hProcess, 5000);
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    const Hotes h = AttendreHotes(pi.dwProcessId);
+    if (!serie) return;
+    if (bloque) {
+        ++serie->bloques;
+        return;
+    }
+    if (code != 0) ++serie->echecs;
+    if (h.enfants == 0) ++serie->sansHote;
+    serie->restes += h.restes;
+    serie->ms.push_back(Millisecondes(t1.QuadPart - t0.QuadPart));
+}
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const double pos = q * static_cast<double>(v.size() - 1);
+    const size_t bas = static_cast<size_t>(pos);
+    const size_t haut = std::min(bas + 1, v.size() - 1);
+    return v[bas] + (v[haut] - v[bas]) * (pos - static_cast<double>(bas));
+}
+
+struct Ligne {
+    Taille taille;
+    Serie veldorin, nu;
+};
+
+void Dispersion(const char* nom, const Serie& s) {
+    std::printf("  %-10s min %7.1f  q1 %7.1f  médiane %7.1f  q3 %7.1f  max %7.1f  (%zu mesures", nom,
+                Quantile(s.ms, 0), Quantile(s.ms, 0.25), Quantile(s.ms, 0.5), Quantile(s.ms, 0.75),
+                Quantile(s.ms, 1), s.ms.size());
+    if (s.sansHote) std::printf(", %d sans WScript vu", s.sansHote);
+    if (s.restes) std::printf(", %d WScript arrêtés après %lu s", s.restes, kHoteMax / 1000);
+    if (s.bloques) std::printf(", %d bloqués arrêtés après %lu s", s.bloques, kFinMax / 1000);
+    if (s.echecs) std::printf(", %d échecs", s.echecs);
+    std::printf(")\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool memeNom = false;
+    int mesures = 15;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--meme-nom") == 0) {
+            memeNom = true;
+        } else if (std::strcmp(argv[i], "--mesures") == 0 && i + 1 < argc) {
+            mesures = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage : bench_launch.exe [--meme-nom] [--mesures N]\n");
+            return 2;
+        }
+    }
+
+    const std::string source = DossierBanc();
+    ViderDossier(kRacine);
+    CreerDossiers(kRacine);
+    if (!EcrireFichier(kScript, "' rien\r\n")) {
+        std::fprintf(stderr, "impossible d'écrire %s\n", kScript.c_str());
+        return 0;
+    }
+    // The bare launcher also runs from the C: drive, as veldorin does.
+    const std::string nu = kRacine + "\\nu\\bare_launcher.exe";
+    CreerDossiers(Dossier(nu));
+    if (!CopyFileA((source + "\\bare_launcher.exe").c_str(), nu.c_str(), FALSE)) {
+        std::fprintf(stderr, "bare_launcher.exe introuvable à côté de bench_launch.exe\n");
+        return 0;
+    }
+
+    std::vector<Ligne> lignes;
+    for (const Taille& t : kTailles) {
+        const std::string dossier = kRacine + "\\n" + std::to_string(t.entrees);
+        const std::string exe = dossier + "\\veldorin.exe";
+        CreerDossiers(dossier);
+        if (!CopyFileA((source + "\\veldorin.exe").c_str(), exe.c_str(), FALSE) ||
+            !EcrireFichier(dossier + "\\LISTE-BLANCHE.DAT", ListeBlanche(t.entrees, memeNom))) {
+            std::fprintf(stderr, "installation impossible dans %s\n", dossier.c_str());
+            return 0;
+        }
+        std::fprintf(stderr, "%d entrées...\n", t.entrees);
+        Ligne l{t, {}, {}};
+        for (int i = 0; i < kEchauffement; ++i) {
+            Mesurer(exe, nullptr);
+            Mesurer(nu, nullptr);
+        }
+        // ABBA order: neither program always runs right after the other.
+        for (int i = 0; i < mesures; ++i) {
+            if (i % 2 == 0) {
+                Mesurer(exe, &l.veldorin);
+                Mesurer(nu, &l.nu);
+            } else {
+                Mesurer(nu, &l.nu);
+                Mesurer(exe, &l.veldorin);
+            }
+        }
+        lignes.push_back(std::move(l));
+    }
+
+    std::printf("Lancement d'un script autorisé (dernière entrée de la liste%s), médiane de %d mesures "
+                "après %d d'échauffement, en ms :\n\n",
+                memeNom ? " ; toutes les entrées portent son nom" : "", mesures, kEchauffement);
+    std::printf("| entrées | veldorin (ms) | lanceur nu (ms) | rapport | cible | dans la cible |\n");
+    std::printf("|--------:|--------------:|----------------:|--------:|------:|:-------------:|\n");
+    for (const Ligne& l : lignes) {
+        const double v = Quantile(l.veldorin.ms, 0.5);
+        const double n = Quantile(l.nu.ms, 0.5);
+        const double rapport = n > 0 ? v / n : 0;
+        const bool complet = !l.veldorin.ms.empty() && !l.nu.ms.empty() && l.veldorin.bloques == 0 &&
+                             l.veldorin.echecs == 0 && l.veldorin.sansHote == 0;
+        std::printf("| %7d | %13.1f | %15.1f | %6.2fx | %4.1fx | %-13s |\n", l.taille.entrees, v, n, rapport,
+                    l.taille.cible, !complet ? "?" : rapport <= l.taille.cible ? "oui" : "non");
+    }
+    std::printf("\nDispersion (ms) :\n");
+    for (const Ligne& l : lignes) {
+        std::printf("%d entrées\n", l.taille.entrees);
+        Dispersion("veldorin", l.veldorin);
+        Dispersion("lanceur nu", l.nu);
+    }
+    return 0;
+}
