@@ -4,6 +4,8 @@
 #include "interception/program.h"
 #include "interception/splash.h"
 #include "interception/startup.h"
+#include "settings/browse.h"
+#include "settings/config.h"
 
 namespace {
 
@@ -31,6 +33,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // Tab, Enter for the default button, and the like in the two dialogs.
+        if (programme.config && IsDialogMessageW(programme.config->Hwnd(), &msg)) continue;
+        if (programme.browse && programme.browse->Hwnd() != nullptr &&
+            IsDialogMessageW(programme.browse->Hwnd(), &msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -9,7 +9,7 @@
 
 namespace veldorin::ids {
 
-enum Splash : int { kInterceptor = 100, kTips = 101 };
+enum ElementsSplash : int { kInterceptor = 100, kTips = 101 };
 constexpr UINT_PTR kTheForce = 1;
 
 }  // namespace veldorin::ids

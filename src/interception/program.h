@@ -3,24 +3,35 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 namespace veldorin {
 
 class Splash;
+class Config;
+class Browse;
 
 struct Programme {
+    Programme();
+    ~Programme();
     HINSTANCE instance = nullptr;
     Splash* splash = nullptr;
-    HWND config = nullptr;  // settings window, once built
-    HWND browse = nullptr;  // script picker, while open
-    std::string cheminRetenu;  // where the picker opens: the intercepted script
+    std::unique_ptr<Config> config;  // built the first time it is needed
+    std::unique_ptr<Browse> browse;  // the picker, kept until the next opening once closed
+    std::string cheminRetenu;        // where the picker opens: the intercepted script
 };
 
 Programme& LeProgramme();
 
-// Shows the settings window, building it the first time.
-void AfficherReglages();
+// Shows the settings window, building it (and running its load sequence) the
+// first time. False when it could not be built.
+bool AfficherReglages();
+// Builds the settings window without showing it.
+Config* Reglages();
+
+// Opens the script picker for the settings window, or brings it forward.
+void AfficherSelecteur();
 
 // Unloads the settings window, the picker and the banner, in that order, then
 // ends the process whatever remains.

@@ -1,22 +1,48 @@
 #include "interception/program.h"
 
 #include "interception/splash.h"
+#include "settings/browse.h"
+#include "settings/config.h"
 
 namespace veldorin {
+
+Programme::Programme() = default;
+Programme::~Programme() = default;
 
 Programme& LeProgramme() {
     static Programme programme;
     return programme;
 }
 
-void AfficherReglages() {}
+Config* Reglages() {
+    Programme& p = LeProgramme();
+    if (!p.config) p.config = Config::Construire(p.instance, p.splash != nullptr ? p.splash->Hwnd() : nullptr);
+    return p.config.get();
+}
+
+bool AfficherReglages() {
+    Config* config = Reglages();
+    if (config == nullptr) return false;
+    config->Afficher();
+    return true;
+}
+
+void AfficherSelecteur() {
+    Programme& p = LeProgramme();
+    if (p.browse && p.browse->Hwnd() != nullptr) {
+        SetForegroundWindow(p.browse->Hwnd());
+        return;
+    }
+    p.browse.reset();
+    if (p.config) p.browse = Browse::Ouvrir(p.instance, *p.config, p.cheminRetenu);
+}
 
 void Fermeture() {
     Programme& p = LeProgramme();
     // A window already gone makes DestroyWindow fail; that is fine here.
-    if (p.config != nullptr) DestroyWindow(p.config);
-    if (p.browse != nullptr) DestroyWindow(p.browse);
-    if (p.splash != nullptr) DestroyWindow(p.splash->Hwnd());
+    if (p.config && p.config->Hwnd() != nullptr) DestroyWindow(p.config->Hwnd());
+    if (p.browse && p.browse->Hwnd() != nullptr) DestroyWindow(p.browse->Hwnd());
+    if (p.splash != nullptr && p.splash->Hwnd() != nullptr) DestroyWindow(p.splash->Hwnd());
     ExitProcess(0);
 }
 

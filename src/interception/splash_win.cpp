@@ -20,8 +20,8 @@ constexpr DWORD kStyle = WS_POPUP;
 constexpr DWORD kStyleEx = WS_EX_TOOLWINDOW;  // kept out of the taskbar
 
 constexpr std::array<Element, 2> kElements{{
-    {ids::kInterceptor, Genre::Image, 0, 0, 0, 8295, 3735, L"", WS_VISIBLE, 0},
-    {ids::kTips, Genre::Label, ids::kInterceptor, 8280, 3600, 855, 135, L"", 0, 0},
+    {ids::kInterceptor, Genre::Image, 0, 0, 0, 8295, 3735, L"", WS_VISIBLE},
+    {ids::kTips, Genre::Label, ids::kInterceptor, 8280, 3600, 855, 135, L"", 0, RGB(255, 255, 255), kTransparent},
 }};
 
 ObjetGdi& BrosseFondImage() {
@@ -49,7 +49,7 @@ std::unique_ptr<Splash> Splash::Creer(HINSTANCE instance) {
                                 0, 0, taille.cx, taille.cy, nullptr, nullptr, instance,
                                 splash.get());
     if (hwnd == nullptr) return nullptr;
-    if (!CreerElements(hwnd, kElements, dpi)) {
+    if (!CreerElements(hwnd, kElements, dpi, nullptr)) {
         DestroyWindow(hwnd);
         return nullptr;
     }
@@ -129,7 +129,7 @@ LRESULT Splash::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp == 27 || wp == 13) Fermeture();
             return 0;
         case WM_KEYUP:
-            if (wp == VK_F1) AfficherReglages();
+            if (wp == VK_F1 && !AfficherReglages()) Fermeture();
             return 0;
         case WM_CLOSE:
             Fermeture();

@@ -5,6 +5,8 @@
 #include "interception/short_path.h"
 #include "interception/splash.h"
 #include "interception/startup.h"
+#include "interception/texts.h"
+#include "settings/config.h"
 #include "resources/resource_ids.h"
 #include "whitelist/file.h"
 
@@ -73,11 +75,19 @@ void Demarrage(Splash& splash, std::string_view texteCommande) {
     if (!FileExists(cheminListe)) {
         CreerVide(cheminListe);
         splash.SetTips(L"!");
-        // The settings window takes over from here once it exists; until then a
-        // first run has nothing more to do.
-        Fermeture();
+        // Loading the settings window installs the hooks; the command text is
+        // not looked at.
+        Config* config = Reglages();
+        if (config == nullptr) Fermeture();
+        config->SetSpeech(kTexteBienvenue);
+        config->Afficher();
+        return;
     }
-    if (texteCommande.empty()) Fermeture();
+    if (texteCommande.empty()) {
+        if (!AfficherReglages()) Fermeture();
+        return;
+    }
+    // One character cannot name a script, and nothing would be shown.
     if (texteCommande.size() <= 1) Fermeture();
 
     splash.DemarrerTheForce();

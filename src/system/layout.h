@@ -1,23 +1,32 @@
-// Windows laid out from tables of elements in twips, scaled to the screen's DPI.
+// Windows laid out from tables of elements in twips, scaled to the screen's DPI,
+// with each element's colours kept beside it.
 #pragma once
 
 #include <windows.h>
 
+#include <map>
 #include <span>
-#include <vector>
+#include <string>
+#include <string_view>
+
+#include "system/win_handles.h"
 
 namespace veldorin {
 
-enum class Genre { Label, Image, Bouton, Cadre, Liste };
+enum class Genre { Label, Image, Bouton, Cadre, Liste, Combo };
+
+inline constexpr COLORREF kTransparent = 0xFF000000;  // draws on the window's own ground
+inline constexpr COLORREF kParDefaut = 0xFE000000;    // the system's colour
 
 struct Element {
-    int id;               // control identifier, also how tests find the element
+    int id;            // control identifier, also how tests find the element
     Genre genre;
-    int parent;           // id of the parent element, 0 for the window itself
-    int x, y, cx, cy;     // twips, relative to the parent's client area
+    int parent;        // id of the parent element, 0 for the window itself
+    int x, y, cx, cy;  // twips, relative to the parent's client area
     const wchar_t* texte;
-    DWORD style;          // added to the kind's own style
-    DWORD exStyle;
+    DWORD style;  // added to the kind's own style
+    COLORREF encre = kParDefaut;
+    COLORREF fond = kParDefaut;
 };
 
 int DpiEcran();
@@ -27,10 +36,48 @@ inline int Pixels(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
 SIZE TailleExterieure(int cx, int cy, DWORD style, DWORD exStyle, int dpi);
 
 // Creates every element of the table in order (a parent before its children).
-// Returns false, with nothing left half-built, when one cannot be created.
-bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi);
+// Elements of a frame are its siblings, placed inside it, as Windows expects of
+// group boxes. Returns false, with nothing left half-built, when one fails.
+bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT police);
+
+// Shows or hides an element together with the elements placed in it.
+void AfficherElement(HWND fenetre, std::span<const Element> table, int id, bool visible);
 
 // Centres the window on the screen's work area.
 void Centrer(HWND fenetre);
+
+// Sets the outer height, in twips, keeping the width.
+void HauteurExterieure(HWND fenetre, int twips, int dpi);
+
+// The window's font: the system's message font.
+ObjetGdi PoliceMessage();
+ObjetGdi Police(const wchar_t* nom, int dixiemesDePoint, int dpi);
+
+// Colours of the elements, changeable while the window lives, and the answer to
+// WM_CTLCOLOR* messages.
+class Couleurs {
+public:
+    Couleurs(std::span<const Element> table, COLORREF fondFenetre);
+    void Changer(int id, COLORREF encre, COLORREF fond);
+    COLORREF Encre(int id) const;
+    COLORREF Fond(int id) const;
+    // Null when the system's colours apply.
+    HBRUSH Peindre(HWND element, HDC dc);
+    HBRUSH BrosseFenetre() { return Brosse(fondFenetre_); }
+
+private:
+    HBRUSH Brosse(COLORREF c);
+    struct Paire {
+        COLORREF encre, fond;
+    };
+    std::map<int, Paire> paires_;
+    std::map<COLORREF, ObjetGdi> brosses_;
+    COLORREF fondFenetre_;
+};
+
+// The text of a window as UTF-8 and back, for texts kept in the portable code.
+std::wstring Large(std::string_view utf8);
+std::string Utf8(std::wstring_view texte);
+std::wstring TexteFenetre(HWND h);
 
 }  // namespace veldorin

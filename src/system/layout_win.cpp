@@ -1,5 +1,8 @@
 #include "system/layout.h"
 
+#include <string>
+#include <vector>
+
 namespace veldorin {
 namespace {
 
@@ -13,6 +16,8 @@ const wchar_t* Classe(Genre g) {
             return L"BUTTON";
         case Genre::Liste:
             return L"LISTBOX";
+        case Genre::Combo:
+            return L"COMBOBOX";
     }
     return L"STATIC";
 }
@@ -20,17 +25,25 @@ const wchar_t* Classe(Genre g) {
 DWORD StyleDeGenre(Genre g) {
     switch (g) {
         case Genre::Label:
-            return SS_LEFT | SS_NOTIFY;
+            return SS_NOTIFY;
         case Genre::Image:
             return SS_OWNERDRAW;
         case Genre::Bouton:
-            return BS_PUSHBUTTON | WS_TABSTOP;
+            return WS_TABSTOP;
         case Genre::Cadre:
-            return BS_GROUPBOX;
+            return BS_GROUPBOX | WS_CLIPSIBLINGS;
         case Genre::Liste:
-            return LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT;
+            return LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | WS_BORDER;
+        case Genre::Combo:
+            return CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     }
     return 0;
+}
+
+const Element* Trouver(std::span<const Element> table, int id) {
+    for (const Element& e : table)
+        if (e.id == id) return &e;
+    return nullptr;
 }
 
 }  // namespace
@@ -55,31 +68,49 @@ SIZE TailleExterieure(int cx, int cy, DWORD style, DWORD exStyle, int dpi) {
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
-bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi) {
+bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT police) {
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(fenetre, GWLP_HINSTANCE));
     std::vector<HWND> crees;
     for (const Element& e : table) {
-        HWND parent = e.parent == 0 ? fenetre : GetDlgItem(fenetre, e.parent);
-        if (parent == nullptr) {
-            // Children of children are found through their own parent.
-            for (HWND c : crees)
-                if (GetDlgCtrlID(c) == e.parent) parent = c;
+        HWND parent = fenetre;
+        int x = e.x, y = e.y;
+        for (const Element* p = Trouver(table, e.parent); p != nullptr; p = Trouver(table, p->parent)) {
+            if (p->genre != Genre::Cadre) {
+                parent = nullptr;  // a real parent: found among the windows made so far
+                for (HWND c : crees)
+                    if (GetDlgCtrlID(c) == p->id) parent = c;
+                break;
+            }
+            x += p->x;
+            y += p->y;
         }
+        // A drop-down list's height is that of its open list.
+        const int cy = e.genre == Genre::Combo ? e.cy * 8 : e.cy;
         HWND h = parent == nullptr
                      ? nullptr
-                     : CreateWindowExW(e.exStyle, Classe(e.genre), e.texte,
-                                       WS_CHILD | StyleDeGenre(e.genre) | e.style,
-                                       Pixels(e.x, dpi), Pixels(e.y, dpi), Pixels(e.cx, dpi),
-                                       Pixels(e.cy, dpi), parent,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)),
-                                       instance, nullptr);
+                     : CreateWindowExW(0, Classe(e.genre), e.texte, WS_CHILD | StyleDeGenre(e.genre) | e.style,
+                                       Pixels(x, dpi), Pixels(y, dpi), Pixels(e.cx, dpi), Pixels(cy, dpi), parent,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), instance, nullptr);
         if (h == nullptr) {
             for (auto it = crees.rbegin(); it != crees.rend(); ++it) DestroyWindow(*it);
             return false;
         }
+        if (police != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(police), FALSE);
         crees.push_back(h);
     }
     return true;
+}
+
+void AfficherElement(HWND fenetre, std::span<const Element> table, int id, bool visible) {
+    for (const Element& e : table) {
+        bool dedans = e.id == id;
+        for (const Element* p = Trouver(table, e.parent); !dedans && p != nullptr; p = Trouver(table, p->parent))
+            dedans = p->id == id;
+        if (!dedans) continue;
+        // Elements hidden by their own row stay hidden when their frame shows.
+        if (visible && e.id != id && !(e.style & WS_VISIBLE)) continue;
+        ShowWindow(GetDlgItem(fenetre, e.id), visible ? SW_SHOWNA : SW_HIDE);
+    }
 }
 
 void Centrer(HWND fenetre) {
@@ -93,6 +124,88 @@ void Centrer(HWND fenetre) {
     SetWindowPos(fenetre, nullptr, travail.left + (travail.right - travail.left - cx) / 2,
                  travail.top + (travail.bottom - travail.top - cy) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void HauteurExterieure(HWND fenetre, int twips, int dpi) {
+    RECT r;
+    GetWindowRect(fenetre, &r);
+    SetWindowPos(fenetre, nullptr, 0, 0, r.right - r.left, Pixels(twips, dpi),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+ObjetGdi PoliceMessage() {
+    NONCLIENTMETRICSW m{};
+    m.cbSize = sizeof m;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0))
+        return ObjetGdi(CreateFontIndirectW(&m.lfMessageFont));
+    return ObjetGdi(CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
+                                L"Tahoma"));
+}
+
+ObjetGdi Police(const wchar_t* nom, int dixiemesDePoint, int dpi) {
+    return ObjetGdi(CreateFontW(-MulDiv(dixiemesDePoint, dpi, 720), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
+                                0, CLEARTYPE_QUALITY, 0, nom));
+}
+
+Couleurs::Couleurs(std::span<const Element> table, COLORREF fondFenetre) : fondFenetre_(fondFenetre) {
+    for (const Element& e : table) paires_[e.id] = {e.encre, e.fond};
+}
+
+void Couleurs::Changer(int id, COLORREF encre, COLORREF fond) { paires_[id] = {encre, fond}; }
+
+COLORREF Couleurs::Encre(int id) const {
+    const auto it = paires_.find(id);
+    return it == paires_.end() ? kParDefaut : it->second.encre;
+}
+
+COLORREF Couleurs::Fond(int id) const {
+    const auto it = paires_.find(id);
+    return it == paires_.end() ? kParDefaut : it->second.fond;
+}
+
+HBRUSH Couleurs::Brosse(COLORREF c) {
+    auto& b = brosses_[c];
+    if (!b) b.reset(CreateSolidBrush(c));
+    return static_cast<HBRUSH>(b.get());
+}
+
+HBRUSH Couleurs::Peindre(HWND element, HDC dc) {
+    const auto it = paires_.find(GetDlgCtrlID(element));
+    if (it == paires_.end()) return nullptr;
+    const Paire p = it->second;
+    if (p.encre != kParDefaut) SetTextColor(dc, p.encre);
+    if (p.fond == kParDefaut) {
+        if (p.encre == kParDefaut) return nullptr;
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        return GetSysColorBrush(COLOR_WINDOW);
+    }
+    const COLORREF fond = p.fond == kTransparent ? fondFenetre_ : p.fond;
+    SetBkColor(dc, fond);
+    if (p.fond == kTransparent) SetBkMode(dc, TRANSPARENT);
+    return Brosse(fond);
+}
+
+std::wstring Large(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
+    return w;
+}
+
+std::string Utf8(std::wstring_view texte) {
+    if (texte.empty()) return {};
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::wstring TexteFenetre(HWND h) {
+    std::wstring t(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
+    t.resize(static_cast<size_t>(GetWindowTextW(h, t.data(), static_cast<int>(t.size()))));
+    return t;
 }
 
 }  // namespace veldorin

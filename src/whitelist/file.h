@@ -21,6 +21,9 @@ bool CreerVide(const std::string& chemin);
 // Every entry, or nothing when the file cannot be read. The file is opened for
 // reading only and never changed.
 std::optional<std::vector<std::string>> LireTout(const std::string& chemin);
+// Replaces the file with these entries, whole or not at all: the new list is
+// written beside it first and only then put in its place.
+bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entrees);
 bool Supprimer(const std::string& chemin);
 
 }  // namespace veldorin

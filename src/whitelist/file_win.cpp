@@ -70,6 +70,36 @@ std::optional<std::vector<std::string>> LireTout(const std::string& chemin) {
     return LireEntrees(contenu);
 }
 
+bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entrees) {
+    // A read-only list stays as it is, as Windows itself refuses to replace it.
+    const DWORD attributs = GetFileAttributesA(chemin.c_str());
+    if (attributs != INVALID_FILE_ATTRIBUTES && (attributs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return false;
+    const size_t sep = chemin.find_last_of('\\');
+    const std::string dossier = sep == std::string::npos ? "." : chemin.substr(0, sep);
+    char temporaire[MAX_PATH];
+    if (GetTempFileNameA(dossier.c_str(), "VLD", 0, temporaire) == 0) return false;
+    const std::string contenu = EcrireEntrees(entrees);
+    bool ecrit = false;
+    {
+        Fichier f(CreateFileA(temporaire, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (f) {
+            ecrit = true;
+            for (size_t fait = 0; ecrit && fait < contenu.size();) {
+                DWORD n = 0;
+                const DWORD bloc = static_cast<DWORD>(std::min<size_t>(contenu.size() - fait, 1 << 20));
+                ecrit = WriteFile(f.get(), contenu.data() + fait, bloc, &n, nullptr) && n == bloc;
+                fait += n;
+            }
+            ecrit = ecrit && FlushFileBuffers(f.get());
+        }
+    }
+    if (ecrit && MoveFileExA(temporaire, chemin.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileA(temporaire);
+    return false;
+}
+
 bool Supprimer(const std::string& chemin) { return DeleteFileA(chemin.c_str()) != 0; }
 
 }  // namespace veldorin

@@ -4,6 +4,7 @@
 
 #include "interception/ids.h"
 #include "interception/startup.h"
+#include "settings/ids.h"
 #include "support/harness.h"
 
 namespace veldorin::test {
@@ -61,6 +62,7 @@ protected:
         Terminer(p);
     }
 
+    EtatTypes types_;  // a first run installs the hooks
     std::string dossier_, scripts_, marqueur_;
     Installation inst_;
 };
@@ -68,10 +70,19 @@ protected:
 TEST_F(Demarrage, PremierLancementCreeLaListeVideEtNeRegardePasLeScript) {
     const std::string script = Script("a.vbs");
     ASSERT_FALSE(Existe(inst_.liste));
-    AttendreFinSansRien(script);
+    const Processus p = Lancer(inst_.exe, script);
+    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kFin);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(FenetreVisible(p.pid, VELDORIN_CLASSE_SPLASH), nullptr);
+    HWND splash = FenetreDe(p.pid, VELDORIN_CLASSE_SPLASH);
+    EXPECT_EQ(Texte(GetDlgItem(GetDlgItem(splash, ids::kInterceptor), ids::kTips)), L"!");
+    EXPECT_EQ(Texte(GetDlgItem(config, ids::kSpeech)).rfind(L"Bienvenue !\r\n\r\n", 0), 0u);
     std::string contenu = "x";
     ASSERT_TRUE(LireFichier(inst_.liste, contenu));
     EXPECT_EQ(contenu, "");
+    PostMessageW(config, WM_CLOSE, 0, 0);
+    EXPECT_EQ(AttendreFin(p, kFin), 0u);
+    EXPECT_FALSE(AttendreFichier(marqueur_, kGrace));
 }
 
 TEST_F(Demarrage, ScriptListeLanceParSaFormeLongueCourteOuSaCasse) {
@@ -119,9 +130,16 @@ TEST_F(Demarrage, ListeMaisNiLancableNiDesHuitTypes) {
     AttendreFinSansRien(texte);
 }
 
-TEST_F(Demarrage, SansArgumentFinitTantQueLesReglagesNExistentPas) {
-    Lister("");
+TEST_F(Demarrage, SansArgumentOuvreLesReglagesSansBandeauNiMinuterie) {
+    Lister("\"C:\\a.vbs\"\r\n");
     const Processus p = Lancer(inst_.exe, "");
+    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kFin);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(Texte(GetDlgItem(config, ids::kSpeech)).rfind(L"\r\n\r\nVELDORIN est", 0), 0u);
+    EXPECT_EQ(FenetreVisible(p.pid, VELDORIN_CLASSE_SPLASH), nullptr);
+    EXPECT_EQ(Texte(GetDlgItem(GetDlgItem(FenetreDe(p.pid, VELDORIN_CLASSE_SPLASH), ids::kInterceptor), ids::kTips)),
+              L"");
+    PostMessageW(config, WM_CLOSE, 0, 0);
     EXPECT_EQ(AttendreFin(p, kFin), 0u);
 }
 

@@ -49,6 +49,69 @@ HWND FenetreVisible(DWORD pid, const wchar_t* classe);
 HWND AttendreFenetre(DWORD pid, const wchar_t* classe, DWORD ms);
 bool AttendreFichier(const std::string& chemin, DWORD ms);
 
+// A top-level window of the process with that class, hidden ones included.
+HWND FenetreDe(DWORD pid, const wchar_t* classe);
+std::wstring Texte(HWND h);
+// The lines of a list box or combo box of another process.
+std::vector<std::wstring> Lignes(HWND liste);
+bool Cliquer(HWND bouton);
+// Double-clicks line `i` of a list box, as the mouse would.
+void DoubleCliquer(HWND liste, int i);
+// Presses and releases a key through the input queue of the foreground window.
+void Touche(WORD vk);
+// Waits until `condition` holds, polling; false on time-out.
+template <typename F>
+bool Attendre(F condition, DWORD ms) {
+    const DWORD debut = GetTickCount();
+    do {
+        if (condition()) return true;
+        Sleep(15);
+    } while (GetTickCount() - debut < ms);
+    return condition();
+}
+
+// A message box (dialog class) owned by a window of the process, or null.
+HWND BoiteDeMessage(DWORD pid);
+// The static texts of a dialog, joined by newlines.
+std::wstring TextesDe(HWND dialogue);
+
+// Saves a picture of a window as it is on screen into the build's artifacts
+// folder (artifacts/NAME.bmp).
+bool Capturer(HWND fenetre, const std::string& nom);
+
+// Snapshot of the eight script types' verbs, put back at the end of the test.
+class EtatTypes {
+public:
+    EtatTypes();
+    ~EtatTypes();
+
+private:
+    std::vector<std::pair<std::string, std::string>> defauts_;  // type, default verb ("" absent)
+    std::vector<bool> shellExistait_;
+};
+
+// A key given an empty DACL for the test, put back after: opening it with full
+// access or creating it then fails as for a user without rights.
+class CleVerrouillee {
+public:
+    CleVerrouillee(HKEY racine, std::string sousCle);
+    ~CleVerrouillee();
+
+private:
+    HKEY racine_;
+    std::string sousCle_;
+    std::string creee_;
+};
+
+// The keys the rights probe and the installation create, locked.
+struct SansDroits {
+    CleVerrouillee sonde{HKEY_CLASSES_ROOT, "JSFile\\Shell\\Install"};
+    CleVerrouillee crochet{HKEY_CLASSES_ROOT, "JSFile\\Shell\\Warn\\Command"};
+};
+
+std::string DefautDe(HKEY racine, const std::string& sousCle);  // "" when absent
+bool CleExiste(HKEY racine, const std::string& sousCle);
+
 // Sets a key's default value for the test and puts back what was there.
 class ValeurTemporaire {
 public:

@@ -226,3 +226,201 @@ void ValeurTemporaire::Effacer() {
 }
 
 }  // namespace veldorin::test
+
+namespace veldorin::test {
+namespace {
+
+struct Recherche {
+    DWORD pid;
+    const wchar_t* classe;
+    HWND trouvee;
+};
+
+BOOL CALLBACK ChercherToutes(HWND h, LPARAM lp) {
+    auto* c = reinterpret_cast<Recherche*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    wchar_t classe[128];
+    if (pid == c->pid && GetClassNameW(h, classe, 128) && lstrcmpW(classe, c->classe) == 0) {
+        c->trouvee = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+constexpr const char* kTypes[] = {"JSFile",  "JSEFile", "VBSFile",     "VBEFile",
+                                  "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"};
+
+}  // namespace
+
+HWND FenetreDe(DWORD pid, const wchar_t* classe) {
+    Recherche r{pid, classe, nullptr};
+    EnumWindows(ChercherToutes, reinterpret_cast<LPARAM>(&r));
+    return r.trouvee;
+}
+
+std::wstring Texte(HWND h) {
+    wchar_t tampon[4096] = {};
+    DWORD_PTR n = 0;
+    SendMessageTimeoutW(h, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(tampon), SMTO_ABORTIFHUNG, 5000, &n);
+    return tampon;
+}
+
+std::vector<std::wstring> Lignes(HWND liste) {
+    wchar_t classe[32] = {};
+    GetClassNameW(liste, classe, 32);
+    const bool combo = lstrcmpiW(classe, L"ComboBox") == 0;
+    std::vector<std::wstring> lignes;
+    const LRESULT n = SendMessageW(liste, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        const LRESULT lg = SendMessageW(liste, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0);
+        std::wstring t(static_cast<size_t>(lg < 0 ? 0 : lg) + 1, L'\0');
+        SendMessageW(liste, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(t.data()));
+        t.resize(static_cast<size_t>(lg < 0 ? 0 : lg));
+        lignes.push_back(t);
+    }
+    return lignes;
+}
+
+bool Cliquer(HWND bouton) { return bouton != nullptr && PostMessageW(bouton, BM_CLICK, 0, 0); }
+
+void DoubleCliquer(HWND liste, int i) {
+    const LRESULT haut = SendMessageW(liste, LB_GETITEMHEIGHT, 0, 0);
+    const LRESULT premier = SendMessageW(liste, LB_GETTOPINDEX, 0, 0);
+    const LPARAM pos = MAKELPARAM(10, static_cast<int>((i - premier) * haut + haut / 2));
+    PostMessageW(liste, WM_LBUTTONDOWN, MK_LBUTTON, pos);
+    PostMessageW(liste, WM_LBUTTONUP, 0, pos);
+    PostMessageW(liste, WM_LBUTTONDBLCLK, MK_LBUTTON, pos);
+    PostMessageW(liste, WM_LBUTTONUP, 0, pos);
+}
+
+void Touche(WORD vk) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
+HWND BoiteDeMessage(DWORD pid) { return FenetreVisible(pid, L"#32770"); }
+
+std::wstring TextesDe(HWND dialogue) {
+    std::wstring textes;
+    for (HWND c = GetWindow(dialogue, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t classe[32] = {};
+        GetClassNameW(c, classe, 32);
+        if (lstrcmpiW(classe, L"Static") != 0) continue;
+        const std::wstring t = Texte(c);
+        if (t.empty()) continue;
+        if (!textes.empty()) textes += L"\n";
+        textes += t;
+    }
+    return textes;
+}
+
+bool Capturer(HWND fenetre, const std::string& nom) {
+    RECT r;
+    if (!GetWindowRect(fenetre, &r)) return false;
+    const int cx = r.right - r.left, cy = r.bottom - r.top;
+    HDC ecran = GetDC(nullptr);
+    HDC memoire = CreateCompatibleDC(ecran);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), cx, -cy, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP image = CreateDIBSection(ecran, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ ancien = SelectObject(memoire, image);
+    BitBlt(memoire, 0, 0, cx, cy, ecran, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const DWORD ligne = static_cast<DWORD>((cx * 3 + 3) & ~3);
+    BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + ligne * cy), 0,
+                        0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    std::string octets(reinterpret_cast<const char*>(&fh), sizeof fh);
+    octets.append(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof(BITMAPINFOHEADER));
+    octets.append(static_cast<const char*>(bits), ligne * cy);
+    SelectObject(memoire, ancien);
+    DeleteObject(image);
+    DeleteDC(memoire);
+    ReleaseDC(nullptr, ecran);
+    const std::string dossier = Dossier(ProgrammeConstruit()) + "\\artifacts";
+    CreateDirectoryA(dossier.c_str(), nullptr);
+    EcrireFichier(dossier + "\\" + nom + ".bmp", octets);
+    return true;
+}
+
+std::string DefautDe(HKEY racine, const std::string& sousCle) {
+    char tampon[1024] = {};
+    LONG taille = sizeof tampon;
+    if (RegQueryValueA(racine, sousCle.c_str(), tampon, &taille) != ERROR_SUCCESS) return {};
+    return tampon;
+}
+
+bool CleExiste(HKEY racine, const std::string& sousCle) {
+    HKEY cle = nullptr;
+    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_READ, &cle) != ERROR_SUCCESS) return false;
+    RegCloseKey(cle);
+    return true;
+}
+
+EtatTypes::EtatTypes() {
+    for (const char* t : kTypes) {
+        const std::string shell = std::string(t) + "\\Shell";
+        shellExistait_.push_back(CleExiste(HKEY_CLASSES_ROOT, shell));
+        defauts_.emplace_back(t, DefautDe(HKEY_CLASSES_ROOT, shell));
+    }
+}
+
+EtatTypes::~EtatTypes() {
+    for (size_t i = 0; i < defauts_.size(); ++i) {
+        const std::string shell = defauts_[i].first + "\\Shell";
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, (shell + "\\Warn").c_str());
+        if (!shellExistait_[i]) {
+            RegDeleteTreeA(HKEY_CLASSES_ROOT, shell.c_str());
+            continue;
+        }
+        HKEY cle = nullptr;
+        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, shell.c_str(), 0, KEY_WRITE, &cle) != ERROR_SUCCESS) continue;
+        const std::string& v = defauts_[i].second;
+        if (v.empty()) {
+            RegDeleteValueA(cle, "");
+        } else {
+            RegSetValueExA(cle, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), static_cast<DWORD>(v.size() + 1));
+        }
+        RegCloseKey(cle);
+    }
+}
+
+CleVerrouillee::CleVerrouillee(HKEY racine, std::string sousCle) : racine_(racine), sousCle_(std::move(sousCle)) {
+    // The first missing component: the tree made here and removed afterwards.
+    for (size_t i = 0; i <= sousCle_.size() && creee_.empty(); ++i) {
+        if (i != sousCle_.size() && sousCle_[i] != '\\') continue;
+        if (!CleExiste(racine_, sousCle_.substr(0, i))) creee_ = sousCle_.substr(0, i);
+    }
+    HKEY cle = nullptr;
+    if (RegCreateKeyExA(racine_, sousCle_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &cle, nullptr) !=
+        ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot create " << sousCle_;
+        return;
+    }
+    SECURITY_DESCRIPTOR sd;
+    ACL acl;
+    InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+    InitializeAcl(&acl, sizeof acl, ACL_REVISION);
+    SetSecurityDescriptorDacl(&sd, TRUE, &acl, FALSE);
+    EXPECT_EQ(RegSetKeySecurity(cle, DACL_SECURITY_INFORMATION, &sd), ERROR_SUCCESS);
+    RegCloseKey(cle);
+}
+
+CleVerrouillee::~CleVerrouillee() {
+    // The owner may always rewrite the DACL.
+    HKEY cle = nullptr;
+    if (RegOpenKeyExA(racine_, sousCle_.c_str(), 0, WRITE_DAC, &cle) == ERROR_SUCCESS) {
+        SECURITY_DESCRIPTOR sd;
+        InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+        SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE);
+        RegSetKeySecurity(cle, DACL_SECURITY_INFORMATION, &sd);
+        RegCloseKey(cle);
+    }
+    if (!creee_.empty()) RegDeleteTreeA(racine_, creee_.c_str());
+}
+
+}  // namespace veldorin::test

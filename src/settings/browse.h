@@ -1,0 +1,49 @@
+// The script picker: drive, folder and file lists showing only scripts; the
+// chosen file goes to the settings window's list.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "system/layout.h"
+
+namespace veldorin {
+
+class Config;
+
+class Browse {
+public:
+    // Builds the picker and runs its opening sequence at `cheminRetenu`'s folder.
+    static std::unique_ptr<Browse> Ouvrir(HINSTANCE instance, Config& config, const std::string& cheminRetenu);
+    ~Browse();
+    HWND Hwnd() const { return hwnd_; }
+
+private:
+    explicit Browse(Config& config);
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void OnCommand(int id, int code);
+    void RemplirLecteurs();
+    bool ChoisirLecteur(const std::string& lecteur);
+    // False, with the system's error left in GetLastError, when the folder
+    // cannot be listed.
+    bool ChoisirDossier(const std::string& dossier);
+    void RemplirFichiers();
+    void LecteurChange();
+    void Valider();
+    void Fermer();
+    HWND Element(int id) const { return GetDlgItem(hwnd_, id); }
+
+    Config& config_;
+    HWND hwnd_ = nullptr;
+    ObjetGdi police_, policeTahoma_;
+    Couleurs couleurs_;
+    std::string dossier_;                // the folder list's folder, trailing backslash kept
+    std::vector<std::string> dossiers_;  // full path of each folder list line
+    std::vector<std::string> fichiers_;  // name of each file list line, ANSI
+};
+
+}  // namespace veldorin

@@ -1,0 +1,54 @@
+// The settings window: whitelist editing, uninstall, the script host switch and
+// the Office macro levels. Built once per run; closing it ends the program.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "system/layout.h"
+
+namespace veldorin {
+
+class Config {
+public:
+    // Builds the window and runs its load sequence (which may end the program on
+    // a first run without rights). Null when the window cannot be created.
+    static std::unique_ptr<Config> Construire(HINSTANCE instance, HWND proprietaire);
+    ~Config();
+
+    HWND Hwnd() const { return hwnd_; }
+    void Afficher();
+    void SetSpeech(const std::string& utf8);
+    // Appends an entry (ANSI bytes, as in the file) to the list.
+    void AjouterEntree(const std::string& entree);
+
+private:
+    Config();
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK ProcListe(HWND, UINT, WPARAM, LPARAM);
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void OnCommand(int id, int code);
+    void Charger();
+    void CreerInfobulles();
+    void Retirer();
+    void Sauver();
+    void VersionOffice();
+    void AfficherEtatWSH();
+    void ClicOffice(int id);
+    void ClicWSH();
+    HWND Element(int id) const { return GetDlgItem(hwnd_, id); }
+
+    HWND hwnd_ = nullptr;
+    HWND infobulle_ = nullptr;
+    WNDPROC procListe_ = nullptr;
+    int dpi_ = 96;
+    ObjetGdi police_;
+    Couleurs couleurs_;
+    std::vector<std::string> entrees_;  // the list's entries, byte for byte
+    std::string numVersion_;
+};
+
+}  // namespace veldorin

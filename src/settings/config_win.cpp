@@ -1,0 +1,296 @@
+#include "settings/config.h"
+
+#include <commctrl.h>
+
+#include <array>
+
+#include "interception/program.h"
+#include "interception/splash.h"
+#include "interception/texts.h"
+#include "settings/browse.h"
+#include "settings/ids.h"
+#include "system/hooks.h"
+#include "system/registry.h"
+#include "whitelist/file.h"
+
+namespace veldorin {
+namespace {
+
+using namespace ids;
+
+constexpr COLORREF kGris = RGB(224, 224, 224);
+constexpr COLORREF kGrisFonce = RGB(64, 64, 64);
+constexpr COLORREF kBlanc = RGB(255, 255, 255);
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kStyleEx = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+constexpr int kLargeur = 9165;  // client area, twips
+constexpr int kHauteur = 5010;
+constexpr int kHauteurReduite = 3400;  // outer height without the lower part
+
+constexpr DWORD kCentre = SS_CENTER;
+constexpr DWORD kLibelleOffice = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_VISIBLE;
+
+// The window's elements; those of a frame are placed relative to it.
+constexpr std::array<Element, 19> kElements{{
+    {kSpeech, Genre::Label, 0, 240, 120, 4215, 2055, L"", kCentre | WS_VISIBLE, RGB(0, 0, 0), kTransparent},
+    {kBtnRouge, Genre::Label, 0, 1560, 2280, 1695, 615, L"", WS_BORDER | WS_CLIPSIBLINGS, kParDefaut, RGB(192, 0, 0)},
+    {kDesinstaller, Genre::Bouton, 0, 1680, 2400, 1455, 375, L"DESINSTALLER", WS_DISABLED | WS_VISIBLE},
+    {kLabel1, Genre::Label, 0, 4680, 120, 3975, 255, L"Liste blanche personnalisée", WS_VISIBLE, RGB(0, 0, 64), kGris},
+    {kListeScripts, Genre::Liste, 0, 4680, 360, 4215, 1200, L"", WS_VISIBLE, RGB(0, 0, 192), kBlanc},
+    {kAjouter, Genre::Bouton, 0, 4800, 1680, 495, 255, L"+", BS_DEFPUSHBUTTON | WS_VISIBLE},
+    {kRetirer, Genre::Bouton, 0, 5400, 1680, 495, 255, L"-", WS_VISIBLE, kParDefaut, kGris},
+    {kSauver, Genre::Bouton, 0, 6240, 1680, 2415, 375, L"SAUVEGARDER", WS_VISIBLE},
+    {kFWSH, Genre::Cadre, 0, 4680, 2160, 4335, 735, L"Configuration Windows Script Host", WS_VISIBLE, RGB(0, 0, 0), kGris},
+    {kEtatWSH, Genre::Label, kFWSH, 240, 360, 2415, 255, L"", WS_VISIBLE, RGB(0, 0, 0), kTransparent},
+    {kChangeWSH, Genre::Bouton, kFWSH, 2880, 240, 1215, 375, L"MODIFIER", WS_DISABLED | WS_VISIBLE},
+    {kFMacros, Genre::Cadre, 0, 4680, 3000, 4335, 1935, L"Gestion des macros", 0, RGB(0, 0, 0), kGris},
+    {kLibOff, Genre::Label, kFMacros, 120, 240, 4095, 615, L"", WS_VISIBLE, kGrisFonce, kTransparent},
+    {kLibWord, Genre::Label, kFMacros, 240, 960, 1815, 255, L"WORD", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibExcel, Genre::Label, kFMacros, 2040, 960, 1815, 255, L"EXCEL", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibAccess, Genre::Label, kFMacros, 240, 1200, 1815, 255, L"ACCESS", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibPowerPoint, Genre::Label, kFMacros, 2040, 1200, 1815, 255, L"POWERPOINT", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibPublisher, Genre::Label, kFMacros, 1200, 1440, 1815, 255, L"PUBLISHER", kLibelleOffice, kBlanc, kGrisFonce},
+    {kDMacros, Genre::Label, 0, 720, 3600, 3375, 1215, L"", kCentre | WS_VISIBLE, RGB(0, 0, 64), kTransparent},
+}};
+
+struct Infobulle {
+    int id;
+    const wchar_t* texte;
+};
+constexpr std::array<Infobulle, 4> kInfobulles{{
+    {kAjouter, L" AJOUTER "},
+    {kRetirer, L" RETIRER "},
+    {kSauver, L" ENREGISTRER LA LISTE "},
+    {kDesinstaller, L" RESTAURER LES PARAMETRES D'ORIGINE "},
+}};
+
+std::wstring DepuisAnsi(const std::string& s) {
+    if (s.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
+// Common controls are loaded only for the windows that use them.
+bool ChargerControlesCommuns() {
+    static const bool charges = [] {
+        HMODULE comctl = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        using Fn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        const auto init = comctl != nullptr ? reinterpret_cast<Fn>(reinterpret_cast<void*>(
+                                                  GetProcAddress(comctl, "InitCommonControlsEx")))
+                                            : nullptr;
+        const INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+        return init != nullptr && init(&icc);
+    }();
+    return charges;
+}
+
+}  // namespace
+
+Config::Config() : couleurs_(kElements, kGris) {}
+
+std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = CreateSolidBrush(kGris);  // owned by the class for the whole run
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.lpszClassName = VELDORIN_CLASSE_CONFIG;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+
+    std::unique_ptr<Config> config(new Config);
+    config->dpi_ = DpiEcran();
+    config->police_ = PoliceMessage();
+    const SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, config->dpi_);
+    // Owned by the banner: kept out of the taskbar, and above the banner when both show.
+    HWND hwnd = CreateWindowExW(kStyleEx, VELDORIN_CLASSE_CONFIG, L" Paramétrages", kStyle, 0, 0, taille.cx,
+                                taille.cy, proprietaire, nullptr, instance, config.get());
+    if (hwnd == nullptr) return nullptr;
+    if (!CreerElements(hwnd, kElements, config->dpi_, static_cast<HFONT>(config->police_.get()))) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    HWND liste = config->Element(kListeScripts);
+    SetWindowLongPtrW(liste, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(config.get()));
+    config->procListe_ =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(liste, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ProcListe)));
+    Centrer(hwnd);
+    config->Charger();
+    return config;
+}
+
+Config::~Config() {
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
+void Config::Charger() {
+    Programme& programme = LeProgramme();
+    if (programme.splash != nullptr) programme.splash->ArreterTheForce();
+
+    if (MushiMushi()) {
+        ShowWindow(Element(kBtnRouge), SW_SHOWNA);
+        EnableWindow(Element(kDesinstaller), TRUE);
+        EnableWindow(Element(kChangeWSH), TRUE);
+    } else {
+        ShowWindow(Element(kBtnRouge), SW_HIDE);
+        EnableWindow(Element(kDesinstaller), FALSE);
+        EnableWindow(Element(kChangeWSH), FALSE);
+        HauteurExterieure(hwnd_, kHauteurReduite, dpi_);
+    }
+    CreerInfobulles();
+    SetSpeech(kTexteIntroduction);
+    if (programme.splash != nullptr && programme.splash->PremierLancement()) ReglerVerbes("Warn");
+
+    if (const auto entrees = LireTout(CheminListeBlanche()))
+        for (const auto& e : *entrees) AjouterEntree(e);
+    VersionOffice();
+}
+
+void Config::CreerInfobulles() {
+    if (!ChargerControlesCommuns()) return;
+    infobulle_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
+    if (infobulle_ == nullptr) return;
+    SendMessageW(infobulle_, TTM_SETMAXTIPWIDTH, 0, Pixels(9000, dpi_));
+    auto ajouter = [this](int id, const wchar_t* texte) {
+        TOOLINFOW ti{};
+        ti.cbSize = sizeof ti;
+        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        ti.hwnd = hwnd_;
+        ti.uId = reinterpret_cast<UINT_PTR>(Element(id));
+        ti.lpszText = const_cast<wchar_t*>(texte);
+        SendMessageW(infobulle_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    };
+    for (const Infobulle& i : kInfobulles) ajouter(i.id, i.texte);
+    ajouter(kListeScripts, L"");
+}
+
+void Config::Afficher() {
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+}
+
+void Config::SetSpeech(const std::string& utf8) { SetWindowTextW(Element(kSpeech), Large(utf8).c_str()); }
+
+void Config::AjouterEntree(const std::string& entree) {
+    // The list shows the entry; the exact bytes are kept beside it, so that an
+    // entry the list cannot show whole is written back unchanged.
+    entrees_.push_back(entree);
+    SendMessageW(Element(kListeScripts), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DepuisAnsi(entree).c_str()));
+}
+
+void Config::Retirer() {
+    HWND liste = Element(kListeScripts);
+    const LRESULT i = SendMessageW(liste, LB_GETCURSEL, 0, 0);
+    if (i == LB_ERR || static_cast<size_t>(i) >= entrees_.size()) return;
+    SendMessageW(liste, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+    entrees_.erase(entrees_.begin() + i);
+}
+
+void Config::Sauver() {
+    if (EcrireTout(CheminListeBlanche(), entrees_)) Fermeture();
+    MessageBoxW(hwnd_,
+                L"La liste blanche n'a pas pu être enregistrée : le fichier LISTE-BLANCHE.DAT ou son dossier "
+                L"est protégé en écriture, ou utilisé par un autre programme.\r\n\r\n"
+                L"L'ancienne liste est conservée telle quelle.",
+                L" Paramétrages", MB_OK | MB_ICONERROR);
+}
+
+void Config::OnCommand(int id, int code) {
+    switch (id) {
+        case kAjouter:
+            if (code == BN_CLICKED) AfficherSelecteur();
+            break;
+        case kRetirer:
+            if (code == BN_CLICKED) Retirer();
+            break;
+        case kSauver:
+            if (code == BN_CLICKED) Sauver();
+            break;
+        case kDesinstaller:
+            if (code == BN_CLICKED) RestaurerEtOublier();
+            break;
+        case kChangeWSH:
+            if (code == BN_CLICKED) ClicWSH();
+            break;
+        case kListeScripts:
+            if (code == LBN_DBLCLK) Retirer();
+            if (code == LBN_SELCHANGE && infobulle_ != nullptr) {
+                HWND liste = Element(kListeScripts);
+                const LRESULT i = SendMessageW(liste, LB_GETCURSEL, 0, 0);
+                const std::wstring texte =
+                    i == LB_ERR || static_cast<size_t>(i) >= entrees_.size() ? L"" : DepuisAnsi(entrees_[i]);
+                TOOLINFOW ti{};
+                ti.cbSize = sizeof ti;
+                ti.hwnd = hwnd_;
+                ti.uId = reinterpret_cast<UINT_PTR>(liste);
+                ti.lpszText = const_cast<wchar_t*>(texte.c_str());
+                SendMessageW(infobulle_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+            }
+            break;
+        case kLibWord:
+        case kLibExcel:
+        case kLibAccess:
+        case kLibPowerPoint:
+        case kLibPublisher:
+            if (code == STN_CLICKED) ClicOffice(id);
+            break;
+    }
+}
+
+LRESULT CALLBACK Config::ProcListe(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<Config*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    if (msg == WM_KEYUP && wp == VK_DELETE && self != nullptr) self->Retirer();
+    return CallWindowProcW(self != nullptr ? self->procListe_ : DefWindowProcW, h, msg, wp, lp);
+}
+
+LRESULT CALLBACK Config::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<Config*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Config*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    return self->OnMessage(msg, wp, lp);
+}
+
+LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_COMMAND:
+            OnCommand(LOWORD(wp), HIWORD(wp));
+            return 0;
+        case DM_GETDEFID:
+            return MAKELRESULT(kAjouter, DC_HASDEFID);
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORLISTBOX:
+            if (HBRUSH b = couleurs_.Peindre(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp)))
+                return reinterpret_cast<LRESULT>(b);
+            break;
+        case WM_CLOSE:
+            Fermeture();
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// Office levels and the script host switch come with their own module.
+void Config::VersionOffice() {
+    const Cle cle = OuvrirCle(HKEY_CLASSES_ROOT, "\\Excel.Application\\CurVer");
+    if (!cle) HauteurExterieure(hwnd_, kHauteurReduite, dpi_);
+    AfficherEtatWSH();
+}
+void Config::AfficherEtatWSH() {}
+void Config::ClicOffice(int) {}
+void Config::ClicWSH() {}
+
+}  // namespace veldorin

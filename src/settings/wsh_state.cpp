@@ -1,0 +1,21 @@
+#include "settings/wsh_state.h"
+
+namespace veldorin {
+
+EtatWsh EtatWshDepuisTexte(std::string_view enabled) {
+    const auto n = LireNombre(enabled);
+    return (!n || *n == 1) ? EtatWsh::Active : EtatWsh::Desactive;
+}
+
+const AffichageWsh& AffichageEtatWsh(EtatWsh etat) {
+    for (const auto& a : AffichagesWsh)
+        if (a.etat == etat) return a;
+    return AffichagesWsh[0];
+}
+
+const AffichageWsh& ClicWsh(std::string_view texteLabel) {
+    const auto& active = AffichageEtatWsh(EtatWsh::Active);
+    return texteLabel == active.texte ? AffichageEtatWsh(EtatWsh::Desactive) : active;
+}
+
+}  // namespace veldorin

@@ -1,0 +1,301 @@
+// The settings window and the script picker, driven from another process as a
+// user would: clicks, keys and double-clicks on the real controls.
+#include <gtest/gtest.h>
+
+#include "interception/ids.h"
+#include "settings/ids.h"
+#include "support/harness.h"
+
+namespace veldorin::test {
+namespace {
+
+using namespace veldorin::ids;
+
+constexpr DWORD kDelai = 15000;
+
+class Reglages : public testing::Test {
+protected:
+    void SetUp() override {
+        dossier_ = NouveauDossier();
+        inst_ = Installer(dossier_ + "\\Programme");
+    }
+    void TearDown() override {
+        if (p_.handle) Terminer(p_);
+    }
+    HWND Ouvrir(const std::string& texte = "") {
+        p_ = Lancer(inst_.exe, texte);
+        config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+        EXPECT_NE(config_, nullptr);
+        return config_;
+    }
+    HWND El(int id) const { return GetDlgItem(config_, id); }
+    std::vector<std::wstring> Liste() const { return Lignes(El(kListeScripts)); }
+    std::string Fichier() const {
+        std::string s;
+        EXPECT_TRUE(LireFichier(inst_.liste, s));
+        return s;
+    }
+    bool Fini() const { return AttendreFin(p_, kDelai) == 0; }
+    // Outer height in twips, as the window is on screen.
+    int HauteurTwips() const {
+        RECT r;
+        GetWindowRect(config_, &r);
+        HDC dc = GetDC(nullptr);
+        const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+        ReleaseDC(nullptr, dc);
+        return MulDiv(r.bottom - r.top, 1440, dpi);
+    }
+
+    EtatTypes types_;
+    std::string dossier_;
+    Installation inst_;
+    Processus p_;
+    HWND config_ = nullptr;
+};
+
+TEST_F(Reglages, PremierLancementInstalleAvantDeRemplirEtSouhaiteLaBienvenue) {
+    ASSERT_NE(Ouvrir(), nullptr);
+    const std::wstring commande = L"\"" + std::wstring(inst_.exe.begin(), inst_.exe.end()) + L"\" %1";
+    for (const char* t : {"JSFile", "JSEFile", "VBSFile", "VBEFile", "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"}) {
+        EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Warn") << t;
+        EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn\\Command"),
+                  "\"" + inst_.exe + "\" %1")
+            << t;
+    }
+    EXPECT_EQ(Texte(El(kSpeech)).substr(0, 15), L"Bienvenue !\r\n\r\n");
+    EXPECT_TRUE(Liste().empty());
+    EXPECT_TRUE(IsWindowEnabled(El(kDesinstaller)));
+    EXPECT_TRUE(IsWindowEnabled(El(kChangeWSH)));
+    EXPECT_TRUE(IsWindowVisible(El(kBtnRouge)));
+    EXPECT_FALSE(CleExiste(HKEY_CLASSES_ROOT, "JSFile\\Shell\\Install"));
+    Capturer(config_, "reglages-premier-lancement");
+    Cliquer(El(kSauver));
+    EXPECT_TRUE(Fini());
+    EXPECT_EQ(Fichier(), "");
+}
+
+TEST_F(Reglages, ListeDansLOrdreRetraitsEtSauvegardeOctetPourOctet) {
+    const std::string contenu = "\"C:\\Program Files\\Outils\\sauve.vbs\"\r\n\"C:\\x,y\\a b.js\"\r\n"
+                                "\"C:\\\xC9t\xE9\\caf\xE9.wsf\"\r\n\"C:\\d.vbe\"\r\n\"C:\\e.shs\"\r\n";
+    EcrireFichier(inst_.liste, contenu);
+    ASSERT_NE(Ouvrir(), nullptr);
+    EXPECT_EQ(Texte(El(kSpeech)).substr(0, 16), L"\r\n\r\nVELDORIN est");
+    EXPECT_EQ(Liste(), (std::vector<std::wstring>{L"C:\\Program Files\\Outils\\sauve.vbs", L"C:\\x,y\\a b.js",
+                                                 L"C:\\\u00C9t\u00E9\\caf\u00E9.wsf", L"C:\\d.vbe", L"C:\\e.shs"}));
+    Capturer(config_, "reglages");
+
+    HWND liste = El(kListeScripts);
+    // Nothing selected: neither the button nor the Delete key removes anything.
+    Cliquer(El(kRetirer));
+    PostMessageW(liste, WM_KEYUP, VK_DELETE, 0xC0000001);
+    Sleep(300);
+    EXPECT_EQ(Liste().size(), 5u);
+
+    SendMessageW(liste, LB_SETCURSEL, 4, 0);
+    Cliquer(El(kRetirer));
+    EXPECT_TRUE(Attendre([&] { return Liste().size() == 4; }, 3000));
+    SendMessageW(liste, LB_SETCURSEL, 3, 0);
+    PostMessageW(liste, WM_KEYDOWN, VK_DELETE, 0x00000001);
+    PostMessageW(liste, WM_KEYUP, VK_DELETE, 0xC0000001);
+    EXPECT_TRUE(Attendre([&] { return Liste().size() == 3; }, 3000));
+    DoubleCliquer(liste, 0);
+    EXPECT_TRUE(Attendre([&] { return Liste().size() == 2; }, 3000));
+    EXPECT_EQ(Liste(), (std::vector<std::wstring>{L"C:\\x,y\\a b.js", L"C:\\\u00C9t\u00E9\\caf\u00E9.wsf"}));
+    EXPECT_EQ(Fichier(), contenu) << "nothing is written before the save";
+
+    Cliquer(El(kSauver));
+    EXPECT_TRUE(Fini());
+    EXPECT_EQ(Fichier(), "\"C:\\x,y\\a b.js\"\r\n\"C:\\\xC9t\xE9\\caf\xE9.wsf\"\r\n");
+}
+
+TEST_F(Reglages, FermerSansSauverGardeLeFichier) {
+    const std::string contenu = "\"C:\\a.vbs\"\r\n\"C:\\b.vbs\"\r\n";
+    EcrireFichier(inst_.liste, contenu);
+    ASSERT_NE(Ouvrir(), nullptr);
+    SendMessageW(El(kListeScripts), LB_SETCURSEL, 0, 0);
+    Cliquer(El(kRetirer));
+    EXPECT_TRUE(Attendre([&] { return Liste().size() == 1; }, 3000));
+    PostMessageW(config_, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Fini());
+    EXPECT_EQ(Fichier(), contenu);
+}
+
+TEST_F(Reglages, SauvegardeImpossibleAnnonceeEtListeGardee) {
+    const std::string contenu = "\"C:\\a.vbs\"\r\n";
+    EcrireFichier(inst_.liste, contenu);
+    ASSERT_NE(Ouvrir(), nullptr);
+    SendMessageW(El(kListeScripts), LB_SETCURSEL, 0, 0);
+    Cliquer(El(kRetirer));
+    ASSERT_TRUE(Attendre([&] { return Liste().empty(); }, 3000));
+
+    for (const bool lectureSeule : {true, false}) {
+        SCOPED_TRACE(lectureSeule ? "read-only file" : "file held open by another program");
+        ::veldorin::Fichier verrou;
+        if (lectureSeule) {
+            ASSERT_TRUE(SetFileAttributesA(inst_.liste.c_str(), FILE_ATTRIBUTE_READONLY));
+        } else {
+            verrou.reset(CreateFileA(inst_.liste.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(verrou);
+        }
+        Cliquer(El(kSauver));
+        HWND boite = nullptr;
+        ASSERT_TRUE(Attendre([&] { return (boite = BoiteDeMessage(p_.pid)) != nullptr; }, kDelai));
+        EXPECT_NE(TextesDe(boite).find(L"La liste blanche n'a pas pu être enregistrée"), std::wstring::npos);
+        PostMessageW(boite, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(Attendre([&] { return !IsWindow(boite); }, kDelai));
+        EXPECT_EQ(AttendreFin(p_, 300), static_cast<DWORD>(STILL_ACTIVE)) << "the program must go on";
+        verrou.reset();
+        SetFileAttributesA(inst_.liste.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(Fichier(), contenu);
+        EXPECT_TRUE(Liste().empty()) << "the list stays as it was";
+    }
+    // Once the file can be written again, the save goes through.
+    Cliquer(El(kSauver));
+    EXPECT_TRUE(Fini());
+    EXPECT_EQ(Fichier(), "");
+}
+
+TEST_F(Reglages, SansDroitsFenetreReduiteEtCommandesSystemeDesactivees) {
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+    const SansDroits sansDroits;
+    ASSERT_NE(Ouvrir(), nullptr);
+    EXPECT_NEAR(HauteurTwips(), 3400, 15);
+    EXPECT_FALSE(IsWindowEnabled(El(kDesinstaller)));
+    EXPECT_FALSE(IsWindowEnabled(El(kChangeWSH)));
+    EXPECT_FALSE(IsWindowVisible(El(kBtnRouge)));
+    EXPECT_EQ(Liste(), std::vector<std::wstring>{L"C:\\a.vbs"});
+    Capturer(config_, "reglages-sans-droits");
+    // A disabled button does nothing when clicked.
+    Cliquer(El(kDesinstaller));
+    EXPECT_EQ(AttendreFin(p_, 500), static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_TRUE(Existe(inst_.liste));
+}
+
+TEST_F(Reglages, PremierLancementSansDroitsPrevientEtOublieLaListe) {
+    const SansDroits sansDroits;
+    p_ = Lancer(inst_.exe, "");
+    HWND boite = nullptr;
+    ASSERT_TRUE(Attendre([&] { return (boite = BoiteDeMessage(p_.pid)) != nullptr; }, kDelai));
+    EXPECT_EQ(Texte(boite), L"Hmm.. ça commence bien!");
+    EXPECT_EQ(TextesDe(boite), L"Impossible d'installer car vous n'avez pas exécuté\r\n"
+                               L"ce fichu programme en tant qu'Administrateur");
+    EXPECT_EQ(FenetreVisible(p_.pid, VELDORIN_CLASSE_CONFIG), nullptr) << "the window never shows";
+    PostMessageW(boite, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(Fini());
+    EXPECT_FALSE(Existe(inst_.liste));
+    EXPECT_NE(DefautDe(HKEY_CLASSES_ROOT, "VBSFile\\Shell"), "Warn");
+}
+
+TEST_F(Reglages, DesinstallerRestaureOpenEtOublieLaListe) {
+    ASSERT_NE(Ouvrir(), nullptr);  // first run: hooks installed
+    PostMessageW(config_, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Fini());
+    ASSERT_EQ(DefautDe(HKEY_CLASSES_ROOT, "VBSFile\\Shell"), "Warn");
+    ASSERT_NE(Ouvrir(), nullptr);
+    Cliquer(El(kDesinstaller));
+    EXPECT_TRUE(Fini());
+    EXPECT_FALSE(Existe(inst_.liste));
+    for (const char* t : {"JSFile", "JSEFile", "VBSFile", "VBEFile", "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"}) {
+        EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
+        // Removed by reg.exe, started without waiting.
+        EXPECT_TRUE(Attendre([&] { return !CleExiste(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn"); }, kDelai))
+            << t;
+    }
+}
+
+TEST_F(Reglages, SelecteurOuvertAuDossierDuScriptIntercepte) {
+    const std::string scripts = dossier_ + "\\Travail";
+    for (const char* nom : {"b.vbs", "a.js", "c.shs", "d.shb", "notes.txt", "e.jsx", "F.WSF"})
+        EcrireFichier(scripts + "\\" + nom, "' x\r\n");
+    CreateDirectoryA((scripts + "\\Sous dossier").c_str(), nullptr);
+    EcrireFichier(scripts + "\\Sous dossier\\g.vbe", "' x\r\n");
+    EcrireFichier(inst_.liste, "");
+    // A blocked script, then F1 on the banner.
+    p_ = Lancer(inst_.exe, scripts + "\\b.vbs");
+    HWND banniere = AttendreFenetre(p_.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    ASSERT_NE(banniere, nullptr);
+    PostMessageW(banniere, WM_KEYUP, VK_F1, 0xC03B0001);
+    config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    ASSERT_NE(config_, nullptr);
+    EXPECT_TRUE(IsWindowVisible(banniere)) << "the banner stays";
+
+    Cliquer(El(kAjouter));
+    HWND browse = AttendreFenetre(p_.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    ASSERT_NE(browse, nullptr);
+    EXPECT_EQ(Texte(browse), L"Sélectionner le script à mettre en liste blanche");
+    EXPECT_EQ(Texte(GetDlgItem(browse, kLabelScripts)), L"SCRIPTS : { JS | JSE | VBS | VBE | WSH | WSF | SHS | SHB }");
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(browse, kLibFichier)));
+    std::wstring retenu(scripts.begin(), scripts.end());
+    EXPECT_EQ(Texte(GetDlgItem(browse, kLibFichier)), retenu + L"\\b.vbs");
+    EXPECT_EQ(Texte(GetDlgItem(browse, kLecteurs)), L"C:");
+    EXPECT_EQ(Lignes(GetDlgItem(browse, kFichiers)),
+              (std::vector<std::wstring>{L"a.js", L"b.vbs", L"c.shs", L"d.shb", L"F.WSF"}));
+    const auto dossiers = Lignes(GetDlgItem(browse, kRepertoires));
+    ASSERT_FALSE(dossiers.empty());
+    EXPECT_EQ(dossiers.front(), L"C:\\");
+    EXPECT_EQ(dossiers.back().substr(dossiers.back().find_first_not_of(L' ')), L"Sous dossier");
+    Capturer(browse, "selecteur");
+
+    // Into the subfolder: its scripts, all eight kinds still.
+    DoubleCliquer(GetDlgItem(browse, kRepertoires), static_cast<int>(dossiers.size() - 1));
+    EXPECT_TRUE(Attendre([&] { return Lignes(GetDlgItem(browse, kFichiers)) == std::vector<std::wstring>{L"g.vbe"}; },
+                         kDelai));
+    SendMessageW(GetDlgItem(browse, kFichiers), LB_SETCURSEL, 0, 0);
+    Cliquer(GetDlgItem(browse, kValider));
+    EXPECT_TRUE(Attendre([&] { return !IsWindow(browse); }, kDelai));
+    EXPECT_EQ(Liste(), std::vector<std::wstring>{retenu + L"\\Sous dossier\\g.vbe"});
+
+    // OK with nothing selected adds nothing; ANNULER adds nothing.
+    Cliquer(El(kAjouter));
+    ASSERT_TRUE(Attendre([&] { return (browse = FenetreVisible(p_.pid, VELDORIN_CLASSE_BROWSE)) != nullptr; }, kDelai));
+    Cliquer(GetDlgItem(browse, kValider));
+    EXPECT_TRUE(Attendre([&] { return !IsWindow(browse); }, kDelai));
+    Cliquer(El(kAjouter));
+    ASSERT_TRUE(Attendre([&] { return (browse = FenetreVisible(p_.pid, VELDORIN_CLASSE_BROWSE)) != nullptr; }, kDelai));
+    SendMessageW(GetDlgItem(browse, kFichiers), LB_SETCURSEL, 0, 0);
+    Cliquer(GetDlgItem(browse, kAnnuler));
+    EXPECT_TRUE(Attendre([&] { return !IsWindow(browse); }, kDelai));
+    EXPECT_EQ(Liste().size(), 1u);
+
+    // A double-click on a file adds it, opened at the script's folder again.
+    Cliquer(El(kAjouter));
+    ASSERT_TRUE(Attendre([&] { return (browse = FenetreVisible(p_.pid, VELDORIN_CLASSE_BROWSE)) != nullptr; }, kDelai));
+    DoubleCliquer(GetDlgItem(browse, kFichiers), 1);
+    EXPECT_TRUE(Attendre([&] { return Liste().size() == 2; }, kDelai));
+    Cliquer(El(kSauver));
+    EXPECT_TRUE(Fini());
+    EXPECT_EQ(Fichier(), "\"" + scripts + "\\Sous dossier\\g.vbe\"\r\n\"" + scripts + "\\b.vbs\"\r\n");
+}
+
+TEST_F(Reglages, FichierALaRacineUneSeuleBarre) {
+    EcrireFichier("C:\\veldorin-racine.vbs", "' x\r\n");
+    EcrireFichier(inst_.liste, "");
+    p_ = Lancer(inst_.exe, "C:\\veldorin-racine.vbs");
+    HWND banniere = AttendreFenetre(p_.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    ASSERT_NE(banniere, nullptr);
+    PostMessageW(banniere, WM_KEYUP, VK_F1, 0xC03B0001);
+    config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    ASSERT_NE(config_, nullptr);
+    Cliquer(El(kAjouter));
+    HWND browse = AttendreFenetre(p_.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    ASSERT_NE(browse, nullptr);
+    const auto fichiers = Lignes(GetDlgItem(browse, kFichiers));
+    const auto it = std::find(fichiers.begin(), fichiers.end(), L"veldorin-racine.vbs");
+    ASSERT_NE(it, fichiers.end());
+    SendMessageW(GetDlgItem(browse, kFichiers), LB_SETCURSEL, it - fichiers.begin(), 0);
+    Cliquer(GetDlgItem(browse, kValider));
+    EXPECT_TRUE(Attendre([&] { return Liste() == std::vector<std::wstring>{L"C:\\veldorin-racine.vbs"}; }, kDelai));
+    DeleteFileA("C:\\veldorin-racine.vbs");
+}
+
+TEST_F(Reglages, EntreeOuvreLeSelecteur) {
+    EcrireFichier(inst_.liste, "");
+    ASSERT_NE(Ouvrir(), nullptr);
+    SetForegroundWindow(config_);
+    ASSERT_TRUE(Attendre([&] { return GetForegroundWindow() == config_; }, kDelai));
+    Touche(VK_RETURN);
+    EXPECT_NE(AttendreFenetre(p_.pid, VELDORIN_CLASSE_BROWSE, kDelai), nullptr);
+}
+
+}  // namespace
+}  // namespace veldorin::test
