@@ -63,7 +63,9 @@ Splash::~Splash() {
 void Splash::Afficher() {
     if (!image_) image_ = ChargerImage(LeProgramme().instance, IDR_BANNER, L"GIF");
     Centrer(hwnd_);
-    ShowWindow(hwnd_, SW_SHOW);
+    // Shown straight into the always-on-top group: it takes the top of the
+    // screen at once, not only after another window took the foreground.
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(hwnd_);
 }
 

@@ -1,0 +1,161 @@
+// The banner of a blocked script, on Wine's virtual desktop: placed, kept on
+// top, and ended from the keyboard.
+#include <gtest/gtest.h>
+
+#include "interception/ids.h"
+#include "settings/ids.h"
+#include "support/harness.h"
+
+namespace veldorin::test {
+namespace {
+
+constexpr DWORD kDelai = 15000;
+
+LRESULT CALLBACK ProcAutre(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+// Another program's window, made topmost and brought to the front.
+HWND AutreFenetre() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ProcAutre;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VeldorinTestAutre";
+    RegisterClassW(&wc);
+    HWND h = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"autre", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400,
+                             300, nullptr, nullptr, wc.hInstance, nullptr);
+    return h;
+}
+
+void Pomper() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+}
+
+class Bandeau : public testing::Test {
+protected:
+    void SetUp() override {
+        dossier_ = NouveauDossier();
+        inst_ = Installer(dossier_ + "\\Programme");
+        EcrireFichier(inst_.liste, "");
+        script_ = dossier_ + "\\bloque.vbs";
+        EcrireFichier(script_, ScriptVbs(dossier_ + "\\marqueur.txt"));
+        p_ = Lancer(inst_.exe, script_);
+        banniere_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+        ASSERT_NE(banniere_, nullptr);
+        ASSERT_TRUE(Attendre([&] { return GetForegroundWindow() == banniere_; }, kDelai));
+    }
+    void TearDown() override {
+        Terminer(p_);
+        if (autre_ != nullptr) DestroyWindow(autre_);
+        EXPECT_FALSE(Existe(dossier_ + "\\marqueur.txt"));
+    }
+    // Brings another topmost window to the front; true when the banner is back
+    // in front within `ms` and the other window lost its topmost state.
+    bool ReprendLeDessus(DWORD ms) {
+        if (autre_ == nullptr) autre_ = AutreFenetre();
+        SetWindowPos(autre_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(autre_);
+        Pomper();
+        const DWORD debut = GetTickCount();
+        bool repris = false;
+        while (GetTickCount() - debut < ms) {
+            Pomper();
+            if (GetForegroundWindow() == banniere_ &&
+                !(GetWindowLongW(autre_, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
+                repris = true;
+                break;
+            }
+            Sleep(1);
+        }
+        return repris;
+    }
+
+    std::string dossier_, script_;
+    Installation inst_;
+    Processus p_;
+    HWND banniere_ = nullptr;
+    HWND autre_ = nullptr;
+};
+
+TEST_F(Bandeau, VisibleCentreAuDessusEtALaTaille) {
+    EXPECT_TRUE(GetWindowLongW(banniere_, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(GetWindowLongW(banniere_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) << "kept out of the taskbar";
+    EXPECT_FALSE(GetWindowLongW(banniere_, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME));
+    RECT r, client;
+    GetWindowRect(banniere_, &r);
+    GetClientRect(banniere_, &client);
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(client.right, MulDiv(8295, dpi, 1440));
+    EXPECT_EQ(client.bottom, MulDiv(3630, dpi, 1440));
+    RECT travail;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &travail, 0);
+    EXPECT_NEAR((r.left + r.right) / 2, (travail.left + travail.right) / 2, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, (travail.top + travail.bottom) / 2, 1);
+    EXPECT_EQ(Texte(banniere_), L" VELDORIN ANTI-SCRIPT");
+    EXPECT_EQ(Texte(GetDlgItem(GetDlgItem(banniere_, ids::kInterceptor), ids::kTips)), L"");
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(GetDlgItem(banniere_, ids::kInterceptor), ids::kTips)));
+    Sleep(300);  // the picture is drawn
+    EXPECT_TRUE(Capturer(banniere_, "bandeau"));
+
+    // The picture is on screen: the orange band at the top, the dark red
+    // ground at the bottom left.
+    HDC ecran = GetDC(nullptr);
+    const COLORREF haut = GetPixel(ecran, r.left + 276, r.top + 8);
+    const COLORREF bas = GetPixel(ecran, r.left + 4, r.bottom - 4);
+    ReleaseDC(nullptr, ecran);
+    EXPECT_GT(GetRValue(haut), 200);
+    EXPECT_GT(GetGValue(haut), 100);
+    EXPECT_LT(GetBValue(haut), 80);
+    EXPECT_GT(GetRValue(bas), 150);
+    EXPECT_LT(GetGValue(bas), 40);
+}
+
+TEST_F(Bandeau, ReprendLePremierPlanEnMoinsDeCentMillisecondes) {
+    for (int essai = 0; essai < 5; ++essai) EXPECT_TRUE(ReprendLeDessus(100)) << essai;
+    EXPECT_TRUE(GetWindowLongW(banniere_, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+TEST_F(Bandeau, EchapFerme) {
+    Touche(VK_ESCAPE);
+    EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
+}
+
+TEST_F(Bandeau, EntreeFerme) {
+    Touche(VK_RETURN);
+    EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
+}
+
+TEST_F(Bandeau, FermetureParLeSystemeFinitLeProgramme) {
+    PostMessageW(banniere_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
+}
+
+TEST_F(Bandeau, AutreToucheNeFermePas) {
+    Touche('A');
+    Touche(VK_SPACE);
+    EXPECT_EQ(AttendreFin(p_, 500), static_cast<DWORD>(STILL_ACTIVE));
+}
+
+TEST_F(Bandeau, F1OuvreLesReglagesEtCesseLaLutte) {
+    Touche(VK_F1);
+    HWND config = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(IsWindowVisible(banniere_));
+    EXPECT_TRUE(GetWindowLongW(banniere_, GWL_EXSTYLE) & WS_EX_TOPMOST) << "still always on top";
+    // The banner no longer takes the foreground back.
+    autre_ = AutreFenetre();
+    SetWindowPos(autre_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(autre_);
+    for (int i = 0; i < 30; ++i) {
+        Pomper();
+        Sleep(10);
+    }
+    EXPECT_EQ(GetForegroundWindow(), autre_);
+    EXPECT_TRUE(IsWindowVisible(config));
+    PostMessageW(config, WM_CLOSE, 0, 0);
+    EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
+}
+
+}  // namespace
+}  // namespace veldorin::test
