@@ -25,11 +25,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RestreindreDll();
     veldorin::Programme& programme = veldorin::LeProgramme();
     programme.instance = instance;
-    auto splash = veldorin::Splash::Creer(instance);
-    if (!splash) return 1;
-    programme.splash = splash.get();
-
-    veldorin::Demarrage(*splash, veldorin::TexteCommande(GetCommandLineA()));
+    veldorin::Demarrage(veldorin::TexteCommande(GetCommandLineA()));
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -14,9 +14,18 @@ Programme& LeProgramme() {
     return programme;
 }
 
+Splash& Banniere() {
+    Programme& p = LeProgramme();
+    if (!p.splash) {
+        p.splash = Splash::Creer(p.instance);
+        if (!p.splash) Fermeture();
+    }
+    return *p.splash;
+}
+
 Config* Reglages() {
     Programme& p = LeProgramme();
-    if (!p.config) p.config = Config::Construire(p.instance, p.splash != nullptr ? p.splash->Hwnd() : nullptr);
+    if (!p.config) p.config = Config::Construire(p.instance, Banniere().Hwnd());
     return p.config.get();
 }
 
@@ -42,7 +51,7 @@ void Fermeture() {
     // A window already gone makes DestroyWindow fail; that is fine here.
     if (p.config && p.config->Hwnd() != nullptr) DestroyWindow(p.config->Hwnd());
     if (p.browse && p.browse->Hwnd() != nullptr) DestroyWindow(p.browse->Hwnd());
-    if (p.splash != nullptr && p.splash->Hwnd() != nullptr) DestroyWindow(p.splash->Hwnd());
+    if (p.splash && p.splash->Hwnd() != nullptr) DestroyWindow(p.splash->Hwnd());
     ExitProcess(0);
 }
 

@@ -25,8 +25,6 @@ public:
     void SetTips(const wchar_t* texte);
     bool PremierLancement() const;
 
-    std::string cheminScript;  // CheminScript
-
 private:
     Splash() = default;
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);

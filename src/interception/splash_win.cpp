@@ -62,6 +62,7 @@ Splash::~Splash() {
 
 void Splash::Afficher() {
     if (!image_) image_ = ChargerImage(LeProgramme().instance, IDR_BANNER, L"GIF");
+    if (LeProgramme().theForce) DemarrerTheForce();
     Centrer(hwnd_);
     // Shown straight into the always-on-top group: it takes the top of the
     // screen at once, not only after another window took the foreground.

@@ -8,15 +8,13 @@
 
 namespace veldorin {
 
-class Splash;
-
-void Demarrage(Splash& splash, std::string_view texteCommande);
+void Demarrage(std::string_view texteCommande);
 
 enum class Issue { Bloque, NonLance };
 
 // Blocks the script (sound and banner) or launches it, which ends the process;
 // NonLance when it is listed but nothing could be started.
-Issue ListeBlanche(Splash& splash, const std::string& script);
+Issue ListeBlanche(const std::string& script);
 
 // Starts the script through its type's open command and ends the program; returns
 // only when nothing could be started.

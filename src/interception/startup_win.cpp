@@ -17,10 +17,15 @@ void JouerAlerte() {
     HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(IDR_WARN), L"WARN");
     HGLOBAL donnees = res != nullptr ? LoadResource(nullptr, res) : nullptr;
     const void* image = donnees != nullptr ? LockResource(donnees) : nullptr;
+    if (image == nullptr) return;
+    // The sound DLL is loaded for a blocked script only, from the system folder.
+    HMODULE winmm = LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    using Fn = BOOL(WINAPI*)(LPCSTR, UINT);
+    const auto jouer =
+        winmm != nullptr ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(winmm, "sndPlaySoundA"))) : nullptr;
     // Resources stay mapped for the life of the process, as the asynchronous
-    // playback needs.
-    if (image != nullptr)
-        sndPlaySoundA(static_cast<LPCSTR>(image), SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+    // playback needs; so does the DLL.
+    if (jouer != nullptr) jouer(static_cast<LPCSTR>(image), SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 
 }  // namespace
@@ -43,9 +48,15 @@ std::string DemanderChemin(ApiChemin api, std::string_view chemin) {
 std::string NomCourt(std::string_view chemin) { return DemanderChemin(GetShortPathNameA, chemin); }
 std::string NomLong(std::string_view chemin) { return DemanderChemin(GetLongPathNameA, chemin); }
 
+// The system's ANSI character set, accents included, without needing the
+// windowing DLLs on the way to a launch.
 std::string Majuscules(std::string_view texte) {
-    std::string s(texte);
-    if (!s.empty()) CharUpperBuffA(s.data(), static_cast<DWORD>(s.size()));
+    if (texte.empty()) return {};
+    const int n = LCMapStringA(LOCALE_SYSTEM_DEFAULT, LCMAP_UPPERCASE, texte.data(), static_cast<int>(texte.size()),
+                               nullptr, 0);
+    if (n <= 0) return std::string(texte);
+    std::string s(static_cast<size_t>(n), '\0');
+    LCMapStringA(LOCALE_SYSTEM_DEFAULT, LCMAP_UPPERCASE, texte.data(), static_cast<int>(texte.size()), s.data(), n);
     return s;
 }
 
@@ -54,13 +65,13 @@ const OutilsChemin& OutilsSysteme() {
     return outils;
 }
 
-Issue ListeBlanche(Splash& splash, const std::string& script) {
+Issue ListeBlanche(const std::string& script) {
     // An unreadable whitelist allows nothing.
     const auto entrees = LireTout(CheminListeBlanche());
     const bool liste = entrees && EstListe(*entrees, script, OutilsSysteme());
     if (!liste) {
         JouerAlerte();
-        splash.Afficher();
+        Banniere().Afficher();
         return Issue::Bloque;
     }
     const TypeScript* type = TypePourChemin(script);
@@ -69,12 +80,12 @@ Issue ListeBlanche(Splash& splash, const std::string& script) {
     return Issue::NonLance;
 }
 
-void Demarrage(Splash& splash, std::string_view texteCommande) {
+void Demarrage(std::string_view texteCommande) {
     Programme& programme = LeProgramme();
     const std::string cheminListe = CheminListeBlanche();
     if (!FileExists(cheminListe)) {
         CreerVide(cheminListe);
-        splash.SetTips(L"!");
+        Banniere().SetTips(L"!");
         // Loading the settings window installs the hooks; the command text is
         // not looked at.
         Config* config = Reglages();
@@ -90,12 +101,14 @@ void Demarrage(Splash& splash, std::string_view texteCommande) {
     // One character cannot name a script, and nothing would be shown.
     if (texteCommande.size() <= 1) Fermeture();
 
-    splash.DemarrerTheForce();
-    splash.cheminScript = std::string(texteCommande);
-    programme.cheminRetenu = splash.cheminScript;
+    // The keep-on-top timer belongs to the banner, which only a blocked script
+    // shows: it starts with it.
+    programme.theForce = true;
+    programme.cheminScript = std::string(texteCommande);
+    programme.cheminRetenu = programme.cheminScript;
 
-    if (!FileExists(splash.cheminScript) || TailleFichier(splash.cheminScript) == 0) Fermeture();
-    if (ListeBlanche(splash, splash.cheminScript) != Issue::Bloque) Fermeture();
+    if (!FileExists(programme.cheminScript) || TailleFichier(programme.cheminScript) == 0) Fermeture();
+    if (ListeBlanche(programme.cheminScript) != Issue::Bloque) Fermeture();
     MessageBeep(MB_OK);
 }
 

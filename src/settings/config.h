@@ -5,12 +5,16 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "system/layout.h"
 
 namespace veldorin {
+
+struct AffichageNiveau;
+struct AffichageWsh;
 
 class Config {
 public:
@@ -39,6 +43,8 @@ private:
     void AfficherEtatWSH();
     void ClicOffice(int id);
     void ClicWSH();
+    void AppliquerNiveau(int id, const std::optional<AffichageNiveau>& niveau);
+    void MontrerEtatWSH(const AffichageWsh& etat);
     HWND Element(int id) const { return GetDlgItem(hwnd_, id); }
 
     HWND hwnd_ = nullptr;

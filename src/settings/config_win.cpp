@@ -9,6 +9,8 @@
 #include "interception/texts.h"
 #include "settings/browse.h"
 #include "settings/ids.h"
+#include "settings/office_levels.h"
+#include "settings/wsh_state.h"
 #include "system/hooks.h"
 #include "system/registry.h"
 #include "whitelist/file.h"
@@ -52,6 +54,10 @@ constexpr std::array<Element, 19> kElements{{
     {kLibPublisher, Genre::Label, kFMacros, 1200, 1440, 1815, 255, L"PUBLISHER", kLibelleOffice, kBlanc, kGrisFonce},
     {kDMacros, Genre::Label, 0, 720, 3600, 3375, 1215, L"", kCentre | WS_VISIBLE, RGB(0, 0, 64), kTransparent},
 }};
+
+constexpr std::array<int, 5> kLibOffice{kLibWord, kLibExcel, kLibAccess, kLibPowerPoint, kLibPublisher};
+constexpr int kCache = 0;           // SW_HIDE
+constexpr DWORD kAttenteReg = 2000;  // ms
 
 struct Infobulle {
     int id;
@@ -128,7 +134,8 @@ Config::~Config() {
 
 void Config::Charger() {
     Programme& programme = LeProgramme();
-    if (programme.splash != nullptr) programme.splash->ArreterTheForce();
+    programme.theForce = false;
+    if (programme.splash) programme.splash->ArreterTheForce();
 
     if (MushiMushi()) {
         ShowWindow(Element(kBtnRouge), SW_SHOWNA);
@@ -142,7 +149,7 @@ void Config::Charger() {
     }
     CreerInfobulles();
     SetSpeech(kTexteIntroduction);
-    if (programme.splash != nullptr && programme.splash->PremierLancement()) ReglerVerbes("Warn");
+    if (programme.splash && programme.splash->PremierLancement()) ReglerVerbes("Warn");
 
     if (const auto entrees = LireTout(CheminListeBlanche()))
         for (const auto& e : *entrees) AjouterEntree(e);
@@ -283,14 +290,79 @@ LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
-// Office levels and the script host switch come with their own module.
+void Config::AppliquerNiveau(int id, const std::optional<AffichageNiveau>& niveau) {
+    if (!niveau) return;
+    SetWindowTextW(Element(id), Large(niveau->texte).c_str());
+    couleurs_.Changer(id, kBlanc, niveau->fond);
+    InvalidateRect(Element(id), nullptr, TRUE);
+}
+
+// Reads everything again: the registry holds the levels, the labels only
+// mirror them. Each step that fails is skipped.
 void Config::VersionOffice() {
-    const Cle cle = OuvrirCle(HKEY_CLASSES_ROOT, "\\Excel.Application\\CurVer");
-    if (!cle) HauteurExterieure(hwnd_, kHauteurReduite, dpi_);
+    if (const Cle cle = OuvrirCle(HKEY_CLASSES_ROOT, "\\Excel.Application\\CurVer")) {
+        const std::string texte = LireValeur(cle.get(), "", TailleValeur(cle.get(), ""));
+        if (!texte.empty()) {
+            numVersion_ = NumVersionDepuisCurVer(texte);
+            if (EstNombre(numVersion_)) {
+                HWND libOff = Element(kLibOff);
+                SetWindowTextW(libOff, Large(TexteLabelVersion(numVersion_, Utf8(TexteFenetre(libOff)))).c_str());
+                AfficherElement(hwnd_, kElements, kFMacros, true);
+                SetWindowTextW(Element(kDMacros), Large(kTexteInstructionOffice).c_str());
+            }
+        }
+    } else {
+        HauteurExterieure(hwnd_, kHauteurReduite, dpi_);
+    }
+
+    const std::string nomValeur(NomValeurSecurite(numVersion_));
+    for (size_t i = 0; i < ApplicationsOffice.size(); ++i) {
+        const std::string_view application = ApplicationsOffice[i].nom;
+        const int id = kLibOffice[i];
+        const Cle cle = OuvrirCle(HKEY_CURRENT_USER, CleSecurite(numVersion_, application));
+        const std::string texte = LireValeur(cle.get(), nomValeur, TailleValeur(cle.get(), nomValeur));
+        if (!ValeurExiste(cle.get(), nomValeur)) {
+            if (nomValeur == "VBAWarnings")
+                Executer(CheminSysteme("reg.exe"), CommandeChangement(numVersion_, application, kSuiteVbaAbsente),
+                         kCache);
+            AppliquerNiveau(id, OfficeLevelAbsent(application, nomValeur));
+        } else if (!texte.empty()) {
+            AppliquerNiveau(id, OfficeLevel(application, nomValeur, CodeNiveau(texte)));
+        }
+    }
     AfficherEtatWSH();
 }
-void Config::AfficherEtatWSH() {}
-void Config::ClicOffice(int) {}
-void Config::ClicWSH() {}
+
+void Config::ClicOffice(int id) {
+    for (size_t i = 0; i < ApplicationsOffice.size(); ++i) {
+        if (kLibOffice[i] != id) continue;
+        const std::string_view application = ApplicationsOffice[i].nom;
+        // The refresh shows the level actually written: wait for reg to have
+        // written it, but never long.
+        if (const auto suite = SuiteCommandeClic(application, Utf8(TexteFenetre(Element(id)))))
+            ExecuterEtAttendre(CheminSysteme("reg.exe"), CommandeChangement(numVersion_, application, *suite),
+                               kCache, kAttenteReg);
+    }
+    VersionOffice();
+}
+
+void Config::MontrerEtatWSH(const AffichageWsh& etat) {
+    SetWindowTextW(Element(kEtatWSH), Large(etat.texte).c_str());
+    couleurs_.Changer(kEtatWSH, etat.encre, kTransparent);
+    InvalidateRect(Element(kEtatWSH), nullptr, TRUE);
+}
+
+void Config::AfficherEtatWSH() {
+    const Cle cle = OuvrirCle(HKEY_LOCAL_MACHINE, std::string(kCleWsh));
+    const std::string valeur(kValeurWsh);
+    MontrerEtatWSH(AffichageEtatWsh(EtatWshDepuisTexte(LireValeur(cle.get(), valeur, TailleValeur(cle.get(), valeur)))));
+}
+
+// Driven by what the label says, not by the registry.
+void Config::ClicWSH() {
+    const AffichageWsh& etat = ClicWsh(Utf8(TexteFenetre(Element(kEtatWSH))));
+    Executer(CheminSysteme("reg.exe"), std::string(etat.commande), kCache);
+    MontrerEtatWSH(etat);
+}
 
 }  // namespace veldorin

@@ -74,7 +74,10 @@ bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT 
     for (const Element& e : table) {
         HWND parent = fenetre;
         int x = e.x, y = e.y;
+        DWORD style = e.style;
         for (const Element* p = Trouver(table, e.parent); p != nullptr; p = Trouver(table, p->parent)) {
+            // Inside a hidden frame, hidden until the frame shows.
+            if (!(p->style & WS_VISIBLE)) style &= ~WS_VISIBLE;
             if (p->genre != Genre::Cadre) {
                 parent = nullptr;  // a real parent: found among the windows made so far
                 for (HWND c : crees)
@@ -88,7 +91,7 @@ bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT 
         const int cy = e.genre == Genre::Combo ? e.cy * 8 : e.cy;
         HWND h = parent == nullptr
                      ? nullptr
-                     : CreateWindowExW(0, Classe(e.genre), e.texte, WS_CHILD | StyleDeGenre(e.genre) | e.style,
+                     : CreateWindowExW(0, Classe(e.genre), e.texte, WS_CHILD | StyleDeGenre(e.genre) | style,
                                        Pixels(x, dpi), Pixels(y, dpi), Pixels(e.cx, dpi), Pixels(cy, dpi), parent,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), instance, nullptr);
         if (h == nullptr) {

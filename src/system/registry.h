@@ -23,9 +23,14 @@ DWORD TailleValeur(HKEY cle, const std::string& nom);
 // The value's bytes read into `taille` bytes, as text up to the first zero.
 std::string LireValeur(HKEY cle, const std::string& nom, DWORD taille);
 
+// True when the value exists, whatever its type.
+bool ValeurExiste(HKEY cle, const std::string& nom);
+
 // Starts `application` (a full path) with the given command line and window
 // style, without waiting. False when it could not be started.
 bool Executer(const std::string& application, const std::string& ligne, int style);
+// The same, then waits for the process to end, at most `ms` milliseconds.
+bool ExecuterEtAttendre(const std::string& application, const std::string& ligne, int style, DWORD ms);
 
 // The Windows directory: the SystemRoot variable, or the system's own answer
 // when the variable is missing.

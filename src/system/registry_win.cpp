@@ -42,7 +42,13 @@ std::string LireValeur(HKEY cle, const std::string& nom, DWORD taille) {
     return TexteValeur(tampon.data(), lu, nom);
 }
 
-bool Executer(const std::string& application, const std::string& ligne, int style) {
+bool ValeurExiste(HKEY cle, const std::string& nom) {
+    return cle != nullptr && RegQueryValueExA(cle, nom.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+namespace {
+
+Noyau Demarrer(const std::string& application, const std::string& ligne, int style) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
@@ -52,9 +58,21 @@ bool Executer(const std::string& application, const std::string& ligne, int styl
     mutable_ligne.push_back('\0');
     if (!CreateProcessA(application.c_str(), mutable_ligne.data(), nullptr, nullptr, FALSE, 0,
                         nullptr, nullptr, &si, &pi))
-        return false;
-    Noyau processus(pi.hProcess);
+        return Noyau();
     Noyau fil(pi.hThread);
+    return Noyau(pi.hProcess);
+}
+
+}  // namespace
+
+bool Executer(const std::string& application, const std::string& ligne, int style) {
+    return static_cast<bool>(Demarrer(application, ligne, style));
+}
+
+bool ExecuterEtAttendre(const std::string& application, const std::string& ligne, int style, DWORD ms) {
+    const Noyau processus = Demarrer(application, ligne, style);
+    if (!processus) return false;
+    WaitForSingleObject(processus.get(), ms);
     return true;
 }
 

@@ -14,6 +14,13 @@ stop() {
     . "$dir/env"
     wineserver -k >/dev/null 2>&1 || true
   fi
+  # Anything of this prefix that outlived its wineserver.
+  local p
+  for p in /proc/[0-9]*; do
+    if { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$dir/prefix"; then
+      kill -9 "${p#/proc/}" >/dev/null 2>&1 || true
+    fi
+  done
   for f in "$dir"/*.pid; do
     [ -f "$f" ] || continue
     pid=$(cat "$f")
@@ -40,18 +47,25 @@ start() {
   local display=${DISPLAY:-}
   if [ -z "$display" ]; then
     local n
-    n=$(free_display)
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-    echo $! >"$dir/xvfb.pid"
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-    display=":$n"
+    # A display another run takes at the same moment makes this Xvfb give up:
+    # try the next free one.
+    for _ in 1 2 3 4 5; do
+      n=$(free_display)
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+      echo $! >"$dir/xvfb.pid"
+      for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+      sleep 0.2
+      if kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null; then display=":$n"; break; fi
+    done
+    [ -n "$display" ] || { echo "wine-env.sh: Xvfb does not start" >&2; exit 1; }
   fi
   cat >"$dir/env" <<ENV
 export DISPLAY='$display'
 export WINEPREFIX='$dir/prefix'
 export WINEARCH='$arch'
 export WINEDEBUG='-all'
-export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+# No debugger: a crash ends the process, and the test that waits on it fails.
+export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d'
 ENV
   # shellcheck disable=SC1091
   . "$dir/env"

@@ -75,6 +75,9 @@ HWND BoiteDeMessage(DWORD pid);
 // The static texts of a dialog, joined by newlines.
 std::wstring TextesDe(HWND dialogue);
 
+// Has the window and its children painted now, as they are.
+void Repeindre(HWND fenetre);
+
 // Saves a picture of a window as it is on screen into the build's artifacts
 // folder (artifacts/NAME.bmp).
 bool Capturer(HWND fenetre, const std::string& nom);

@@ -318,7 +318,13 @@ std::wstring TextesDe(HWND dialogue) {
     return textes;
 }
 
+void Repeindre(HWND fenetre) {
+    RedrawWindow(fenetre, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    Sleep(150);
+}
+
 bool Capturer(HWND fenetre, const std::string& nom) {
+    Repeindre(fenetre);
     RECT r;
     if (!GetWindowRect(fenetre, &r)) return false;
     const int cx = r.right - r.left, cy = r.bottom - r.top;

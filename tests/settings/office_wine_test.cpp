@@ -1,0 +1,299 @@
+// Office macro levels and the script host switch in the settings window, with
+// Wine's real registry and reg.exe.
+#include <gtest/gtest.h>
+
+#include "settings/ids.h"
+#include "support/harness.h"
+
+namespace veldorin::test {
+namespace {
+
+using namespace veldorin::ids;
+
+constexpr DWORD kDelai = 15000;
+const char* const kApplications[] = {"Word", "Excel", "Access", "PowerPoint", "Publisher"};
+constexpr int kLibelles[] = {kLibWord, kLibExcel, kLibAccess, kLibPowerPoint, kLibPublisher};
+
+std::string Dword(DWORD v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string Sz(const std::string& s) { return s + '\0'; }
+
+DWORD LireDword(const std::string& cle, const char* nom, bool* existe = nullptr) {
+    DWORD v = 0, taille = 4, type = 0;
+    HKEY k = nullptr;
+    bool ok = RegOpenKeyExA(HKEY_CURRENT_USER, cle.c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS &&
+              RegQueryValueExA(k, nom, nullptr, &type, reinterpret_cast<BYTE*>(&v), &taille) == ERROR_SUCCESS &&
+              type == REG_DWORD;
+    if (k != nullptr) RegCloseKey(k);
+    if (existe != nullptr) *existe = ok;
+    return v;
+}
+
+class Office : public testing::Test {
+protected:
+    void SetUp() override {
+        dossier_ = NouveauDossier();
+        inst_ = Installer(dossier_ + "\\Programme");
+        EcrireFichier(inst_.liste, "");
+        RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
+    }
+    void TearDown() override {
+        if (p_.handle) Terminer(p_);
+        RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
+    }
+    void Version(const char* curVer) {
+        if (curVer == nullptr) {
+            curVer_.Effacer();
+            RegDeleteKeyA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer");
+        } else {
+            curVer_.Ecrire(REG_SZ, Sz(curVer));
+        }
+    }
+    static std::string Cle(const char* version, const char* app) {
+        return std::string("SOFTWARE\\Microsoft\\Office\\") + version + "\\" + app + "\\Security";
+    }
+    void Poser(const char* version, const char* app, const char* nom, DWORD type, const std::string& octets) {
+        HKEY k = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Cle(version, app).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(k, nom, 0, type, reinterpret_cast<const BYTE*>(octets.data()), static_cast<DWORD>(octets.size()));
+        RegCloseKey(k);
+    }
+    HWND Ouvrir() {
+        p_ = Lancer(inst_.exe, "");
+        config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+        EXPECT_NE(config_, nullptr);
+        return config_;
+    }
+    void Fermer() {
+        PostMessageW(config_, WM_CLOSE, 0, 0);
+        EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
+        p_ = Processus();
+    }
+    HWND El(int id) const { return GetDlgItem(config_, id); }
+    // The colour the label is painted with, read off the screen inside its border.
+    COLORREF Fond(int id) const {
+        Repeindre(config_);
+        RECT r;
+        GetWindowRect(El(id), &r);
+        HDC ecran = GetDC(nullptr);
+        const COLORREF c = GetPixel(ecran, r.left + 3, r.top + 3);
+        ReleaseDC(nullptr, ecran);
+        return c;
+    }
+    COLORREF Encre(int id) const {
+        // The most saturated pixel of the label: its text.
+        Repeindre(config_);
+        RECT r;
+        GetWindowRect(El(id), &r);
+        HDC ecran = GetDC(nullptr);
+        COLORREF meilleure = 0;
+        int ecart = -1;
+        for (int x = r.left; x < r.right; ++x)
+            for (int y = r.top; y < r.bottom; ++y) {
+                const COLORREF c = GetPixel(ecran, x, y);
+                const int e = std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) -
+                              std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+                if (e > ecart) ecart = e, meilleure = c;
+            }
+        ReleaseDC(nullptr, ecran);
+        return meilleure;
+    }
+    int HauteurClient() const {
+        RECT r;
+        GetClientRect(config_, &r);
+        HDC dc = GetDC(nullptr);
+        const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+        ReleaseDC(nullptr, dc);
+        return MulDiv(r.bottom, 1440, dpi);
+    }
+
+    ValeurTemporaire curVer_{HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", ""};
+    ValeurTemporaire wsh_{HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", "Enabled"};
+    std::string dossier_;
+    Installation inst_;
+    Processus p_;
+    HWND config_ = nullptr;
+};
+
+TEST_F(Office, VersionDetecteeTexteEtCadre) {
+    struct Cas {
+        const char* curVer;
+        const wchar_t* libOff;
+        bool cadre;
+    } const cas[] = {
+        {"Excel.Application.12", L"Microsoft Office 2007 a été détecté.\r\n\r\nLogiciels :", true},
+        {"Excel.Application.8", L"Microsoft Office 97 a été détecté.\r\n\r\nLogiciels :", true},
+        {"Excel.Application.16", L"\r\n\r\nLogiciels :", true},
+        {"Excel.Application.xy", L"", false},
+        {nullptr, L"", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.curVer ? c.curVer : "absent");
+        Version(c.curVer);
+        ASSERT_NE(Ouvrir(), nullptr);
+        EXPECT_EQ(Texte(El(kLibOff)), c.libOff);
+        EXPECT_EQ(IsWindowVisible(El(kFMacros)) != 0, c.cadre);
+        EXPECT_EQ(IsWindowVisible(El(kLibWord)) != 0, c.cadre);
+        if (c.cadre) {
+            EXPECT_NEAR(HauteurClient(), 5010, 15);
+            EXPECT_EQ(Texte(El(kDMacros)).substr(0, 20), L"Cliquer sur les noms");
+        } else if (c.curVer == nullptr) {
+            RECT r;
+            GetWindowRect(config_, &r);
+            HDC dc = GetDC(nullptr);
+            EXPECT_NEAR(MulDiv(r.bottom - r.top, 1440, GetDeviceCaps(dc, LOGPIXELSY)), 3400, 15);
+            ReleaseDC(nullptr, dc);
+        }
+        Fermer();
+    }
+}
+
+TEST_F(Office, NiveauxVbaWarningsAffichesEtAbsentEcrit) {
+    Version("Excel.Application.12");
+    struct Cas {
+        const char* app;
+        DWORD type;
+        std::string valeur;  // empty: absent
+        const wchar_t* texte;
+        COLORREF fond;
+    } const cas[] = {
+        {"Word", REG_DWORD, Dword(1), L"Word - très faible !", RGB(224, 34, 0)},
+        {"Excel", REG_DWORD, Dword(2), L"Excel - élevé !", RGB(0, 128, 0)},
+        {"Access", REG_DWORD, Dword(3), L"Access - moyen !", RGB(240, 128, 0)},
+        {"PowerPoint", REG_DWORD, Dword(4), L"PowerPoint - très élevé !", RGB(0, 192, 0)},
+        {"Publisher", REG_DWORD, Dword(5), L"Publisher - ?", RGB(64, 128, 128)},
+    };
+    for (const auto& c : cas) Poser("12.0", c.app, "VBAWarnings", c.type, c.valeur);
+    ASSERT_NE(Ouvrir(), nullptr);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(Texte(El(kLibelles[i])), cas[i].texte);
+        EXPECT_EQ(Fond(kLibelles[i]), cas[i].fond) << cas[i].app;
+    }
+    Capturer(config_, "reglages-office-2007");
+    Fermer();
+
+    // Absent: 5 written, "?" shown. A 0: the label keeps its name.
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
+    Poser("12.0", "Excel", "VBAWarnings", REG_DWORD, Dword(0));
+    ASSERT_NE(Ouvrir(), nullptr);
+    EXPECT_EQ(Texte(El(kLibWord)), L"Word - ?");
+    EXPECT_EQ(Texte(El(kLibExcel)), L"EXCEL");
+    EXPECT_TRUE(Attendre([&] { return LireDword(Cle("12.0", "Word"), "VBAWarnings") == 5; }, kDelai));
+    bool existe = true;
+    EXPECT_EQ(LireDword(Cle("12.0", "Excel"), "VBAWarnings", &existe), 0u);
+    EXPECT_TRUE(existe);
+    Fermer();
+}
+
+TEST_F(Office, NiveauxLevelAffiches) {
+    Version("Excel.Application.11");
+    Poser("11.0", "Word", "Level", REG_DWORD, Dword(0));
+    Poser("11.0", "Excel", "Level", REG_DWORD, Dword(1));
+    Poser("11.0", "Access", "Level", REG_DWORD, Dword(2));
+    Poser("11.0", "PowerPoint", "Level", REG_DWORD, Dword(3));
+    ASSERT_NE(Ouvrir(), nullptr);
+    EXPECT_EQ(Texte(El(kLibOff)), L"Microsoft Office 2003 a été détecté.\r\n\r\nLogiciels :");
+    EXPECT_EQ(Texte(El(kLibWord)), L"Word - très élevé");
+    EXPECT_EQ(Fond(kLibWord), RGB(0, 192, 0));
+    EXPECT_EQ(Texte(El(kLibExcel)), L"Excel - très faible");
+    EXPECT_EQ(Texte(El(kLibAccess)), L"Access - moyen");
+    EXPECT_EQ(Texte(El(kLibPowerPoint)), L"PowerPoint - élevé");
+    EXPECT_EQ(Texte(El(kLibPublisher)), L"Publisher - élevé") << "absent";
+    EXPECT_EQ(Fond(kLibPublisher), RGB(0, 128, 0));
+    bool existe = true;
+    LireDword(Cle("11.0", "Publisher"), "Level", &existe);
+    EXPECT_FALSE(existe) << "nothing is written for the older scale";
+    Fermer();
+}
+
+TEST_F(Office, ClicsParcourentLesDeuxCycles) {
+    Version("Excel.Application.12");
+    Poser("12.0", "Word", "VBAWarnings", REG_DWORD, Dword(2));
+    ASSERT_NE(Ouvrir(), nullptr);
+    const std::pair<DWORD, const wchar_t*> vba[] = {
+        {3, L"Word - moyen !"}, {4, L"Word - très élevé !"}, {1, L"Word - très faible !"}, {2, L"Word - élevé !"}};
+    for (const auto& [valeur, texte] : vba) {
+        PostMessageW(config_, WM_COMMAND, MAKEWPARAM(kLibWord, STN_CLICKED), reinterpret_cast<LPARAM>(El(kLibWord)));
+        EXPECT_TRUE(Attendre([&] { return Texte(El(kLibWord)) == texte; }, kDelai)) << valeur;
+        EXPECT_EQ(LireDword(Cle("12.0", "Word"), "VBAWarnings"), valeur);
+    }
+    Fermer();
+
+    Version("Excel.Application.10");
+    Poser("10.0", "Excel", "Level", REG_DWORD, Dword(1));
+    ASSERT_NE(Ouvrir(), nullptr);
+    const std::pair<DWORD, const wchar_t*> level[] = {
+        {2, L"Excel - moyen"}, {3, L"Excel - élevé"}, {0, L"Excel - très élevé"}, {1, L"Excel - très faible"}};
+    for (const auto& [valeur, texte] : level) {
+        PostMessageW(config_, WM_COMMAND, MAKEWPARAM(kLibExcel, STN_CLICKED), reinterpret_cast<LPARAM>(El(kLibExcel)));
+        EXPECT_TRUE(Attendre([&] { return Texte(El(kLibExcel)) == texte; }, kDelai)) << valeur;
+        EXPECT_EQ(LireDword(Cle("10.0", "Excel"), "Level"), valeur);
+    }
+    // Unknown version: one more heading at every refresh.
+    Fermer();
+    Version("Excel.Application.16");
+    ASSERT_NE(Ouvrir(), nullptr);
+    PostMessageW(config_, WM_COMMAND, MAKEWPARAM(kLibWord, STN_CLICKED), reinterpret_cast<LPARAM>(El(kLibWord)));
+    EXPECT_TRUE(Attendre([&] { return Texte(El(kLibOff)) == L"\r\n\r\nLogiciels :\r\n\r\nLogiciels :"; }, kDelai));
+    Fermer();
+}
+
+TEST_F(Office, EtatEtBasculeDeWindowsScriptHost) {
+    struct Cas {
+        const char* nom;
+        std::string valeur;  // empty: absent
+        const wchar_t* texte;
+    } const cas[] = {
+        {"absent", "", L"WSH est activé"},
+        {"0", Sz("0"), L"WSH est désactivé"},
+        {"1", Sz("1"), L"WSH est activé"},
+        {"abc", Sz("abc"), L"WSH est activé"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.valeur.empty()) {
+            wsh_.Effacer();
+        } else {
+            wsh_.Ecrire(REG_SZ, c.valeur);
+        }
+        ASSERT_NE(Ouvrir(), nullptr);
+        EXPECT_EQ(Texte(El(kEtatWSH)), c.texte);
+        const bool active = std::wstring(c.texte) == L"WSH est activé";
+        EXPECT_EQ(Encre(kEtatWSH), active ? RGB(0, 128, 0) : RGB(192, 0, 0));
+        Fermer();
+    }
+    // Two clicks: off, then on; the label follows at once, the registry after reg.
+    wsh_.Effacer();
+    ASSERT_NE(Ouvrir(), nullptr);
+    auto lire = [] {
+        char v[16] = {};
+        DWORD t = sizeof v;
+        HKEY k = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", 0, KEY_READ, &k) ==
+            ERROR_SUCCESS) {
+            RegQueryValueExA(k, "Enabled", nullptr, nullptr, reinterpret_cast<BYTE*>(v), &t);
+            RegCloseKey(k);
+        }
+        return std::string(v);
+    };
+    Cliquer(El(kChangeWSH));
+    EXPECT_TRUE(Attendre([&] { return Texte(El(kEtatWSH)) == L"WSH est désactivé"; }, kDelai));
+    EXPECT_TRUE(Attendre([&] { return lire() == "0"; }, kDelai));
+    Cliquer(El(kChangeWSH));
+    EXPECT_TRUE(Attendre([&] { return Texte(El(kEtatWSH)) == L"WSH est activé"; }, kDelai));
+    EXPECT_TRUE(Attendre([&] { return lire() == "1"; }, kDelai));
+    Fermer();
+
+    // A settings key the user may not open with full access reads as enabled.
+    wsh_.Ecrire(REG_SZ, Sz("0"));
+    {
+        const CleVerrouillee verrou(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings");
+        ASSERT_NE(Ouvrir(), nullptr);
+        EXPECT_EQ(Texte(El(kEtatWSH)), L"WSH est activé");
+        Fermer();
+    }
+}
+
+}  // namespace
+}  // namespace veldorin::test
