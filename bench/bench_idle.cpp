@@ -1,6 +1,6 @@
-// What a blocked script's banner costs while it holds the foreground: the CPU
-// time of the banner process over 10 s, as a share of one core. Measures and
-// prints; always exits 0.
+// Holds a blocked script's banner in the foreground for 12 s, for run.sh to
+// read its CPU time (Wine gives no times of another process, so what this
+// program prints itself may read 0). Measures and prints; always exits 0.
 #include <windows.h>
 
 #include <cstdio>
@@ -71,7 +71,7 @@ int main() {
     } else {
         const ULONGLONG avant = Temps(pi.hProcess);
         const ULONGLONG debut = GetTickCount64();
-        Sleep(10000);
+        Sleep(12000);
         const double ecoule = static_cast<double>(GetTickCount64() - debut) / 1000.0;
         const double cpu = static_cast<double>(Temps(pi.hProcess) - avant) / 1e7;
         std::printf("Bandeau au premier plan pendant %.1f s : %.3f s de processeur, soit %.2f %% d'un coeur "

@@ -17,4 +17,23 @@ cmake --build "$build" -j8 --target veldorin bare_launcher bench_launch bench_id
 trap '"$root/tests/env/wine-env.sh" stop "$env_dir"' EXIT
 "$root/tests/env/wine-env.sh" start "$env_dir" win32
 "$root/tests/env/wine-run.sh" "$env_dir" "$build/bench_launch.exe" "$@"
-"$root/tests/env/wine-run.sh" "$env_dir" "$build/bench_idle.exe"
+
+# The banner's idle cost, read from the Linux side: Wine does not report the
+# CPU times of another process.
+"$root/tests/env/wine-run.sh" "$env_dir" "$build/bench_idle.exe" &
+idle=$!
+pid=
+for _ in $(seq 200); do
+  pid=$(pgrep -f 'veldorin-bench.repos.veldorin.exe' | head -n 1 || true)
+  [ -n "$pid" ] && break
+  sleep 0.05
+done
+if [ -n "$pid" ]; then
+  sleep 1.5
+  hz=$(getconf CLK_TCK)
+  t0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep 8
+  t1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  awk -v d="$((t1 - t0))" -v hz="$hz" 'BEGIN { printf "Bandeau au repos, mesure Linux sur 8 s : %.2f %% d'"'"'un coeur (cible : moins de 2 %%)\n", 100 * d / hz / 8 }'
+fi
+wait "$idle"

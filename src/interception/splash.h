@@ -27,7 +27,10 @@ public:
 
 private:
     Splash() = default;
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    template <typename T>
+    friend LRESULT CALLBACK ProcDeFenetre(HWND, UINT, WPARAM, LPARAM);
+    void Attacher(HWND h) { hwnd_ = h; }
+    void Detacher();
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     void OnTimer();
     void OnDrawItem(const DRAWITEMSTRUCT& d);

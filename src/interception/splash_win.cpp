@@ -6,6 +6,7 @@
 #include "interception/program.h"
 #include "resources/resource_ids.h"
 #include "system/layout.h"
+#include "system/window_proc.h"
 #include "system/picture.h"
 #include "system/win_handles.h"
 
@@ -34,7 +35,7 @@ ObjetGdi& BrosseFondImage() {
 std::unique_ptr<Splash> Splash::Creer(HINSTANCE instance) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = Proc;
+    wc.lpfnWndProc = ProcDeFenetre<Splash>;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = CreateSolidBrush(kFond);  // owned by the class for the whole run
@@ -106,21 +107,9 @@ void Splash::OnDrawItem(const DRAWITEMSTRUCT& d) {
     DeleteDC(source);
 }
 
-LRESULT CALLBACK Splash::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<Splash*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<Splash*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
-    if (msg == WM_NCDESTROY) {
-        KillTimer(hwnd, ids::kTheForce);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    return self->OnMessage(msg, wp, lp);
+void Splash::Detacher() {
+    KillTimer(hwnd_, ids::kTheForce);
+    hwnd_ = nullptr;
 }
 
 LRESULT Splash::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -23,7 +23,10 @@ public:
 
 private:
     explicit Browse(Config& config);
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    template <typename T>
+    friend LRESULT CALLBACK ProcDeFenetre(HWND, UINT, WPARAM, LPARAM);
+    void Attacher(HWND h) { hwnd_ = h; }
+    void Detacher();
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     void OnCommand(int id, int code);
     void RemplirLecteurs();

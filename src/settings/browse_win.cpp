@@ -6,6 +6,7 @@
 #include "settings/config.h"
 #include "settings/ids.h"
 #include "settings/picker_paths.h"
+#include "system/window_proc.h"
 
 namespace veldorin {
 namespace {
@@ -29,14 +30,6 @@ constexpr std::array<Element, 7> kElements{{
     {kAnnuler, Genre::Bouton, 0, 4560, 3000, 1095, 375, L"ANNULER", WS_VISIBLE},
     {kValider, Genre::Bouton, 0, 5760, 3000, 975, 375, L"OK", BS_DEFPUSHBUTTON | WS_VISIBLE},
 }};
-
-std::wstring DepuisAnsi(std::string_view s) {
-    if (s.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
 
 bool AvantSansCasse(const std::string& a, const std::string& b) {
     return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_LESS_THAN;
@@ -65,7 +58,7 @@ Browse::Browse(Config& config) : config_(config), couleurs_(kElements, kGris) {}
 std::unique_ptr<Browse> Browse::Ouvrir(HINSTANCE instance, Config& config, const std::string& cheminRetenu) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = Proc;
+    wc.lpfnWndProc = ProcDeFenetre<Browse>;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = CreateSolidBrush(kGris);  // owned by the class for the whole run
@@ -251,20 +244,8 @@ void Browse::OnCommand(int id, int code) {
     }
 }
 
-LRESULT CALLBACK Browse::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<Browse*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<Browse*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    return self->OnMessage(msg, wp, lp);
+void Browse::Detacher() {
+    hwnd_ = nullptr;
 }
 
 LRESULT Browse::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {

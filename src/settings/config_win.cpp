@@ -11,6 +11,7 @@
 #include "settings/ids.h"
 #include "settings/office_levels.h"
 #include "settings/wsh_state.h"
+#include "system/window_proc.h"
 #include "system/hooks.h"
 #include "system/registry.h"
 #include "whitelist/file.h"
@@ -70,14 +71,6 @@ constexpr std::array<Infobulle, 4> kInfobulles{{
     {kDesinstaller, L" RESTAURER LES PARAMETRES D'ORIGINE "},
 }};
 
-std::wstring DepuisAnsi(const std::string& s) {
-    if (s.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
-
 // Common controls are loaded only for the windows that use them.
 bool ChargerControlesCommuns() {
     static const bool charges = [] {
@@ -99,7 +92,7 @@ Config::Config() : couleurs_(kElements, kGris) {}
 std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = Proc;
+    wc.lpfnWndProc = ProcDeFenetre<Config>;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = CreateSolidBrush(kGris);  // owned by the class for the whole run
@@ -255,20 +248,8 @@ LRESULT CALLBACK Config::ProcListe(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(self != nullptr ? self->procListe_ : DefWindowProcW, h, msg, wp, lp);
 }
 
-LRESULT CALLBACK Config::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<Config*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<Config*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    return self->OnMessage(msg, wp, lp);
+void Config::Detacher() {
+    hwnd_ = nullptr;
 }
 
 LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -79,5 +79,7 @@ private:
 std::wstring Large(std::string_view utf8);
 std::string Utf8(std::wstring_view texte);
 std::wstring TexteFenetre(HWND h);
+// Text in the ANSI code page, as the whitelist file and the file system give it.
+std::wstring DepuisAnsi(std::string_view ansi);
 
 }  // namespace veldorin

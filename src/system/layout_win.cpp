@@ -205,6 +205,14 @@ std::string Utf8(std::wstring_view texte) {
     return s;
 }
 
+std::wstring DepuisAnsi(std::string_view s) {
+    if (s.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
 std::wstring TexteFenetre(HWND h) {
     std::wstring t(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
     t.resize(static_cast<size_t>(GetWindowTextW(h, t.data(), static_cast<int>(t.size()))));

@@ -1,0 +1,27 @@
+// The window procedure of the program's windows: the object is attached on
+// WM_NCCREATE, so no message is missed, and detached on WM_NCDESTROY.
+#pragma once
+
+#include <windows.h>
+
+namespace veldorin {
+
+// T has: void Attacher(HWND), void Detacher(), LRESULT OnMessage(UINT, WPARAM, LPARAM).
+template <typename T>
+LRESULT CALLBACK ProcDeFenetre(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        self->Attacher(hwnd);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->Detacher();
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    return self->OnMessage(msg, wp, lp);
+}
+
+}  // namespace veldorin
