@@ -31,9 +31,15 @@ done
 if [ -n "$pid" ]; then
   sleep 1.5
   hz=$(getconf CLK_TCK)
+  # Each foreground query is a request to the wineserver: its share is shown too.
+  server=$(cat "$env_dir/wineserver.pid")
   t0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  s0=$(awk '{print $14 + $15}' "/proc/$server/stat")
   sleep 8
   t1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  awk -v d="$((t1 - t0))" -v hz="$hz" 'BEGIN { printf "Bandeau au repos, mesure Linux sur 8 s : %.2f %% d'"'"'un coeur (cible : moins de 2 %%)\n", 100 * d / hz / 8 }'
+  s1=$(awk '{print $14 + $15}' "/proc/$server/stat")
+  awk -v d="$((t1 - t0))" -v s="$((s1 - s0))" -v hz="$hz" 'BEGIN {
+    printf "Bandeau au repos, mesure Linux sur 8 s : %.2f %% d'"'"'un coeur (cible : moins de 2 %%), wineserver %.2f %%\n",
+           100 * d / hz / 8, 100 * s / hz / 8 }'
 fi
 wait "$idle"
