@@ -91,5 +91,46 @@ TEST_F(Ressources, IconeAQuatreTaillesManifesteEtVersionFrancaise) {
     EXPECT_STREQ(texte, L"veldorin.exe");
 }
 
+// What the program loads when it starts: the windowing, sound, image and
+// control DLLs come later, on demand, from the system folder.
+TEST(Importations, SeulementLeNoyauLeRegistreEtLaBibliothequeC) {
+    std::string image;
+    ASSERT_TRUE(LireFichier(ProgrammeConstruit(), image));
+    ASSERT_GT(image.size(), 0x200u);
+    const auto dos = Lire<IMAGE_DOS_HEADER>(image, 0);
+    ASSERT_EQ(dos.e_magic, IMAGE_DOS_SIGNATURE);
+    const auto nt = Lire<IMAGE_NT_HEADERS32>(image, static_cast<size_t>(dos.e_lfanew));
+    ASSERT_EQ(nt.Signature, IMAGE_NT_SIGNATURE);
+    EXPECT_EQ(nt.FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+    EXPECT_TRUE(nt.OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
+    EXPECT_TRUE(nt.OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
+    EXPECT_EQ(nt.OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+
+    // File offset of a virtual address, through the section table.
+    const size_t sections = static_cast<size_t>(dos.e_lfanew) + sizeof(DWORD) + sizeof(IMAGE_FILE_HEADER) +
+                            nt.FileHeader.SizeOfOptionalHeader;
+    auto decalage = [&](DWORD rva) -> size_t {
+        for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i) {
+            const auto sh = Lire<IMAGE_SECTION_HEADER>(image, sections + i * sizeof(IMAGE_SECTION_HEADER));
+            if (rva >= sh.VirtualAddress && rva < sh.VirtualAddress + std::max(sh.Misc.VirtualSize, sh.SizeOfRawData))
+                return rva - sh.VirtualAddress + sh.PointerToRawData;
+        }
+        return 0;
+    };
+    const DWORD rva = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+    ASSERT_NE(rva, 0u);
+    std::vector<std::string> dll;
+    for (size_t d = decalage(rva);; d += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        ASSERT_LT(d + sizeof(IMAGE_IMPORT_DESCRIPTOR), image.size());
+        const auto desc = Lire<IMAGE_IMPORT_DESCRIPTOR>(image, d);
+        if (desc.Name == 0) break;
+        std::string nom = image.c_str() + decalage(desc.Name);
+        for (char& c : nom) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        dll.push_back(nom);
+    }
+    std::sort(dll.begin(), dll.end());
+    EXPECT_EQ(dll, (std::vector<std::string>{"ADVAPI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL"}));
+}
+
 }  // namespace
 }  // namespace veldorin::test
