@@ -10,7 +10,12 @@ bash "$root/scripts/build.sh" win32 >/dev/null
 
 export WINEPREFIX="$root/build/run-prefix" WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
-[ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
+if [ ! -d "$WINEPREFIX" ]; then
+  wineboot -i >/dev/null 2>&1
+  # The program starts its own Wine session on the display it is given.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+fi
 # The whitelist lives beside the executable, so the program gets a folder of its
 # own in the prefix, as it would on Windows.
 dest="$WINEPREFIX/drive_c/VELDORIN"

@@ -89,7 +89,11 @@ void Demarrage(std::string_view texteCommande) {
         // Loading the settings window installs the hooks; the command text is
         // not looked at.
         Config* config = Reglages();
-        if (config == nullptr) Fermeture();
+        if (config == nullptr) {
+            // Nothing was installed: the next start must be a first run again.
+            Supprimer(cheminListe);
+            Fermeture();
+        }
         config->SetSpeech(kTexteBienvenue);
         config->Afficher();
         return;
