@@ -54,4 +54,16 @@ Lancement CommandeHote(std::string_view ligneHote, std::string_view script) {
     return l;
 }
 
+Lancement VersSysnative(const Lancement& l, std::string_view systemRoot) {
+    const std::string systeme = std::string(systemRoot) + "\\System32\\";
+    if (l.application.size() <= systeme.size()) return l;
+    for (size_t i = 0; i < systeme.size(); ++i)
+        if (MinAscii(l.application[i]) != MinAscii(systeme[i])) return l;
+    Lancement r;
+    r.application = std::string(systemRoot) + "\\Sysnative\\" + l.application.substr(systeme.size());
+    // The line starts with the quoted program.
+    r.ligne = '"' + r.application + '"' + l.ligne.substr(l.application.size() + 2);
+    return r;
+}
+
 }  // namespace veldorin

@@ -27,4 +27,9 @@ struct Lancement {
 // quoted too and named explicitly, so that no search path is ever involved.
 Lancement CommandeHote(std::string_view ligneHote, std::string_view script);
 
+// The same launch with a program under SystemRoot\System32 taken from
+// SystemRoot\Sysnative: what a 32-bit program must start on a 64-bit system
+// to run the host the system itself would run. Unchanged otherwise.
+Lancement VersSysnative(const Lancement& lancement, std::string_view systemRoot);
+
 }  // namespace veldorin

@@ -11,7 +11,11 @@ namespace {
 constexpr int kMinimiseAvecFocus = 2;  // SW_SHOWMINIMIZED
 
 [[noreturn]] void LancerEtFinir(const std::string& ligneHote, const std::string& script) {
-    const Lancement l = CommandeHote(ligneHote, script);
+    Lancement l = CommandeHote(ligneHote, script);
+    if (Wow64()) {
+        const Lancement natif = VersSysnative(l, SystemRoot());
+        if (GetFileAttributesA(natif.application.c_str()) != INVALID_FILE_ATTRIBUTES) l = natif;
+    }
     Executer(l.application, l.ligne, kMinimiseAvecFocus);
     Fermeture();
 }

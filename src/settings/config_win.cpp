@@ -334,7 +334,8 @@ void Config::MontrerEtatWSH(const AffichageWsh& etat) {
 }
 
 void Config::AfficherEtatWSH() {
-    const Cle cle = OuvrirCle(HKEY_LOCAL_MACHINE, std::string(kCleWsh));
+    // On a 64-bit system the host a double-click runs reads the 64-bit view.
+    const Cle cle = OuvrirCle(HKEY_LOCAL_MACHINE, std::string(kCleWsh), Wow64() ? KEY_WOW64_64KEY : 0);
     const std::string valeur(kValeurWsh);
     MontrerEtatWSH(AffichageEtatWsh(EtatWshDepuisTexte(LireValeur(cle.get(), valeur, TailleValeur(cle.get(), valeur)))));
 }
@@ -342,7 +343,9 @@ void Config::AfficherEtatWSH() {
 // Driven by what the label says, not by the registry.
 void Config::ClicWSH() {
     const AffichageWsh& etat = ClicWsh(Utf8(TexteFenetre(Element(kEtatWSH))));
-    Executer(CheminSysteme("reg.exe"), std::string(etat.commande), kCache);
+    // Both views on a 64-bit system: the 64-bit host and the 32-bit one.
+    for (const std::string& commande : CommandesWsh(etat.commande, Wow64()))
+        Executer(CheminSysteme("reg.exe"), commande, kCache);
     MontrerEtatWSH(etat);
 }
 

@@ -18,4 +18,9 @@ const AffichageWsh& ClicWsh(std::string_view texteLabel) {
     return texteLabel == active.texte ? AffichageEtatWsh(EtatWsh::Desactive) : active;
 }
 
+std::vector<std::string> CommandesWsh(std::string_view commande, bool wow64) {
+    if (!wow64) return {std::string(commande)};
+    return {std::string(commande) + " /reg:64", std::string(commande) + " /reg:32"};
+}
+
 }  // namespace veldorin

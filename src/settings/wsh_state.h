@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/office_levels.h"
 
@@ -38,5 +40,8 @@ const AffichageWsh& AffichageEtatWsh(EtatWsh etat);
 // A click: anything but exactly the enabled text switches the host on,
 // the enabled text switches it off. Gives the command to run and what to show.
 const AffichageWsh& ClicWsh(std::string_view texteLabel);
+
+// The reg lines for a state: one, or on a 64-bit system one per registry view.
+std::vector<std::string> CommandesWsh(std::string_view commande, bool wow64);
 
 }  // namespace veldorin

@@ -12,7 +12,12 @@ namespace veldorin {
 
 // Opened with full access on purpose: the open fails for a user who may not
 // write the key, and callers rely on that.
-Cle OuvrirCle(HKEY racine, const std::string& sousCle);
+// `vue` picks a registry view (KEY_WOW64_64KEY) on a 64-bit system.
+Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue = 0);
+
+// True for this 32-bit program on a 64-bit Windows: the system's own programs
+// are then the ones under Sysnative, and HKLM\Software has two views.
+bool Wow64();
 
 // Size in bytes of a REG_EXPAND_SZ value, else 0.
 DWORD TailleCommande(HKEY cle, const std::string& nom);

@@ -17,9 +17,9 @@ DWORD TailleSiType(HKEY cle, const std::string& nom, DWORD type1, DWORD type2) {
 
 }  // namespace
 
-Cle OuvrirCle(HKEY racine, const std::string& sousCle) {
+Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue) {
     Cle cle;
-    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_ALL_ACCESS, cle.put()) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_ALL_ACCESS | vue, cle.put()) != ERROR_SUCCESS)
         cle.release();
     return cle;
 }
@@ -74,6 +74,17 @@ bool ExecuterEtAttendre(const std::string& application, const std::string& ligne
     if (!processus) return false;
     WaitForSingleObject(processus.get(), ms);
     return true;
+}
+
+bool Wow64() {
+    static const bool wow64 = [] {
+        using Fn = BOOL(WINAPI*)(HANDLE, PBOOL);
+        const auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process")));
+        BOOL oui = FALSE;
+        return fn != nullptr && fn(GetCurrentProcess(), &oui) && oui;
+    }();
+    return wow64;
 }
 
 std::string SystemRoot() {

@@ -53,6 +53,22 @@ TEST(CommandeHote, HoteFixe) {
     EXPECT_EQ(l.ligne, "\"C:\\WINDOWS\\System32\\WScript.exe\" \"C:\\a.js\"");
 }
 
+TEST(VersSysnative, SeulementLesProgrammesDeSystem32) {
+    const Lancement hote = CommandeHote(LigneHoteFixe("C:\\WINDOWS"), "C:\\a b.vbs");
+    const Lancement natif = VersSysnative(hote, "C:\\WINDOWS");
+    EXPECT_EQ(natif.application, "C:\\WINDOWS\\Sysnative\\WScript.exe");
+    EXPECT_EQ(natif.ligne, "\"C:\\WINDOWS\\Sysnative\\WScript.exe\" \"C:\\a b.vbs\"");
+    const Lancement casse = VersSysnative(CommandeHote("c:\\windows\\system32\\cscript.exe //nologo ", "x.js"),
+                                          "C:\\WINDOWS");
+    EXPECT_EQ(casse.ligne, "\"C:\\WINDOWS\\Sysnative\\cscript.exe\" //nologo \"x.js\"");
+    for (const char* ailleurs : {"C:\\WINDOWS\\WScript.exe ", "C:\\WINDOWS\\System32", "D:\\WINDOWS\\System32\\w.exe "}) {
+        const Lancement l = CommandeHote(ailleurs, "s.vbs");
+        const Lancement r = VersSysnative(l, "C:\\WINDOWS");
+        EXPECT_EQ(r.application, l.application) << ailleurs;
+        EXPECT_EQ(r.ligne, l.ligne) << ailleurs;
+    }
+}
+
 TEST(TypePourChemin, TroisDerniersCaracteres) {
     struct Cas {
         const char* chemin;

@@ -63,5 +63,12 @@ TEST(ClicWsh, LaValeurEcriteSeRelitDansLEtatAffiche) {
     }
 }
 
+TEST(CommandesWsh, DeuxVuesSurUnSysteme64Bits) {
+    const std::string_view c = AffichageEtatWsh(EtatWsh::Desactive).commande;
+    EXPECT_EQ(CommandesWsh(c, false), std::vector<std::string>{std::string(c)});
+    EXPECT_EQ(CommandesWsh(c, true),
+              (std::vector<std::string>{std::string(c) + " /reg:64", std::string(c) + " /reg:32"}));
+}
+
 }  // namespace
 }  // namespace veldorin

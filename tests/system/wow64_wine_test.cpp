@@ -1,0 +1,181 @@
+// The 32-bit program on a 64-bit system (WoW64), in a 64-bit Wine prefix: the
+// script host it starts, the registry views it writes and the hooks as a
+// 64-bit program sees them.
+#include <gtest/gtest.h>
+
+#include "interception/ids.h"
+#include "settings/ids.h"
+#include "support/harness.h"
+
+namespace veldorin::test {
+namespace {
+
+constexpr DWORD kDelai = 15000;
+constexpr char kCleWsh[] = "SOFTWARE\\Microsoft\\Windows Script Host\\Settings";
+
+std::string LireSz(HKEY racine, const char* cle, const char* nom, REGSAM vue) {
+    HKEY k = nullptr;
+    char v[1024] = {};
+    DWORD t = sizeof v - 1;
+    if (RegOpenKeyExA(racine, cle, 0, KEY_READ | vue, &k) != ERROR_SUCCESS) return "(absent)";
+    const LONG r = RegQueryValueExA(k, nom, nullptr, nullptr, reinterpret_cast<BYTE*>(v), &t);
+    RegCloseKey(k);
+    return r == ERROR_SUCCESS ? std::string(v) : "(absent)";
+}
+
+void PoserSz(const char* cle, const char* nom, const char* valeur, REGSAM vue) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, cle, 0, nullptr, 0, KEY_WRITE | vue, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(k, nom, 0, REG_SZ, reinterpret_cast<const BYTE*>(valeur), lstrlenA(valeur) + 1);
+    RegCloseKey(k);
+}
+
+std::string ScriptArchitecture(const std::string& marqueur) {
+    return "Set f = CreateObject(\"Scripting.FileSystemObject\").CreateTextFile(\"" + marqueur +
+           "\")\r\nf.Write CreateObject(\"WScript.Shell\").Environment(\"PROCESS\")(\"PROCESSOR_ARCHITECTURE\")\r\n"
+           "f.Close\r\n";
+}
+
+class Wow64 : public testing::Test {
+protected:
+    void SetUp() override {
+        BOOL wow64 = FALSE;
+        IsWow64Process(GetCurrentProcess(), &wow64);
+        ASSERT_TRUE(wow64) << "these tests run in a 64-bit prefix";
+        dossier_ = NouveauDossier();
+        inst_ = Installer(dossier_ + "\\Programme");
+    }
+    HWND Reglages(Processus& p) {
+        p = Lancer(inst_.exe, "");
+        return AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    }
+    EtatTypes types_;
+    std::string dossier_;
+    Installation inst_;
+};
+
+TEST_F(Wow64, ScriptAutoriseLanceParLHote64Bits) {
+    const std::string marqueur = dossier_ + "\\architecture.txt";
+    const std::string script = dossier_ + "\\autorise.vbs";
+    EcrireFichier(script, ScriptArchitecture(marqueur));
+    EcrireFichier(inst_.liste, "\"" + script + "\"\r\n");
+    const Processus p = Lancer(inst_.exe, script);
+    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+    ASSERT_TRUE(AttendreFichier(marqueur, kDelai));
+    std::string architecture;
+    ASSERT_TRUE(LireFichier(marqueur, architecture));
+    EXPECT_EQ(architecture, "AMD64");
+}
+
+TEST_F(Wow64, InterrupteurEcritLesDeuxVuesEtLitLa64Bits) {
+    EcrireFichier(inst_.liste, "");
+    PoserSz(kCleWsh, "Enabled", "0", KEY_WOW64_64KEY);
+    PoserSz(kCleWsh, "Enabled", "1", KEY_WOW64_32KEY);
+    Processus p;
+    HWND config = Reglages(p);
+    ASSERT_NE(config, nullptr);
+    HWND etat = GetDlgItem(config, ids::kEtatWSH);
+    EXPECT_EQ(Texte(etat), L"WSH est désactivé") << "the 64-bit view decides";
+
+    Cliquer(GetDlgItem(config, ids::kChangeWSH));
+    EXPECT_TRUE(Attendre([&] { return Texte(etat) == L"WSH est activé"; }, kDelai));
+    for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+        EXPECT_TRUE(Attendre([&] { return LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", vue) == "1"; }, kDelai))
+            << vue;
+    Cliquer(GetDlgItem(config, ids::kChangeWSH));
+    EXPECT_TRUE(Attendre([&] { return Texte(etat) == L"WSH est désactivé"; }, kDelai));
+    for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+        EXPECT_TRUE(Attendre([&] { return LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", vue) == "0"; }, kDelai))
+            << vue;
+    PostMessageW(config, WM_CLOSE, 0, 0);
+    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+    PoserSz(kCleWsh, "Enabled", "1", KEY_WOW64_64KEY);
+}
+
+TEST_F(Wow64, CrochetsVusDesDeuxVuesEtInterceptionParLeShell64Bits) {
+    Processus p;
+    HWND config = Reglages(p);  // first run: hooks installed
+    ASSERT_NE(config, nullptr);
+    PostMessageW(config, WM_CLOSE, 0, 0);
+    ASSERT_EQ(AttendreFin(p, kDelai), 0u);
+    // The script types are shared between the views.
+    for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        EXPECT_EQ(LireSz(HKEY_CLASSES_ROOT, "VBSFile\\Shell", "", vue), "Warn") << vue;
+        EXPECT_EQ(LireSz(HKEY_CLASSES_ROOT, "JSFile\\Shell\\Warn\\Command", "", vue), "\"" + inst_.exe + "\" %1") << vue;
+    }
+
+    // Opened by a 64-bit program, as the 64-bit desktop does.
+    const std::string marqueur = dossier_ + "\\architecture.txt";
+    const std::string autorise = dossier_ + "\\autorise.vbs";
+    const std::string bloque = dossier_ + "\\bloque.vbs";
+    EcrireFichier(autorise, ScriptArchitecture(marqueur));
+    EcrireFichier(bloque, ScriptArchitecture(marqueur));
+    EcrireFichier(inst_.liste, "\"" + autorise + "\"\r\n");
+    const std::string ouvrir64 = ProgrammeConstruit().substr(0, ProgrammeConstruit().size() - 12) + "ouvrir64.exe";
+    {
+        const Processus o = Lancer(ouvrir64, autorise);
+        EXPECT_EQ(AttendreFin(o, kDelai), 0u);
+        ASSERT_TRUE(AttendreFichier(marqueur, kDelai));
+        std::string architecture;
+        LireFichier(marqueur, architecture);
+        EXPECT_EQ(architecture, "AMD64");
+    }
+    DeleteFileA(marqueur.c_str());
+    {
+        const Processus o = Lancer(ouvrir64, bloque);
+        EXPECT_EQ(AttendreFin(o, kDelai), 0u);
+        HWND banniere = nullptr;
+        EXPECT_TRUE(Attendre([&] { return (banniere = FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr)) != nullptr &&
+                                          IsWindowVisible(banniere); },
+                             kDelai));
+        EXPECT_FALSE(AttendreFichier(marqueur, 1500));
+        if (banniere != nullptr) PostMessageW(banniere, WM_CHAR, 27, 0);
+        EXPECT_TRUE(Attendre([&] { return FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr) == nullptr; }, kDelai));
+    }
+
+    // Restore, seen from both views.
+    HWND reglages = Reglages(p);
+    ASSERT_NE(reglages, nullptr);
+    Cliquer(GetDlgItem(reglages, ids::kDesinstaller));
+    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+    for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        EXPECT_EQ(LireSz(HKEY_CLASSES_ROOT, "VBSFile\\Shell", "", vue), "Open") << vue;
+        EXPECT_TRUE(Attendre([&] { return LireSz(HKEY_CLASSES_ROOT, "VBSFile\\Shell\\Warn\\Command", "", vue) ==
+                                          "(absent)"; },
+                             kDelai))
+            << vue;
+    }
+}
+
+// The Office keys of the current user and Excel's version class are one key for
+// both views: what a 64-bit Office writes is what the program shows.
+TEST_F(Wow64, ClesOfficePartageesEntreLesVues) {
+    EcrireFichier(inst_.liste, "");
+    const char* securite = "SOFTWARE\\Microsoft\\Office\\12.0\\Word\\Security";
+    ValeurTemporaire curVer(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "");
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", 0, nullptr, 0,
+                              KEY_WRITE | KEY_WOW64_64KEY, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(k, "", 0, REG_SZ, reinterpret_cast<const BYTE*>("Excel.Application.12"), 21);
+    RegCloseKey(k);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, securite, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY, nullptr, &k,
+                              nullptr),
+              ERROR_SUCCESS);
+    const DWORD moyen = 3;
+    RegSetValueExA(k, "VBAWarnings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&moyen), 4);
+    RegCloseKey(k);
+    EXPECT_EQ(LireSz(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "", KEY_WOW64_32KEY), "Excel.Application.12");
+
+    Processus p;
+    HWND config = Reglages(p);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(Texte(GetDlgItem(config, ids::kLibWord)), L"Word - moyen !");
+    PostMessageW(config, WM_CLOSE, 0, 0);
+    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
+}
+
+}  // namespace
+}  // namespace veldorin::test
