@@ -33,15 +33,7 @@ ObjetGdi& BrosseFondImage() {
 }  // namespace
 
 std::unique_ptr<Splash> Splash::Creer(HINSTANCE instance) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ProcDeFenetre<Splash>;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hbrBackground = CreateSolidBrush(kFond);  // owned by the class for the whole run
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    wc.lpszClassName = VELDORIN_CLASSE_SPLASH;
-    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+    if (!EnregistrerClasse(instance, VELDORIN_CLASSE_SPLASH, ProcDeFenetre<Splash>, kFond, true)) return nullptr;
 
     std::unique_ptr<Splash> splash(new Splash);
     const int dpi = DpiEcran();

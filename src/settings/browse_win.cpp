@@ -56,14 +56,7 @@ std::vector<std::string> Contenu(const std::string& dossier, bool dossiers) {
 Browse::Browse(Config& config) : config_(config), couleurs_(kElements, kGris) {}
 
 std::unique_ptr<Browse> Browse::Ouvrir(HINSTANCE instance, Config& config, const std::string& cheminRetenu) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ProcDeFenetre<Browse>;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hbrBackground = CreateSolidBrush(kGris);  // owned by the class for the whole run
-    wc.lpszClassName = VELDORIN_CLASSE_BROWSE;
-    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+    if (!EnregistrerClasse(instance, VELDORIN_CLASSE_BROWSE, ProcDeFenetre<Browse>, kGris, false)) return nullptr;
 
     std::unique_ptr<Browse> b(new Browse(config));
     const int dpi = DpiEcran();

@@ -90,15 +90,7 @@ bool ChargerControlesCommuns() {
 Config::Config() : couleurs_(kElements, kGris) {}
 
 std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ProcDeFenetre<Config>;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hbrBackground = CreateSolidBrush(kGris);  // owned by the class for the whole run
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    wc.lpszClassName = VELDORIN_CLASSE_CONFIG;
-    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+    if (!EnregistrerClasse(instance, VELDORIN_CLASSE_CONFIG, ProcDeFenetre<Config>, kGris, true)) return nullptr;
 
     std::unique_ptr<Config> config(new Config);
     config->dpi_ = DpiEcran();

@@ -24,4 +24,21 @@ LRESULT CALLBACK ProcDeFenetre(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return self->OnMessage(msg, wp, lp);
 }
 
+// Registers a window class of the program once per run; the background brush
+// is made only then and lives with the class. False when it cannot be done.
+inline bool EnregistrerClasse(HINSTANCE instance, const wchar_t* nom, WNDPROC proc, COLORREF fond, bool icone) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(instance, nom, &wc)) return true;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = CreateSolidBrush(fond);
+    if (icone) wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.lpszClassName = nom;
+    if (RegisterClassExW(&wc)) return true;
+    DeleteObject(wc.hbrBackground);
+    return false;
+}
+
 }  // namespace veldorin
