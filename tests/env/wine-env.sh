@@ -32,32 +32,30 @@ stop() {
   rm -f "$dir/env"
 }
 
-free_display() {
-  local n
-  for n in $(seq 90 190); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then echo "$n"; return; fi
-  done
-  return 1
-}
-
 start() {
   stop
   mkdir -p "$dir"
   rm -rf "$dir/prefix"
   local display=${DISPLAY:-}
   if [ -z "$display" ]; then
-    local n
-    # A display another run takes at the same moment makes this Xvfb give up:
-    # try the next free one.
-    for _ in 1 2 3 4 5; do
-      n=$(free_display)
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-      echo $! >"$dir/xvfb.pid"
-      for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-      sleep 0.2
-      if kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null; then display=":$n"; break; fi
+    # Xvfb picks a free display itself and takes it atomically (it binds the
+    # display's socket): two environments started at once never share one, and
+    # the stop of one never takes the other's display down.
+    rm -f "$dir/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+    echo $! >"$dir/xvfb.pid"
+    local n=
+    for _ in $(seq 200); do
+      # Xvfb writes the number and a newline once the display is ready.
+      [ "$(wc -l <"$dir/display")" -ge 1 ] && n=$(tr -dc '0-9' <"$dir/display")
+      [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null || break
+      sleep 0.05
     done
-    [ -n "$display" ] || { echo "wine-env.sh: Xvfb does not start" >&2; exit 1; }
+    if [ -z "$n" ] || ! kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null; then
+      echo "wine-env.sh: Xvfb does not start" >&2; cat "$dir/xvfb.log" >&2; exit 1
+    fi
+    display=":$n"
   fi
   cat >"$dir/env" <<ENV
 export DISPLAY='$display'
