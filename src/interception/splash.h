@@ -36,6 +36,7 @@ private:
     void OnDrawItem(const DRAWITEMSTRUCT& d);
 
     HWND hwnd_ = nullptr;
+    HWND autreBanniere_ = nullptr;  // the last foreground window found to be another banner
     ObjetGdi image_;  // decoded when first shown: most runs never show it
 };
 

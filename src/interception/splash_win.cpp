@@ -77,6 +77,16 @@ bool Splash::PremierLancement() const {
 void Splash::OnTimer() {
     HWND devant = GetForegroundWindow();
     if (devant == hwnd_) return;
+    // Another blocked script's banner already holds the screen: fighting it
+    // would only have the banners take the top from each other every tick.
+    if (devant != nullptr && devant == autreBanniere_) return;
+    if (devant != nullptr) {
+        wchar_t classe[32] = {};
+        if (GetClassNameW(devant, classe, 32) && lstrcmpW(classe, VELDORIN_CLASSE_SPLASH) == 0) {
+            autreBanniere_ = devant;
+            return;
+        }
+    }
     if (devant != nullptr)
         SetWindowPos(devant, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

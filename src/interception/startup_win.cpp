@@ -83,7 +83,9 @@ Issue ListeBlanche(const std::string& script) {
 void Demarrage(std::string_view texteCommande) {
     Programme& programme = LeProgramme();
     const std::string cheminListe = CheminListeBlanche();
-    if (!FileExists(cheminListe)) {
+    // A directory in the whitelist's place is no first run: the list could
+    // never be created there, so it reads as unreadable and blocks everything.
+    if (!FileExists(cheminListe) && !CheminOccupe(cheminListe)) {
         CreerVide(cheminListe);
         Banniere().SetTips(L"!");
         // Loading the settings window installs the hooks; the command text is

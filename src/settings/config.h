@@ -28,6 +28,8 @@ public:
     void SetSpeech(const std::string& utf8);
     // Appends an entry (ANSI bytes, as in the file) to the list.
     void AjouterEntree(const std::string& entree);
+    // A message for the whitelist's list box, past its subclasses.
+    LRESULT AListe(UINT msg, WPARAM wp, LPARAM lp);
 
 private:
     Config();
@@ -57,6 +59,8 @@ private:
     ObjetGdi police_;
     Couleurs couleurs_;
     std::vector<std::string> entrees_;  // the list's entries, byte for byte
+    // The list was there but could not be read: saving would lose it.
+    bool listeIllisible_ = false;
     std::string numVersion_;
 };
 

@@ -136,8 +136,21 @@ void Config::Charger() {
     SetSpeech(kTexteIntroduction);
     if (programme.splash && programme.splash->PremierLancement()) ReglerVerbes("Warn");
 
-    if (const auto entrees = LireTout(CheminListeBlanche()))
+    const std::string liste = CheminListeBlanche();
+    if (const auto entrees = LireTout(liste)) {
+        // Room for the whole list at once, and one redraw at the end: a long
+        // list otherwise takes seconds to fill.
+        size_t octets = 0;
+        for (const auto& e : *entrees) octets += (e.size() + 1) * sizeof(wchar_t);
+        AListe(WM_SETREDRAW, FALSE, 0);
+        AListe(LB_INITSTORAGE, entrees->size(), static_cast<LPARAM>(octets));
+        entrees_.reserve(entrees->size());
         for (const auto& e : *entrees) AjouterEntree(e);
+        AListe(WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(Element(kListeScripts), nullptr, TRUE);
+    } else {
+        listeIllisible_ = CheminOccupe(liste);
+    }
     VersionOffice();
 }
 
@@ -172,7 +185,7 @@ void Config::AjouterEntree(const std::string& entree) {
     // The list shows the entry; the exact bytes are kept beside it, so that an
     // entry the list cannot show whole is written back unchanged.
     entrees_.push_back(entree);
-    SendMessageW(Element(kListeScripts), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DepuisAnsi(entree).c_str()));
+    AListe(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DepuisAnsi(entree).c_str()));
 }
 
 void Config::Retirer() {
@@ -184,7 +197,7 @@ void Config::Retirer() {
 }
 
 void Config::Sauver() {
-    if (EcrireTout(CheminListeBlanche(), entrees_)) Fermeture();
+    if (!listeIllisible_ && EcrireTout(CheminListeBlanche(), entrees_)) Fermeture();
     MessageBoxW(hwnd_,
                 L"La liste blanche n'a pas pu être enregistrée : le fichier LISTE-BLANCHE.DAT ou son dossier "
                 L"est protégé en écriture, ou utilisé par un autre programme.\r\n\r\n"
@@ -232,6 +245,14 @@ void Config::OnCommand(int id, int code) {
             if (code == STN_CLICKED) ClicOffice(id);
             break;
     }
+}
+
+LRESULT Config::AListe(UINT msg, WPARAM wp, LPARAM lp) {
+    // Straight to the list box's own procedure: the subclasses in front of it
+    // (ours, the tooltip's) have nothing to do with these messages, and under
+    // Wine each one costs a round trip to the server per message.
+    HWND liste = Element(kListeScripts);
+    return procListe_ != nullptr ? CallWindowProcW(procListe_, liste, msg, wp, lp) : SendMessageW(liste, msg, wp, lp);
 }
 
 LRESULT CALLBACK Config::ProcListe(HWND h, UINT msg, WPARAM wp, LPARAM lp) {

@@ -14,6 +14,8 @@ std::string CheminListeBlanche();
 
 // True for an existing path that is not a directory.
 bool FileExists(const std::string& chemin);
+// True when anything at all is at the path: a file or a directory.
+bool CheminOccupe(const std::string& chemin);
 // Size in bytes, 0 when unknown.
 unsigned long long TailleFichier(const std::string& chemin);
 

@@ -36,6 +36,8 @@ bool FileExists(const std::string& chemin) {
     return attributs != INVALID_FILE_ATTRIBUTES && !(attributs & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool CheminOccupe(const std::string& chemin) { return GetFileAttributesA(chemin.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 unsigned long long TailleFichier(const std::string& chemin) {
     WIN32_FILE_ATTRIBUTE_DATA donnees;
     if (!GetFileAttributesExA(chemin.c_str(), GetFileExInfoStandard, &donnees)) return 0;

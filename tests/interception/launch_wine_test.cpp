@@ -65,6 +65,13 @@ TEST_F(Lancement, CommandeExpansibleOuTexteSimple) {
         {"vide sans zero", REG_EXPAND_SZ, "", true},  // a size of 0 reads as no expandable command
         {"sans barre", REG_EXPAND_SZ, Sz("WScript.exe \"%1\""), false},
         {"sans guillemet", REG_EXPAND_SZ, Sz("%SystemRoot%\\System32\\WScript.exe %1"), false},
+        {"sans zero final", REG_EXPAND_SZ, kCommandeWindows, true},
+        {"binaire", REG_BINARY, Sz(kCommandeWindows), true},  // not a command: the fixed host
+        {"multiple", REG_MULTI_SZ, Sz(Sz(kCommandeWindows)), true},
+        // Only what precedes the first double quote is kept.
+        {"64 Ko", REG_EXPAND_SZ, Sz(kCommandeWindows + std::string(65536, 'x')), true},
+        {"64 Ko avant le guillemet", REG_EXPAND_SZ, Sz("%SystemRoot%\\" + std::string(65536, 'x') + " \"%1\""),
+         false},
     };
     const std::string scriptVbs = Script("a b.vbs");
     for (const auto& c : cas) {

@@ -184,6 +184,22 @@ TEST_F(Office, NiveauxVbaWarningsAffichesEtAbsentEcrit) {
     EXPECT_EQ(LireDword(Cle("12.0", "Excel"), "VBAWarnings", &existe), 0u);
     EXPECT_TRUE(existe);
     Fermer();
+
+    // Values of other types or shapes: the first byte of a text is the level;
+    // a value with no text keeps the name and is left as it is.
+    Poser("12.0", "Word", "VBAWarnings", REG_SZ, std::string(65536, '\x04'));
+    Poser("12.0", "Excel", "VBAWarnings", REG_BINARY, "\x02");
+    Poser("12.0", "Access", "VBAWarnings", REG_SZ, "\x03");  // no terminator
+    Poser("12.0", "PowerPoint", "VBAWarnings", REG_MULTI_SZ, Sz(Sz("\x01")));
+    ASSERT_NE(Ouvrir(), nullptr);
+    EXPECT_EQ(Texte(El(kLibWord)), L"Word - très élevé !");
+    EXPECT_EQ(Texte(El(kLibExcel)), L"EXCEL");
+    EXPECT_EQ(Texte(El(kLibAccess)), L"Access - moyen !");
+    EXPECT_EQ(Texte(El(kLibPowerPoint)), L"POWERPOINT");
+    Sleep(500);
+    LireDword(Cle("12.0", "Excel"), "VBAWarnings", &existe);
+    EXPECT_FALSE(existe) << "a value of another type is not replaced by a number";
+    Fermer();
 }
 
 TEST_F(Office, NiveauxLevelAffiches) {
@@ -242,20 +258,26 @@ TEST_F(Office, ClicsParcourentLesDeuxCycles) {
 TEST_F(Office, EtatEtBasculeDeWindowsScriptHost) {
     struct Cas {
         const char* nom;
+        DWORD type;
         std::string valeur;  // empty: absent
         const wchar_t* texte;
     } const cas[] = {
-        {"absent", "", L"WSH est activé"},
-        {"0", Sz("0"), L"WSH est désactivé"},
-        {"1", Sz("1"), L"WSH est activé"},
-        {"abc", Sz("abc"), L"WSH est activé"},
+        {"absent", REG_SZ, "", L"WSH est activé"},
+        {"0", REG_SZ, Sz("0"), L"WSH est désactivé"},
+        {"1", REG_SZ, Sz("1"), L"WSH est activé"},
+        {"abc", REG_SZ, Sz("abc"), L"WSH est activé"},
+        {"sans zero final", REG_SZ, "0", L"WSH est désactivé"},
+        {"64 Ko", REG_SZ, Sz(std::string(65535, '0')), L"WSH est désactivé"},
+        // A number stored as such is read as its bytes: 0 holds no text.
+        {"dword 0", REG_DWORD, Dword(0), L"WSH est activé"},
+        {"binaire", REG_BINARY, "0", L"WSH est activé"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         if (c.valeur.empty()) {
             wsh_.Effacer();
         } else {
-            wsh_.Ecrire(REG_SZ, c.valeur);
+            wsh_.Ecrire(c.type, c.valeur);
         }
         ASSERT_NE(Ouvrir(), nullptr);
         EXPECT_EQ(Texte(El(kEtatWSH)), c.texte);

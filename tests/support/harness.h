@@ -40,6 +40,9 @@ struct Processus {
 };
 // Starts "exe" followed by one blank and the text as it is.
 Processus Lancer(const std::string& exe, const std::string& texteCommande);
+// Opens a file as a double-click on the desktop does (ShellExecuteEx with no
+// verb); the process started, if any.
+Processus Ouvrir(const std::string& fichier);
 // The exit code, or STILL_ACTIVE when it did not end in time.
 DWORD AttendreFin(const Processus& p, DWORD ms);
 void Terminer(const Processus& p);

@@ -1,6 +1,7 @@
 #include "support/harness.h"
 
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
 namespace veldorin::test {
 namespace {
@@ -135,6 +136,21 @@ DWORD AttendreFin(const Processus& p, DWORD ms) {
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(p.handle.get(), &code);
     return code;
+}
+
+Processus Ouvrir(const std::string& fichier) {
+    SHELLEXECUTEINFOA sei{};
+    sei.cbSize = sizeof sei;
+    sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    sei.lpFile = fichier.c_str();
+    sei.nShow = SW_SHOWNORMAL;
+    Processus p;
+    EXPECT_TRUE(ShellExecuteExA(&sei)) << fichier << " : " << GetLastError();
+    if (sei.hProcess != nullptr) {
+        p.handle.reset(sei.hProcess);
+        p.pid = GetProcessId(sei.hProcess);
+    }
+    return p;
 }
 
 void Terminer(const Processus& p) {

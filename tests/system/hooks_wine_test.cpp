@@ -6,30 +6,12 @@
 #include "settings/ids.h"
 #include "support/harness.h"
 
-#include <shellapi.h>
-
 namespace veldorin::test {
 namespace {
 
 constexpr DWORD kDelai = 15000;
 constexpr const char* kTypes[] = {"JSFile",  "JSEFile", "VBSFile",     "VBEFile",
                                   "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"};
-
-// Opens a file as the desktop does; the started process, if any.
-Processus Ouvrir(const std::string& fichier) {
-    SHELLEXECUTEINFOA sei{};
-    sei.cbSize = sizeof sei;
-    sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    sei.lpFile = fichier.c_str();
-    sei.nShow = SW_SHOWNORMAL;
-    Processus p;
-    EXPECT_TRUE(ShellExecuteExA(&sei)) << fichier << " : " << GetLastError();
-    if (sei.hProcess != nullptr) {
-        p.handle.reset(sei.hProcess);
-        p.pid = GetProcessId(sei.hProcess);
-    }
-    return p;
-}
 
 class Crochets : public testing::Test {
 protected:

@@ -74,6 +74,34 @@ TEST_F(Registre, CleNulleEtValeursSansZero) {
     EXPECT_EQ(LireValeur(c.get(), "SansZero", 3), "");
 }
 
+// Another program deletes the key while it is open here: every read then finds
+// nothing, as for a missing value.
+TEST_F(Registre, CleEffaceeEntreLOuvertureEtLaLecture) {
+    Poser("Version", REG_SZ, std::string("Excel.Application.12") + '\0');
+    Poser("", REG_EXPAND_SZ, std::string("%SystemRoot%\\x.exe \"%1\"") + '\0');
+    const Cle c = OuvrirCle(HKEY_CURRENT_USER, kBase);
+    ASSERT_TRUE(c);
+    const DWORD taille = TailleValeur(c.get(), "Version");
+    const DWORD commande = TailleCommande(c.get(), "");
+    ASSERT_EQ(taille, 21u);
+    ASSERT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, kBase), ERROR_SUCCESS);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kBase);
+    EXPECT_EQ(LireValeur(c.get(), "Version", taille), "");
+    EXPECT_EQ(LireValeur(c.get(), "", commande), "");
+    EXPECT_EQ(TailleValeur(c.get(), "Version"), 0u);
+    EXPECT_EQ(TailleCommande(c.get(), ""), 0u);
+    EXPECT_FALSE(ValeurExiste(c.get(), "Version"));
+    // Grown between the size and the read: not cut to the old size.
+    RegCloseKey(cle_);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kBase, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &cle_, nullptr),
+              ERROR_SUCCESS);
+    Poser("Version", REG_SZ, std::string("Excel.Application.12") + '\0');
+    const Cle d = OuvrirCle(HKEY_CURRENT_USER, kBase);
+    const DWORD avant = TailleValeur(d.get(), "Version");
+    Poser("Version", REG_SZ, std::string(65536, 'v') + '\0');
+    EXPECT_EQ(LireValeur(d.get(), "Version", avant), "");
+}
+
 TEST_F(Registre, OuvertureRefuseeSansDroitDEcriture) {
     HKEY fermee = nullptr;
     // Unique: a key without a DACL may not be deletable afterwards.
