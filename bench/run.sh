@@ -1,22 +1,47 @@
 #!/usr/bin/env bash
-# Builds the win32 tree if needed, starts a Wine environment of its own and runs
-# the launch benchmark and the banner's idle cost in it. Arguments go to bench_launch.exe.
-#   bash bench/run.sh [--meme-nom] [--mesures N]
+# Builds a tree of its own (build/bench), starts a Wine environment of its own
+# and runs in it the launch benchmark, the start-up benchmark and the banner's
+# idle cost. --meme-nom goes to bench_launch.exe, --mesures N to both;
+# --demarrage runs the start-up benchmark alone.
+#   bash bench/run.sh [--meme-nom] [--mesures N] [--demarrage]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build/win32
+# Not build/win32: a benchmark never races a test build over the same files.
+build=$root/build/bench
 env_dir=$build/bench-env
+
+lancement=()
+demarrage=()
+seul=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --meme-nom) lancement+=("$1") ;;
+    --mesures) lancement+=("$1" "${2:?--mesures N}"); demarrage+=("$1" "$2"); shift ;;
+    --demarrage) seul=1 ;;
+    *) echo "usage: bash bench/run.sh [--meme-nom] [--mesures N] [--demarrage]" >&2; exit 2 ;;
+  esac
+  shift
+done
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" --toolchain "$root/cmake/mingw-i686.cmake"
 fi
 # Only what the benchmark runs: a test being edited elsewhere must not stop it.
-cmake --build "$build" -j8 --target veldorin bare_launcher bench_launch bench_idle
+cmake --build "$build" -j8 --target veldorin bare_launcher empty_window bench_launch bench_idle bench_startup
 
+# The banner's sound finds no card here and the sound library says so, on
+# every blocked start: those lines would bury the figures.
+exec 2> >(grep --line-buffered -v '^ALSA lib' >&2)
 # Not the tests' environment: a benchmark may run while ctest does.
 trap '"$root/tests/env/wine-env.sh" stop "$env_dir"' EXIT
 "$root/tests/env/wine-env.sh" start "$env_dir" win32
-"$root/tests/env/wine-run.sh" "$env_dir" "$build/bench_launch.exe" "$@"
+if [ -z "$seul" ]; then
+  "$root/tests/env/wine-run.sh" "$env_dir" "$build/bench_launch.exe" "${lancement[@]}"
+  echo
+fi
+"$root/tests/env/wine-run.sh" "$env_dir" "$build/bench_startup.exe" "${demarrage[@]}"
+[ -n "$seul" ] && exit 0
+echo
 
 # The banner's idle cost, read from the Linux side: Wine does not report the
 # CPU times of another process.
@@ -24,7 +49,14 @@ trap '"$root/tests/env/wine-env.sh" stop "$env_dir"' EXIT
 idle=$!
 pid=
 for _ in $(seq 200); do
-  pid=$(pgrep -f 'veldorin-bench.repos.veldorin.exe' | head -n 1 || true)
+  # Only this environment's banner: another run of this benchmark starts one
+  # under the same path.
+  for p in $(pgrep -f 'veldorin-bench.repos.veldorin.exe' || true); do
+    if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$env_dir/prefix"; then
+      pid=$p
+      break
+    fi
+  done
   [ -n "$pid" ] && break
   sleep 0.05
 done

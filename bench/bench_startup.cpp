@@ -1,0 +1,398 @@
+// Start-up cost of the two windows veldorin.exe shows, against a program that
+// shows one empty window: the time from CreateProcess until the window is
+// visible, and the process's peak working set by then. Also the size of
+// veldorin.exe. It measures and prints; it never fails on a figure.
+//   bench_startup.exe [--mesures N]
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwctype>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEchauffement = 2;
+constexpr DWORD kVisibleMax = 15000;  // a window not shown by then never will be
+constexpr DWORD kApres = 300;         // a second look at the peak, once the window has settled
+constexpr DWORD kFinMax = 5000;       // after WM_CLOSE; then the process is ended
+constexpr DWORD kRepos = 50;          // lets the wineserver settle between runs
+constexpr double kCibleTemps = 2.0;
+constexpr double kCibleMemoire = 2.0;
+constexpr ULONGLONG kTailleMax = 1024 * 1024;
+
+const std::string kRacine = "C:\\veldorin-bench\\demarrage";
+const std::string kScript = kRacine + "\\scripts\\bloque.vbs";
+
+// Window classes, as the program registers them.
+constexpr wchar_t kClasseBandeau[] = L"VeldorinSplash";
+constexpr wchar_t kClasseReglages[] = L"VeldorinConfig";
+constexpr wchar_t kClasseVide[] = L"VeldorinBancVide";
+
+std::string Dossier(const std::string& chemin) { return chemin.substr(0, chemin.find_last_of('\\')); }
+
+void CreerDossiers(const std::string& chemin) {
+    for (size_t i = 3; i <= chemin.size(); ++i)
+        if (i == chemin.size() || chemin[i] == '\\') CreateDirectoryA(chemin.substr(0, i).c_str(), nullptr);
+}
+
+void ViderDossier(const std::string& dossier) {
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((dossier + "\\*").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string nom = d.cFileName;
+        if (nom == "." || nom == "..") continue;
+        const std::string chemin = dossier + "\\" + nom;
+        SetFileAttributesA(chemin.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ViderDossier(chemin);
+            RemoveDirectoryA(chemin.c_str());
+        } else {
+            DeleteFileA(chemin.c_str());
+        }
+    } while (FindNextFileA(h, &d));
+    FindClose(h);
+}
+
+bool EcrireFichier(const std::string& chemin, const std::string& octets) {
+    CreerDossiers(Dossier(chemin));
+    HANDLE f = CreateFileA(chemin.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD ecrit = 0;
+    const bool ok = WriteFile(f, octets.data(), static_cast<DWORD>(octets.size()), &ecrit, nullptr) &&
+                    ecrit == octets.size();
+    CloseHandle(f);
+    return ok;
+}
+
+bool Copier(const std::string& source, const std::string& cible) {
+    CreerDossiers(Dossier(cible));
+    return CopyFileA(source.c_str(), cible.c_str(), FALSE) != 0;
+}
+
+std::string DossierBanc() {
+    char chemin[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, chemin, MAX_PATH);
+    return Dossier(std::string(chemin, n));
+}
+
+// An installed copy that is past its first run: a few entries, none naming the
+// blocked script.
+std::string ListeBlanche() {
+    std::string s;
+    for (int i = 1; i <= 10; ++i) s += "\"C:\\bench\\partage\\outils\\tache" + std::to_string(i) + ".vbs\"\r\n";
+    return s;
+}
+
+double Millisecondes(LONGLONG ticks) {
+    static const LONGLONG frequence = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequence);
+}
+
+double Maintenant() {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return Millisecondes(t.QuadPart);
+}
+
+HWND FenetreVisible(DWORD pid, const wchar_t* classe) {
+    for (HWND h = FindWindowExW(nullptr, nullptr, classe, nullptr); h != nullptr;
+         h = FindWindowExW(nullptr, h, classe, nullptr)) {
+        DWORD p = 0;
+        GetWindowThreadProcessId(h, &p);
+        if (p == pid && IsWindowVisible(h)) return h;
+    }
+    return nullptr;
+}
+
+SIZE_T Pic(HANDLE processus) {
+    PROCESS_MEMORY_COUNTERS m{};
+    m.cb = sizeof m;
+    return GetProcessMemoryInfo(processus, &m, sizeof m) ? m.PeakWorkingSetSize : 0;
+}
+
+std::set<std::wstring> Modules(HANDLE processus) {
+    std::set<std::wstring> noms;
+    HMODULE modules[512];
+    DWORD octets = 0;
+    if (!EnumProcessModules(processus, modules, sizeof modules, &octets)) return noms;
+    const DWORD n = std::min<DWORD>(octets / sizeof(HMODULE), 512);
+    for (DWORD i = 0; i < n; ++i) {
+        wchar_t nom[MAX_PATH];
+        if (GetModuleBaseNameW(processus, modules[i], nom, MAX_PATH) == 0) continue;
+        std::wstring s(nom);
+        for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+        noms.insert(s);
+    }
+    return noms;
+}
+
+struct Programme {
+    const char* nom;
+    std::string exe;
+    std::string argument;
+    const wchar_t* classe;
+};
+
+struct Serie {
+    std::vector<double> ms;
+    std::vector<double> mo;  // peak working set, MiB
+    int echecs = 0;          // no window shown, or CreateProcess failed
+    int sansMemoire = 0;     // GetProcessMemoryInfo failed
+    int arretes = 0;         // still alive kFinMax after WM_CLOSE
+};
+
+// One start: from CreateProcess until the program's window is visible. The
+// modules are read only when asked (warm-ups), so that reading them never
+// counts in a measured run.
+void Mesurer(const Programme& p, Serie* serie, std::set<std::wstring>* modules) {
+    std::string ligne = "\"" + p.exe + "\"";
+    if (!p.argument.empty()) ligne += " " + p.argument;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const double t0 = Maintenant();
+    if (!CreateProcessA(p.exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        std::fprintf(stderr, "CreateProcess %s : erreur %lu\n", p.exe.c_str(), GetLastError());
+        if (serie) ++serie->echecs;
+        return;
+    }
+    CloseHandle(pi.hThread);
+    HWND fenetre = nullptr;
+    double t1 = t0;
+    for (;;) {
+        fenetre = FenetreVisible(pi.dwProcessId, p.classe);
+        t1 = Maintenant();
+        if (fenetre != nullptr || t1 - t0 > kVisibleMax) break;
+        // Also the poll's pause: a process that ends shows nothing.
+        if (WaitForSingleObject(pi.hProcess, 1) == WAIT_OBJECT_0) break;
+    }
+    SIZE_T pic = 0;
+    if (fenetre != nullptr) {
+        pic = Pic(pi.hProcess);
+        Sleep(kApres);
+        pic = std::max(pic, Pic(pi.hProcess));
+        if (modules) *modules = Modules(pi.hProcess);
+        PostMessageW(fenetre, WM_CLOSE, 0, 0);
+    }
+    bool arrete = false;
+    if (WaitForSingleObject(pi.hProcess, fenetre != nullptr ? kFinMax : 0) != WAIT_OBJECT_0) {
+        arrete = fenetre != nullptr;
+        TerminateProcess(pi.hProcess, 99);
+        WaitForSingleObject(pi.hProcess, kFinMax);
+    }
+    CloseHandle(pi.hProcess);
+    Sleep(kRepos);
+    if (!serie) return;
+    if (arrete) ++serie->arretes;
+    if (fenetre == nullptr) {
+        ++serie->echecs;
+        return;
+    }
+    serie->ms.push_back(t1 - t0);
+    if (pic == 0)
+        ++serie->sansMemoire;
+    else
+        serie->mo.push_back(static_cast<double>(pic) / (1024.0 * 1024.0));
+}
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const double pos = q * static_cast<double>(v.size() - 1);
+    const size_t bas = static_cast<size_t>(pos);
+    const size_t haut = std::min(bas + 1, v.size() - 1);
+    return v[bas] + (v[haut] - v[bas]) * (pos - static_cast<double>(bas));
+}
+
+double Mediane(const std::vector<double>& v) { return Quantile(v, 0.5); }
+
+struct Comparaison {
+    const char* nom;       // as it shows in the table
+    const char* nomCourt;  // for the spread and the modules
+    Programme veldorin;
+    Serie v, vide;
+    std::set<std::wstring> modulesV, modulesVide;
+};
+
+// Pads to a width in characters: the texts hold accents, in UTF-8.
+std::string Colonne(const std::string& s, size_t largeur) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return s + std::string(largeur > n ? largeur - n : 0, ' ');
+}
+
+bool Complete(const Serie& s) { return !s.ms.empty() && s.echecs == 0; }
+bool MemoireComplete(const Serie& s) { return !s.mo.empty() && s.echecs == 0 && s.sansMemoire == 0; }
+
+void LigneTable(const std::string& mesure, const std::string& v, const std::string& n, const std::string& rapport,
+                const std::string& cible, const char* tenue) {
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", Colonne(mesure, 28).c_str(), Colonne(v, 8).c_str(),
+                Colonne(n, 12).c_str(), Colonne(rapport, 7).c_str(), Colonne(cible, 7).c_str(),
+                Colonne(tenue, 13).c_str());
+}
+
+std::string Nombre(const char* format, double x) {
+    char texte[32];
+    std::snprintf(texte, sizeof texte, format, x);
+    return texte;
+}
+
+void LigneRapport(const std::string& mesure, double v, double n, double cible, bool complet) {
+    const double rapport = n > 0 ? v / n : 0;
+    LigneTable(mesure, Nombre("%8.1f", v), Nombre("%12.1f", n), Nombre("%6.2fx", rapport), Nombre("%6.1fx", cible),
+               !complet ? "?" : rapport <= cible ? "oui" : "non");
+}
+
+void Dispersion(const std::string& nom, const char* unite, const std::vector<double>& v) {
+    std::printf("  %s min %7.1f  q1 %7.1f  médiane %7.1f  q3 %7.1f  max %7.1f %s\n", Colonne(nom, 24).c_str(),
+                Quantile(v, 0), Quantile(v, 0.25), Quantile(v, 0.5), Quantile(v, 0.75), Quantile(v, 1), unite);
+}
+
+void Incidents(const char* nom, const Serie& s) {
+    if (s.echecs)
+        std::printf("  %s : %d lancements sans fenêtre visible après %lu s\n", nom, s.echecs, kVisibleMax / 1000);
+    if (s.sansMemoire) std::printf("  %s : %d lectures de mémoire impossibles\n", nom, s.sansMemoire);
+    if (s.arretes)
+        std::printf("  %s : %d processus arrêtés, encore là %lu s après WM_CLOSE\n", nom, s.arretes, kFinMax / 1000);
+}
+
+void ListeModules(const std::string& titre, const std::set<std::wstring>& a, const std::set<std::wstring>& b) {
+    std::printf("%s (%zu modules) :", titre.c_str(), a.size());
+    int n = 0;
+    for (const std::wstring& m : a)
+        if (!b.count(m)) {
+            std::printf(" %ls", m.c_str());
+            ++n;
+        }
+    std::printf(n ? " (%d)\n" : " aucune\n", n);
+}
+
+// The program's resources (sound, picture, icon, manifest, version), summed
+// from the file itself.
+BOOL CALLBACK AjouterNom(HMODULE m, LPCWSTR type, LPWSTR nom, LONG_PTR somme) {
+    if (HRSRC r = FindResourceW(m, nom, type)) *reinterpret_cast<ULONGLONG*>(somme) += SizeofResource(m, r);
+    return TRUE;
+}
+
+BOOL CALLBACK AjouterType(HMODULE m, LPWSTR type, LONG_PTR somme) {
+    EnumResourceNamesW(m, type, AjouterNom, somme);
+    return TRUE;
+}
+
+ULONGLONG TailleRessources(const std::string& exe) {
+    HMODULE m = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (m == nullptr) return 0;
+    ULONGLONG somme = 0;
+    EnumResourceTypesW(m, AjouterType, reinterpret_cast<LONG_PTR>(&somme));
+    FreeLibrary(m);
+    return somme;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int mesures = 15;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--mesures") == 0 && i + 1 < argc) {
+            mesures = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage : bench_startup.exe [--mesures N]\n");
+            return 2;
+        }
+    }
+
+    const std::string source = DossierBanc();
+    ViderDossier(kRacine);
+    CreerDossiers(kRacine);
+    const std::string bandeau = kRacine + "\\bandeau\\veldorin.exe";
+    const std::string reglages = kRacine + "\\reglages\\veldorin.exe";
+    const std::string vide = kRacine + "\\vide\\empty_window.exe";
+    // Every program runs from the C: drive, from a folder of its own.
+    if (!EcrireFichier(kScript, "' rien\r\n") || !Copier(source + "\\veldorin.exe", bandeau) ||
+        !Copier(source + "\\veldorin.exe", reglages) || !Copier(source + "\\empty_window.exe", vide) ||
+        !EcrireFichier(Dossier(bandeau) + "\\LISTE-BLANCHE.DAT", ListeBlanche()) ||
+        !EcrireFichier(Dossier(reglages) + "\\LISTE-BLANCHE.DAT", ListeBlanche())) {
+        std::fprintf(stderr, "installation impossible dans %s (veldorin.exe et empty_window.exe à côté de "
+                     "bench_startup.exe ?)\n", kRacine.c_str());
+        return 0;
+    }
+    const Programme programmeVide{"fenêtre vide", vide, "", kClasseVide};
+    Comparaison comparaisons[] = {
+        {"bandeau visible", "bandeau", {"bandeau", bandeau, kScript, kClasseBandeau}, {}, {}, {}, {}},
+        {"réglages visibles", "réglages", {"réglages", reglages, "", kClasseReglages}, {}, {}, {}, {}},
+    };
+    for (Comparaison& c : comparaisons) {
+        std::fprintf(stderr, "%s...\n", c.nom);
+        for (int i = 0; i < kEchauffement; ++i) {
+            Mesurer(c.veldorin, nullptr, i == 0 ? &c.modulesV : nullptr);
+            Mesurer(programmeVide, nullptr, i == 0 ? &c.modulesVide : nullptr);
+        }
+        // ABBA order: neither program always runs right after the other.
+        for (int i = 0; i < mesures; ++i) {
+            if (i % 2 == 0) {
+                Mesurer(c.veldorin, &c.v, nullptr);
+                Mesurer(programmeVide, &c.vide, nullptr);
+            } else {
+                Mesurer(programmeVide, &c.vide, nullptr);
+                Mesurer(c.veldorin, &c.v, nullptr);
+            }
+        }
+    }
+
+    WIN32_FILE_ATTRIBUTE_DATA a{};
+    const std::string exe = source + "\\veldorin.exe";
+    const ULONGLONG taille =
+        GetFileAttributesExA(exe.c_str(), GetFileExInfoStandard, &a)
+            ? (static_cast<ULONGLONG>(a.nFileSizeHigh) << 32) | a.nFileSizeLow
+            : 0;
+    const ULONGLONG ressources = TailleRessources(exe);
+
+    std::printf("Démarrage jusqu'à la fenêtre visible, contre une fenêtre vide lancée de même ; médiane de %d "
+                "mesures après %d d'échauffement, en alternance ; pic de mémoire (PeakWorkingSetSize) à la "
+                "fenêtre visible et %lu ms après :\n\n",
+                mesures, kEchauffement, kApres);
+    LigneTable("mesure", "veldorin", "fenêtre vide", "rapport", "cible", "dans la cible");
+    std::printf("|:-----------------------------|---------:|-------------:|--------:|--------:|:-------------:|\n");
+    for (const Comparaison& c : comparaisons)
+        LigneRapport(std::string(c.nom) + " (ms)", Mediane(c.v.ms), Mediane(c.vide.ms), kCibleTemps,
+                     Complete(c.v) && Complete(c.vide));
+    for (const Comparaison& c : comparaisons)
+        LigneRapport(std::string("pic mémoire, ") + c.nomCourt + " (Mo)", Mediane(c.v.mo), Mediane(c.vide.mo),
+                     kCibleMemoire, MemoireComplete(c.v) && MemoireComplete(c.vide));
+    LigneTable("taille de veldorin.exe (Ko)", Nombre("%8.1f", static_cast<double>(taille) / 1024.0), "", "", "< 1 Mo",
+               taille == 0 ? "?" : taille < kTailleMax ? "oui" : "non");
+    std::printf("\nveldorin.exe : %llu octets, dont %llu de ressources (%.1f Ko) ; cible : moins de 1 Mo "
+                "(%llu octets)\n",
+                taille, ressources, static_cast<double>(ressources) / 1024.0, kTailleMax);
+
+    std::printf("\nDispersion :\n");
+    for (const Comparaison& c : comparaisons) {
+        const std::string v = c.nomCourt;
+        const std::string n = std::string("fenêtre vide (") + c.nomCourt + ")";
+        Dispersion(v, "ms", c.v.ms);
+        Dispersion(n, "ms", c.vide.ms);
+        Dispersion(v, "Mo", c.v.mo);
+        Dispersion(n, "Mo", c.vide.mo);
+        Incidents(v.c_str(), c.v);
+        Incidents(n.c_str(), c.vide);
+    }
+
+    std::printf("\nDLL chargées en plus de celles de la fenêtre vide (relevé d'un lancement d'échauffement) :\n");
+    for (const Comparaison& c : comparaisons) {
+        ListeModules(std::string("  ") + c.nomCourt, c.modulesV, c.modulesVide);
+    }
+    ListeModules("  fenêtre vide, pas le bandeau", comparaisons[0].modulesVide, comparaisons[0].modulesV);
+    return 0;
+}
