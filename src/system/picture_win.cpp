@@ -49,6 +49,11 @@ ObjetGdi ChargerImage(HINSTANCE instance, int id, const wchar_t* type) {
     const Bibliotheque ole = Charger(L"ole32.dll");
     const Bibliotheque gdiplus = Charger(L"gdiplus.dll");
     if (!ole || !gdiplus) return {};
+    // Wine's GDI+ loads the imaging codecs by bare name when it first decodes,
+    // through a search that begins with the program's folder: a planted codecs
+    // DLL, or one of its imports, would be loaded. Loaded here from the system
+    // folder, the codecs are found already loaded. Without them nothing changes.
+    const Bibliotheque codecs = Charger(L"windowscodecs.dll");
     const auto streamOnHGlobal = Fonction<FnStreamOnHGlobal>(ole.get(), "CreateStreamOnHGlobal");
     const auto startup = Fonction<FnStartup>(gdiplus.get(), "GdiplusStartup");
     const auto shutdown = Fonction<FnShutdown>(gdiplus.get(), "GdiplusShutdown");

@@ -24,9 +24,23 @@ LRESULT CALLBACK ProcDeFenetre(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return self->OnMessage(msg, wp, lp);
 }
 
+// Wine's input method and theme DLLs load these by bare name the first time a
+// window needs them, through a search that begins with the program's folder
+// whatever SetDefaultDllDirectories said. Loaded from the system folder before
+// the first window, they are then found already loaded.
+inline void ChargerDllDesFenetres() {
+    static const bool charges = [] {
+        for (const wchar_t* nom : {L"ole32.dll", L"msimg32.dll"})
+            LoadLibraryExW(nom, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return true;
+    }();
+    (void)charges;
+}
+
 // Registers a window class of the program once per run; the background brush
 // is made only then and lives with the class. False when it cannot be done.
 inline bool EnregistrerClasse(HINSTANCE instance, const wchar_t* nom, WNDPROC proc, COLORREF fond, bool icone) {
+    ChargerDllDesFenetres();
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     if (GetClassInfoExW(instance, nom, &wc)) return true;
