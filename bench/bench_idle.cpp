@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "banc.h"
+
 namespace {
+
+using namespace banc;
 
 ULONGLONG Temps(HANDLE p) {
     FILETIME c, e, k, u;
@@ -31,26 +35,13 @@ BOOL CALLBACK Chercher(HWND h, LPARAM lp) {
     return TRUE;
 }
 
-void Ecrire(const std::string& chemin, const char* texte) {
-    HANDLE f = CreateFileA(chemin.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD n;
-    WriteFile(f, texte, lstrlenA(texte), &n, nullptr);
-    CloseHandle(f);
-}
-
 }  // namespace
 
 int main() {
-    char moi[MAX_PATH];
-    GetModuleFileNameA(nullptr, moi, MAX_PATH);
-    std::string dossierBench(moi);
-    dossierBench.resize(dossierBench.find_last_of('\\'));
     const std::string dossier = "C:\\veldorin-bench\\repos";
-    CreateDirectoryA("C:\\veldorin-bench", nullptr);
-    CreateDirectoryA(dossier.c_str(), nullptr);
-    CopyFileA((dossierBench + "\\veldorin.exe").c_str(), (dossier + "\\veldorin.exe").c_str(), FALSE);
-    Ecrire(dossier + "\\LISTE-BLANCHE.DAT", "");
-    Ecrire(dossier + "\\bloque.vbs", "' rien\r\n");
+    Copier(DossierBanc() + "\\veldorin.exe", dossier + "\\veldorin.exe");
+    EcrireFichier(dossier + "\\LISTE-BLANCHE.DAT", "");
+    EcrireFichier(dossier + "\\bloque.vbs", "' rien\r\n");
 
     std::string ligne = "\"" + dossier + "\\veldorin.exe\" " + dossier + "\\bloque.vbs";
     STARTUPINFOA si{};

@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "banc.h"
+
 namespace {
+
+using namespace banc;
 
 constexpr int kEchauffement = 2;
 constexpr DWORD kFinMax = 30000;   // a launcher still alive by then is stuck (blocked banner)
@@ -29,49 +33,6 @@ constexpr Taille kTailles[] = {{10, 1.2}, {1000, 1.5}, {10000, 2.0}};
 
 const std::string kRacine = "C:\\veldorin-bench";
 const std::string kScript = kRacine + "\\scripts\\sauve.vbs";
-
-std::string Dossier(const std::string& chemin) { return chemin.substr(0, chemin.find_last_of('\\')); }
-
-void CreerDossiers(const std::string& chemin) {
-    for (size_t i = 3; i <= chemin.size(); ++i)
-        if (i == chemin.size() || chemin[i] == '\\') CreateDirectoryA(chemin.substr(0, i).c_str(), nullptr);
-}
-
-void ViderDossier(const std::string& dossier) {
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((dossier + "\\*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::string nom = d.cFileName;
-        if (nom == "." || nom == "..") continue;
-        const std::string chemin = dossier + "\\" + nom;
-        SetFileAttributesA(chemin.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ViderDossier(chemin);
-            RemoveDirectoryA(chemin.c_str());
-        } else {
-            DeleteFileA(chemin.c_str());
-        }
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
-}
-
-bool EcrireFichier(const std::string& chemin, const std::string& octets) {
-    CreerDossiers(Dossier(chemin));
-    HANDLE f = CreateFileA(chemin.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD ecrit = 0;
-    const bool ok = WriteFile(f, octets.data(), static_cast<DWORD>(octets.size()), &ecrit, nullptr) &&
-                    ecrit == octets.size();
-    CloseHandle(f);
-    return ok;
-}
-
-std::string DossierBanc() {
-    char chemin[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, chemin, MAX_PATH);
-    return Dossier(std::string(chemin, n));
-}
 
 // Names that do not exist, spread over folders, stems and script types like a
 // real list would be.
@@ -97,15 +58,6 @@ std::string ListeBlanche(int entrees, bool memeNom) {
     for (int i = 1; i < entrees; ++i) s += "\"" + EntreeAbsente(i, memeNom) + "\"\r\n";
     s += "\"" + kScript + "\"\r\n";
     return s;
-}
-
-double Millisecondes(LONGLONG ticks) {
-    static const LONGLONG frequence = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart;
-    }();
-    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequence);
 }
 
 bool EstHote(const wchar_t* nom) { return _wcsicmp(nom, L"wscript.exe") == 0; }
@@ -190,15 +142,6 @@ void Mesurer(const std::string& exe, Serie* serie) {
     serie->ms.push_back(Millisecondes(t1.QuadPart - t0.QuadPart));
 }
 
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const double pos = q * static_cast<double>(v.size() - 1);
-    const size_t bas = static_cast<size_t>(pos);
-    const size_t haut = std::min(bas + 1, v.size() - 1);
-    return v[bas] + (v[haut] - v[bas]) * (pos - static_cast<double>(bas));
-}
-
 struct Ligne {
     Taille taille;
     Serie veldorin, nu;
@@ -240,8 +183,7 @@ int main(int argc, char** argv) {
     }
     // The bare launcher also runs from the C: drive, as veldorin does.
     const std::string nu = kRacine + "\\nu\\bare_launcher.exe";
-    CreerDossiers(Dossier(nu));
-    if (!CopyFileA((source + "\\bare_launcher.exe").c_str(), nu.c_str(), FALSE)) {
+    if (!Copier(source + "\\bare_launcher.exe", nu)) {
         std::fprintf(stderr, "bare_launcher.exe introuvable à côté de bench_launch.exe\n");
         return 0;
     }
@@ -250,8 +192,7 @@ int main(int argc, char** argv) {
     for (const Taille& t : kTailles) {
         const std::string dossier = kRacine + "\\n" + std::to_string(t.entrees);
         const std::string exe = dossier + "\\veldorin.exe";
-        CreerDossiers(dossier);
-        if (!CopyFileA((source + "\\veldorin.exe").c_str(), exe.c_str(), FALSE) ||
+        if (!Copier(source + "\\veldorin.exe", exe) ||
             !EcrireFichier(dossier + "\\LISTE-BLANCHE.DAT", ListeBlanche(t.entrees, memeNom))) {
             std::fprintf(stderr, "installation impossible dans %s\n", dossier.c_str());
             return 0;

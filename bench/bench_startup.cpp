@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "banc.h"
+
 namespace {
+
+using namespace banc;
 
 constexpr int kEchauffement = 2;
 constexpr DWORD kVisibleMax = 15000;  // a window not shown by then never will be
@@ -34,69 +38,12 @@ constexpr wchar_t kClasseBandeau[] = L"VeldorinSplash";
 constexpr wchar_t kClasseReglages[] = L"VeldorinConfig";
 constexpr wchar_t kClasseVide[] = L"VeldorinBancVide";
 
-std::string Dossier(const std::string& chemin) { return chemin.substr(0, chemin.find_last_of('\\')); }
-
-void CreerDossiers(const std::string& chemin) {
-    for (size_t i = 3; i <= chemin.size(); ++i)
-        if (i == chemin.size() || chemin[i] == '\\') CreateDirectoryA(chemin.substr(0, i).c_str(), nullptr);
-}
-
-void ViderDossier(const std::string& dossier) {
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((dossier + "\\*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::string nom = d.cFileName;
-        if (nom == "." || nom == "..") continue;
-        const std::string chemin = dossier + "\\" + nom;
-        SetFileAttributesA(chemin.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ViderDossier(chemin);
-            RemoveDirectoryA(chemin.c_str());
-        } else {
-            DeleteFileA(chemin.c_str());
-        }
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
-}
-
-bool EcrireFichier(const std::string& chemin, const std::string& octets) {
-    CreerDossiers(Dossier(chemin));
-    HANDLE f = CreateFileA(chemin.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD ecrit = 0;
-    const bool ok = WriteFile(f, octets.data(), static_cast<DWORD>(octets.size()), &ecrit, nullptr) &&
-                    ecrit == octets.size();
-    CloseHandle(f);
-    return ok;
-}
-
-bool Copier(const std::string& source, const std::string& cible) {
-    CreerDossiers(Dossier(cible));
-    return CopyFileA(source.c_str(), cible.c_str(), FALSE) != 0;
-}
-
-std::string DossierBanc() {
-    char chemin[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, chemin, MAX_PATH);
-    return Dossier(std::string(chemin, n));
-}
-
 // An installed copy that is past its first run: a few entries, none naming the
 // blocked script.
 std::string ListeBlanche() {
     std::string s;
     for (int i = 1; i <= 10; ++i) s += "\"C:\\bench\\partage\\outils\\tache" + std::to_string(i) + ".vbs\"\r\n";
     return s;
-}
-
-double Millisecondes(LONGLONG ticks) {
-    static const LONGLONG frequence = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart;
-    }();
-    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequence);
 }
 
 double Maintenant() {
@@ -204,15 +151,6 @@ void Mesurer(const Programme& p, Serie* serie, std::set<std::wstring>* modules) 
         ++serie->sansMemoire;
     else
         serie->mo.push_back(static_cast<double>(pic) / (1024.0 * 1024.0));
-}
-
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const double pos = q * static_cast<double>(v.size() - 1);
-    const size_t bas = static_cast<size_t>(pos);
-    const size_t haut = std::min(bas + 1, v.size() - 1);
-    return v[bas] + (v[haut] - v[bas]) * (pos - static_cast<double>(bas));
 }
 
 double Mediane(const std::vector<double>& v) { return Quantile(v, 0.5); }

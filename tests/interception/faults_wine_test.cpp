@@ -117,13 +117,16 @@ TEST_F(Charge, CinquanteScriptsOuvertsEnMemeTemps) {
     const DWORD bloques = GetTickCount() - debut;
 
     // Esc, as the user would press it, ends whichever banner is in front; the
-    // next one then comes forward.
+    // next one then comes forward. A banner that has only just been given the
+    // foreground may not have the keyboard focus yet: the key is pressed again,
+    // as the user would, when nothing closed.
     auto enVie = [&] {
         int n = 0;
         for (int i = kScripts / 2; i < kScripts; ++i) n += AttendreFin(processus[i], 0) == STILL_ACTIVE;
         return n;
     };
     const DWORD debutEchap = GetTickCount();
+    int repetees = 0;
     for (int restants = enVie(); restants > 0;) {
         ASSERT_TRUE(Attendre(
             [&] {
@@ -133,8 +136,13 @@ TEST_F(Charge, CinquanteScriptsOuvertsEnMemeTemps) {
             },
             kDelai))
             << "no banner in front, " << restants << " left";
-        Touche(VK_ESCAPE);
-        ASSERT_TRUE(Attendre([&] { return enVie() < restants; }, kDelai)) << restants << " left";
+        bool ferme = false;
+        for (DWORD essai = 0; !ferme && essai < kDelai; essai += 1000) {
+            if (essai > 0) ++repetees;
+            Touche(VK_ESCAPE);
+            ferme = Attendre([&] { return enVie() < restants; }, 1000);
+        }
+        ASSERT_TRUE(ferme) << restants << " left";
         restants = enVie();
     }
     for (int i = kScripts / 2; i < kScripts; ++i) EXPECT_EQ(AttendreFin(processus[i], 0), 0u) << scripts[i];
@@ -146,9 +154,10 @@ TEST_F(Charge, CinquanteScriptsOuvertsEnMemeTemps) {
     std::string apres;
     ASSERT_TRUE(LireFichier(inst_.liste, apres));
     EXPECT_EQ(apres, liste);
-    std::printf("50 scripts : 25 lances en %lu ms, 25 bandeaux visibles en %lu ms, fermes par Echap en %lu ms\n",
+    std::printf("50 scripts : 25 lances en %lu ms, 25 bandeaux visibles en %lu ms, fermes par Echap en %lu ms "
+                "(%d touches repetees)\n",
                 static_cast<unsigned long>(lances), static_cast<unsigned long>(bloques),
-                static_cast<unsigned long>(echap));
+                static_cast<unsigned long>(echap), repetees);
 }
 
 // ---------------------------------------------------------------------------
@@ -195,11 +204,7 @@ protected:
     // A save is refused with the message, and the program goes on.
     void SauvegardeRefusee() {
         Cliquer(El(kSauver));
-        HWND boite = nullptr;
-        ASSERT_TRUE(Attendre([&] { return (boite = BoiteDeMessage(p_.pid)) != nullptr; }, kDelai));
-        EXPECT_NE(TextesDe(boite).find(L"La liste blanche n'a pas pu être enregistrée"), std::wstring::npos);
-        PostMessageW(boite, WM_COMMAND, IDOK, 0);
-        EXPECT_TRUE(Attendre([&] { return !IsWindow(boite); }, kDelai));
+        EXPECT_NE(RepondreOk(p_.pid, kDelai).find(L"La liste blanche n'a pas pu être enregistrée"), std::wstring::npos);
         EXPECT_EQ(AttendreFin(p_, 300), static_cast<DWORD>(STILL_ACTIVE));
     }
 

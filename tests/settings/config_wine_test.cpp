@@ -138,11 +138,7 @@ TEST_F(Reglages, SauvegardeImpossibleAnnonceeEtListeGardee) {
             ASSERT_TRUE(verrou);
         }
         Cliquer(El(kSauver));
-        HWND boite = nullptr;
-        ASSERT_TRUE(Attendre([&] { return (boite = BoiteDeMessage(p_.pid)) != nullptr; }, kDelai));
-        EXPECT_NE(TextesDe(boite).find(L"La liste blanche n'a pas pu être enregistrée"), std::wstring::npos);
-        PostMessageW(boite, WM_COMMAND, IDOK, 0);
-        EXPECT_TRUE(Attendre([&] { return !IsWindow(boite); }, kDelai));
+        EXPECT_NE(RepondreOk(p_.pid, kDelai).find(L"La liste blanche n'a pas pu être enregistrée"), std::wstring::npos);
         EXPECT_EQ(AttendreFin(p_, 300), static_cast<DWORD>(STILL_ACTIVE)) << "the program must go on";
         verrou.reset();
         SetFileAttributesA(inst_.liste.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -34,15 +34,22 @@ Installation Installer(const std::string& dossier);
 std::string ScriptVbs(const std::string& marqueur);
 std::string ScriptJs(const std::string& marqueur);
 
+// A started process. One still running when this lets it go is ended: a test
+// that fails part way leaves no banner behind holding the run's output open.
 struct Processus {
     Noyau handle;
     DWORD pid = 0;
+
+    Processus() = default;
+    Processus(Processus&&) = default;
+    Processus& operator=(Processus&& autre) noexcept;
+    ~Processus();
 };
 // Starts "exe" followed by one blank and the text as it is.
-Processus Lancer(const std::string& exe, const std::string& texteCommande);
+Processus Lancer(const std::string& exe, const std::string& texteCommande, const std::string& dossierCourant = "");
 // Opens a file as a double-click on the desktop does (ShellExecuteEx with no
 // verb); the process started, if any.
-Processus Ouvrir(const std::string& fichier);
+Processus Ouvrir(const std::string& fichier, const std::string& dossierCourant = "");
 // The exit code, or STILL_ACTIVE when it did not end in time.
 DWORD AttendreFin(const Processus& p, DWORD ms);
 void Terminer(const Processus& p);
@@ -77,6 +84,9 @@ bool Attendre(F condition, DWORD ms) {
 HWND BoiteDeMessage(DWORD pid);
 // The static texts of a dialog, joined by newlines.
 std::wstring TextesDe(HWND dialogue);
+// Waits for the process's message box, answers OK and waits until it is gone;
+// its static texts, or "" when none came.
+std::wstring RepondreOk(DWORD pid, DWORD ms);
 
 // Has the window and its children painted now, as they are.
 void Repeindre(HWND fenetre);

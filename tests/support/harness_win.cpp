@@ -1,36 +1,11 @@
 #include "support/harness.h"
+#include "support/dossiers_win.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
 
 namespace veldorin::test {
 namespace {
-
-std::string Dossier(const std::string& chemin) { return chemin.substr(0, chemin.find_last_of('\\')); }
-
-void CreerDossiers(const std::string& chemin) {
-    for (size_t i = 3; i <= chemin.size(); ++i)
-        if (i == chemin.size() || chemin[i] == '\\') CreateDirectoryA(chemin.substr(0, i).c_str(), nullptr);
-}
-
-void ViderDossier(const std::string& dossier) {
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((dossier + "\\*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::string nom = d.cFileName;
-        if (nom == "." || nom == "..") continue;
-        const std::string chemin = dossier + "\\" + nom;
-        SetFileAttributesA(chemin.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ViderDossier(chemin);
-            RemoveDirectoryA(chemin.c_str());
-        } else {
-            DeleteFileA(chemin.c_str());
-        }
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
-}
 
 struct FenetreCherchee {
     DWORD pid;
@@ -71,12 +46,7 @@ std::string NouveauDossier(const std::string& suffixe) {
 }
 
 void EcrireFichier(const std::string& chemin, const std::string& octets) {
-    CreerDossiers(Dossier(chemin));
-    Fichier f(CreateFileA(chemin.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(f) << chemin;
-    DWORD ecrit = 0;
-    ASSERT_TRUE(WriteFile(f.get(), octets.data(), static_cast<DWORD>(octets.size()), &ecrit, nullptr));
-    ASSERT_EQ(ecrit, octets.size());
+    EXPECT_TRUE(EcrireOctets(chemin, octets)) << chemin;
 }
 
 bool LireFichier(const std::string& chemin, std::string& octets) {
@@ -114,13 +84,14 @@ std::string ScriptJs(const std::string& marqueur) {
            "\");\r\nf.Write(\"js\");\r\nf.Close();\r\n";
 }
 
-Processus Lancer(const std::string& exe, const std::string& texteCommande) {
+Processus Lancer(const std::string& exe, const std::string& texteCommande, const std::string& dossierCourant) {
     std::string ligne = "\"" + exe + "\" " + texteCommande;
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     Processus p;
-    if (!CreateProcessA(exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    const char* courant = dossierCourant.empty() ? nullptr : dossierCourant.c_str();
+    if (!CreateProcessA(exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, courant, &si, &pi)) {
         ADD_FAILURE() << "CreateProcess " << exe << " : " << GetLastError();
         return p;
     }
@@ -138,11 +109,12 @@ DWORD AttendreFin(const Processus& p, DWORD ms) {
     return code;
 }
 
-Processus Ouvrir(const std::string& fichier) {
+Processus Ouvrir(const std::string& fichier, const std::string& dossierCourant) {
     SHELLEXECUTEINFOA sei{};
     sei.cbSize = sizeof sei;
     sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
     sei.lpFile = fichier.c_str();
+    sei.lpDirectory = dossierCourant.empty() ? nullptr : dossierCourant.c_str();
     sei.nShow = SW_SHOWNORMAL;
     Processus p;
     EXPECT_TRUE(ShellExecuteExA(&sei)) << fichier << " : " << GetLastError();
@@ -152,6 +124,17 @@ Processus Ouvrir(const std::string& fichier) {
     }
     return p;
 }
+
+Processus& Processus::operator=(Processus&& autre) noexcept {
+    if (this != &autre) {
+        Terminer(*this);
+        handle = std::move(autre.handle);
+        pid = autre.pid;
+    }
+    return *this;
+}
+
+Processus::~Processus() { Terminer(*this); }
 
 void Terminer(const Processus& p) {
     if (p.handle && WaitForSingleObject(p.handle.get(), 0) != WAIT_OBJECT_0) {
@@ -331,6 +314,18 @@ std::wstring TextesDe(HWND dialogue) {
         if (!textes.empty()) textes += L"\n";
         textes += t;
     }
+    return textes;
+}
+
+std::wstring RepondreOk(DWORD pid, DWORD ms) {
+    HWND boite = nullptr;
+    if (!Attendre([&] { return (boite = BoiteDeMessage(pid)) != nullptr; }, ms)) {
+        ADD_FAILURE() << "no message box";
+        return L"";
+    }
+    const std::wstring textes = TextesDe(boite);
+    PostMessageW(boite, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(Attendre([&] { return !IsWindow(boite); }, ms)) << "the message box stays";
     return textes;
 }
 

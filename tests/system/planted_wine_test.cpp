@@ -165,38 +165,6 @@ protected:
         return ici;
     }
 
-    Processus Demarrer(const std::string& exe, const std::string& texte, const std::string& dossierCourant) {
-        std::string ligne = "\"" + exe + "\" " + texte;
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        Processus p;
-        if (!CreateProcessA(exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, dossierCourant.c_str(), &si,
-                            &pi)) {
-            ADD_FAILURE() << "CreateProcess " << exe << " : " << GetLastError();
-            return p;
-        }
-        CloseHandle(pi.hThread);
-        p.handle.reset(pi.hProcess);
-        p.pid = pi.dwProcessId;
-        return p;
-    }
-    // Opens a file as the desktop does, from that current folder.
-    Processus Ouvrir(const std::string& fichier, const std::string& dossierCourant) {
-        SHELLEXECUTEINFOA sei{};
-        sei.cbSize = sizeof sei;
-        sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-        sei.lpFile = fichier.c_str();
-        sei.lpDirectory = dossierCourant.c_str();
-        sei.nShow = SW_SHOWNORMAL;
-        Processus p;
-        EXPECT_TRUE(ShellExecuteExA(&sei)) << fichier << " : " << GetLastError();
-        if (sei.hProcess != nullptr) {
-            p.handle.reset(sei.hProcess);
-            p.pid = GetProcessId(sei.hProcess);
-        }
-        return p;
-    }
     // What the process has mapped from elsewhere than the Windows folder, the
     // program itself aside.
     std::vector<std::string> ModulesEtrangers(const Processus& p) {
@@ -241,19 +209,19 @@ TEST_F(Plantes, UnProgrammeImprudentLesPrendrait) {
     for (const char* p : {"reg.exe", "WScript.exe", "wscript.exe", "Program.exe"}) arguments += std::string(" ") + p;
 
     // From the program's folder.
-    Processus p = Demarrer(inst_.dossier + "\\imprudent.exe", arguments, controle_);
+    Processus p = Lancer(inst_.dossier + "\\imprudent.exe", arguments, controle_);
     ASSERT_EQ(AttendreFin(p, kDelai * 2), 0u);
     EXPECT_EQ(Pris(), PlantesDe(inst_.dossier));
     // From a folder of its own, in the current folder and at the root of the drive.
     for (const std::string& courant : {courant_, std::string("C:\\")}) {
         SCOPED_TRACE(courant);
-        p = Demarrer(controle_ + "\\imprudent.exe", arguments, courant);
+        p = Lancer(controle_ + "\\imprudent.exe", arguments, courant);
         ASSERT_EQ(AttendreFin(p, kDelai * 2), 0u);
         const std::string lieu = courant.back() == '\\' ? courant.substr(0, courant.size() - 1) : courant;
         EXPECT_EQ(Pris(), PlantesDe(lieu));
     }
     // The program's path on an unquoted command line.
-    p = Demarrer(controle_ + "\\imprudent.exe", "\"" + inst_.exe + "\"", controle_);
+    p = Lancer(controle_ + "\\imprudent.exe", "\"" + inst_.exe + "\"", controle_);
     ASSERT_EQ(AttendreFin(p, kDelai * 2), 0u);
     EXPECT_EQ(Pris(), (Chemins{"C:\\Program.exe"}));
 }
@@ -279,7 +247,7 @@ void Plantes::Parcours(const std::string& courant) {
 
     {
         SCOPED_TRACE("installation, niveau Office, interrupteur du script host, selecteur");
-        const Processus p = Demarrer(inst_.exe, "", courant);
+        const Processus p = Lancer(inst_.exe, "", courant);
         const Fin fin{p};
         HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
         ASSERT_NE(config, nullptr);
@@ -309,7 +277,7 @@ void Plantes::Parcours(const std::string& courant) {
     {
         SCOPED_TRACE("script autorise");
         DeleteFileA(marqueur.c_str());
-        const Processus p = Demarrer(inst_.exe, autorise, courant);
+        const Processus p = Lancer(inst_.exe, autorise, courant);
         const Fin fin{p};
         EXPECT_TRUE(AttendreFichier(marqueur, kDelai));
         EXPECT_EQ(AttendreFin(p, kDelai), 0u);
@@ -325,7 +293,7 @@ void Plantes::Parcours(const std::string& courant) {
     {
         SCOPED_TRACE("script bloque");
         DeleteFileA(marqueur.c_str());
-        const Processus p = Demarrer(inst_.exe, bloque, courant);
+        const Processus p = Lancer(inst_.exe, bloque, courant);
         const Fin fin{p};
         HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
         EXPECT_NE(banniere, nullptr);
@@ -345,7 +313,7 @@ void Plantes::Parcours(const std::string& courant) {
     }
     {
         SCOPED_TRACE("restauration");
-        const Processus p = Demarrer(inst_.exe, "", courant);
+        const Processus p = Lancer(inst_.exe, "", courant);
         const Fin fin{p};
         HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
         ASSERT_NE(config, nullptr);
