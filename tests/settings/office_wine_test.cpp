@@ -289,15 +289,7 @@ TEST_F(Office, EtatEtBasculeDeWindowsScriptHost) {
     wsh_.Effacer();
     ASSERT_NE(Ouvrir(), nullptr);
     auto lire = [] {
-        char v[16] = {};
-        DWORD t = sizeof v;
-        HKEY k = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", 0, KEY_READ, &k) ==
-            ERROR_SUCCESS) {
-            RegQueryValueExA(k, "Enabled", nullptr, nullptr, reinterpret_cast<BYTE*>(v), &t);
-            RegCloseKey(k);
-        }
-        return std::string(v);
+        return TexteDe(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", "Enabled");
     };
     Cliquer(El(kChangeWSH));
     EXPECT_TRUE(Attendre([&] { return Texte(El(kEtatWSH)) == L"WSH est désactivé"; }, kDelai));

@@ -126,6 +126,8 @@ struct SansDroits {
 };
 
 std::string DefautDe(HKEY racine, const std::string& sousCle);  // "" when absent
+// A named text value, "" when the key or the value is absent.
+std::string TexteDe(HKEY racine, const std::string& sousCle, const char* nom);
 bool CleExiste(HKEY racine, const std::string& sousCle);
 
 // Sets a key's default value for the test and puts back what was there.

@@ -371,6 +371,16 @@ std::string DefautDe(HKEY racine, const std::string& sousCle) {
     return tampon;
 }
 
+std::string TexteDe(HKEY racine, const std::string& sousCle, const char* nom) {
+    char tampon[1024] = {};
+    DWORD taille = sizeof tampon - 1;
+    HKEY cle = nullptr;
+    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_READ, &cle) != ERROR_SUCCESS) return {};
+    const LONG lu = RegQueryValueExA(cle, nom, nullptr, nullptr, reinterpret_cast<BYTE*>(tampon), &taille);
+    RegCloseKey(cle);
+    return lu == ERROR_SUCCESS ? tampon : std::string();
+}
+
 bool CleExiste(HKEY racine, const std::string& sousCle) {
     HKEY cle = nullptr;
     if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_READ, &cle) != ERROR_SUCCESS) return false;

@@ -60,15 +60,7 @@ DWORD LireDword(const std::string& cle, const char* nom) {
 }
 
 std::string EtatWsh() {
-    char v[16] = {};
-    DWORD t = sizeof v;
-    HKEY k = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", 0, KEY_READ, &k) ==
-        ERROR_SUCCESS) {
-        RegQueryValueExA(k, "Enabled", nullptr, nullptr, reinterpret_cast<BYTE*>(v), &t);
-        RegCloseKey(k);
-    }
-    return v;
+    return TexteDe(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", "Enabled");
 }
 
 // The paths of the modules mapped in the process. Wine names a module after
