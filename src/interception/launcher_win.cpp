@@ -23,7 +23,9 @@ constexpr int kMinimiseAvecFocus = 2;  // SW_SHOWMINIMIZED
 }  // namespace
 
 void LireRegistre(const std::string& nomType, const std::string& script) {
-    const Cle cle = OuvrirCle(HKEY_CLASSES_ROOT, nomType + "\\Shell\\Open\\Command");
+    // Only read: the key is usually the machine's, which a user running without
+    // administrator rights (UAC included) may read but not write.
+    const Cle cle = OuvrirCleLecture(HKEY_CLASSES_ROOT, nomType + "\\Shell\\Open\\Command");
     if (!cle) return;
     const DWORD taille = TailleCommande(cle.get(), "");
     if (taille == 0) LancerEtFinir(LigneHoteFixe(SystemRoot()), script);

@@ -15,6 +15,10 @@ namespace veldorin {
 // `vue` picks a registry view (KEY_WOW64_64KEY) on a 64-bit system.
 Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue = 0);
 
+// Opened for reading values only: what a user may do under the machine's keys
+// without administrator rights.
+Cle OuvrirCleLecture(HKEY racine, const std::string& sousCle);
+
 // True for this 32-bit program on a 64-bit Windows: the system's own programs
 // are then the ones under Sysnative, and HKLM\Software has two views.
 bool Wow64();

@@ -24,6 +24,12 @@ Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue) {
     return cle;
 }
 
+Cle OuvrirCleLecture(HKEY racine, const std::string& sousCle) {
+    Cle cle;
+    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_QUERY_VALUE, cle.put()) != ERROR_SUCCESS) cle.release();
+    return cle;
+}
+
 DWORD TailleCommande(HKEY cle, const std::string& nom) {
     return TailleSiType(cle, nom, REG_EXPAND_SZ, REG_EXPAND_SZ);
 }

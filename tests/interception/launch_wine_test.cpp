@@ -26,17 +26,8 @@ protected:
     // Starts the program for the script; true when the script ran.
     bool Executer(const std::string& script, const std::string& dossierCourant = "") {
         DeleteFileA(marqueur_.c_str());
-        std::string ligne = "\"" + inst_.exe + "\" " + script;
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        EXPECT_TRUE(CreateProcessA(inst_.exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   dossierCourant.empty() ? nullptr : dossierCourant.c_str(), &si, &pi));
-        CloseHandle(pi.hThread);
-        Processus p;
-        p.handle.reset(pi.hProcess);
+        const Processus p = Lancer(inst_.exe, script, dossierCourant);
         EXPECT_EQ(AttendreFin(p, kFin), 0u) << "the program must end";
-        Terminer(p);
         return AttendreFichier(marqueur_, kGrace * 4);
     }
     std::string dossier_, marqueur_;
@@ -93,6 +84,21 @@ TEST_F(Lancement, TypeSansCommandeNeLanceRien) {
               ERROR_SUCCESS);
     EXPECT_FALSE(Executer(Script("a.shs")));
     EXPECT_FALSE(Executer(Script("A.JSE")));
+}
+
+// A standard user may read the script types' keys of the machine, not write
+// them; an allowed script still runs for that user.
+TEST_F(Lancement, CommandeLisibleSansDroitDEcriture) {
+    for (const char* type : {"VBSFile", "JSFile"}) {
+        SCOPED_TRACE(type);
+        const std::string cle = std::string(type) + kCle;
+        ValeurTemporaire commande(HKEY_CLASSES_ROOT, cle, "");
+        commande.Ecrire(REG_EXPAND_SZ, Sz(kCommandeWindows));
+        const CleVerrouillee lectureSeule(HKEY_CLASSES_ROOT, cle, KEY_READ);
+        HKEY k = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, cle.c_str(), 0, KEY_ALL_ACCESS, &k), ERROR_ACCESS_DENIED);
+        EXPECT_TRUE(Executer(Script(std::string("a.") + (type[0] == 'V' ? "vbs" : "js"))));
+    }
 }
 
 TEST_F(Lancement, ProgrammesPlantesJamaisLances) {

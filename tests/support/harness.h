@@ -107,10 +107,12 @@ private:
 };
 
 // A key given an empty DACL for the test, put back after: opening it with full
-// access or creating it then fails as for a user without rights.
+// access or creating it then fails as for a user without rights. With
+// `permis`, everyone is granted that access and only that (KEY_READ plays a
+// standard user under a key of the machine's).
 class CleVerrouillee {
 public:
-    CleVerrouillee(HKEY racine, std::string sousCle);
+    CleVerrouillee(HKEY racine, std::string sousCle, REGSAM permis = 0);
     ~CleVerrouillee();
 
 private:

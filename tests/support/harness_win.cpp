@@ -416,7 +416,8 @@ EtatTypes::~EtatTypes() {
     }
 }
 
-CleVerrouillee::CleVerrouillee(HKEY racine, std::string sousCle) : racine_(racine), sousCle_(std::move(sousCle)) {
+CleVerrouillee::CleVerrouillee(HKEY racine, std::string sousCle, REGSAM permis)
+    : racine_(racine), sousCle_(std::move(sousCle)) {
     // The first missing component: the tree made here and removed afterwards.
     for (size_t i = 0; i <= sousCle_.size() && creee_.empty(); ++i) {
         if (i != sousCle_.size() && sousCle_[i] != '\\') continue;
@@ -429,10 +430,17 @@ CleVerrouillee::CleVerrouillee(HKEY racine, std::string sousCle) : racine_(racin
         return;
     }
     SECURITY_DESCRIPTOR sd;
-    ACL acl;
+    alignas(DWORD) BYTE acl[256];
     InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
-    InitializeAcl(&acl, sizeof acl, ACL_REVISION);
-    SetSecurityDescriptorDacl(&sd, TRUE, &acl, FALSE);
+    InitializeAcl(reinterpret_cast<ACL*>(acl), sizeof acl, ACL_REVISION);
+    if (permis != 0) {
+        SID_IDENTIFIER_AUTHORITY monde = SECURITY_WORLD_SID_AUTHORITY;
+        PSID tous = nullptr;
+        AllocateAndInitializeSid(&monde, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &tous);
+        EXPECT_TRUE(AddAccessAllowedAce(reinterpret_cast<ACL*>(acl), ACL_REVISION, permis, tous));
+        FreeSid(tous);
+    }
+    SetSecurityDescriptorDacl(&sd, TRUE, reinterpret_cast<ACL*>(acl), FALSE);
     EXPECT_EQ(RegSetKeySecurity(cle, DACL_SECURITY_INFORMATION, &sd), ERROR_SUCCESS);
     RegCloseKey(cle);
 }
