@@ -117,9 +117,10 @@ TEST_F(Charge, CinquanteScriptsOuvertsEnMemeTemps) {
     const DWORD bloques = GetTickCount() - debut;
 
     // Esc, as the user would press it, ends whichever banner is in front; the
-    // next one then comes forward. A banner that has only just been given the
-    // foreground may not have the keyboard focus yet: the key is pressed again,
-    // as the user would, when nothing closed.
+    // next one then comes forward. A banner given the foreground takes the
+    // keyboard focus a moment later, when its thread handles the activation:
+    // the key waits for that, and is pressed again, as the user would, when
+    // nothing closed.
     auto enVie = [&] {
         int n = 0;
         for (int i = kScripts / 2; i < kScripts; ++i) n += AttendreFin(processus[i], 0) == STILL_ACTIVE;
@@ -130,9 +131,12 @@ TEST_F(Charge, CinquanteScriptsOuvertsEnMemeTemps) {
     for (int restants = enVie(); restants > 0;) {
         ASSERT_TRUE(Attendre(
             [&] {
+                HWND devant = GetForegroundWindow();
                 DWORD pid = 0;
-                GetWindowThreadProcessId(GetForegroundWindow(), &pid);
-                return banniere.count(pid) == 1;
+                GUITHREADINFO fil{};
+                fil.cbSize = sizeof fil;
+                return GetGUIThreadInfo(GetWindowThreadProcessId(devant, &pid), &fil) &&
+                       banniere.count(pid) == 1 && fil.hwndFocus == devant;
             },
             kDelai))
             << "no banner in front, " << restants << " left";
