@@ -34,8 +34,10 @@ private:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     void OnTimer();
     void OnDrawItem(const DRAWITEMSTRUCT& d);
+    void ChangerDpi(int dpi);
 
     HWND hwnd_ = nullptr;
+    int dpi_ = 96;
     HWND autreBanniere_ = nullptr;  // the last foreground window found to be another banner
     ObjetGdi image_;  // decoded when first shown: most runs never show it
 };

@@ -36,7 +36,8 @@ std::unique_ptr<Splash> Splash::Creer(HINSTANCE instance) {
     if (!EnregistrerClasse(instance, VELDORIN_CLASSE_SPLASH, ProcDeFenetre<Splash>, kFond, true)) return nullptr;
 
     std::unique_ptr<Splash> splash(new Splash);
-    const int dpi = DpiEcran();
+    splash->dpi_ = DpiEcran();
+    const int dpi = splash->dpi_;
     const SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi);
     HWND hwnd = CreateWindowExW(kStyleEx, VELDORIN_CLASSE_SPLASH, VELDORIN_TITRE_SPLASH, kStyle,
                                 0, 0, taille.cx, taille.cy, nullptr, nullptr, instance,
@@ -56,6 +57,7 @@ Splash::~Splash() {
 void Splash::Afficher() {
     if (!image_) image_ = ChargerImage(LeProgramme().instance, IDR_BANNER, L"GIF");
     if (LeProgramme().theForce) DemarrerTheForce();
+    ChangerDpi(DpiDe(hwnd_));
     Centrer(hwnd_);
     // Shown straight into the always-on-top group: it takes the top of the
     // screen at once, not only after another window took the foreground.
@@ -101,12 +103,22 @@ void Splash::OnDrawItem(const DRAWITEMSTRUCT& d) {
     HDC source = CreateCompatibleDC(d.hDC);
     HGDIOBJ ancien = SelectObject(source, image_.get());
     // Drawn from the top-left corner, at the window's scale.
-    const int dpi = DpiEcran();
+    const int dpi = dpi_;
     SetStretchBltMode(d.hDC, dpi == 96 ? COLORONCOLOR : HALFTONE);
     StretchBlt(d.hDC, 0, 0, MulDiv(bm.bmWidth, dpi, 96), MulDiv(bm.bmHeight, dpi, 96), source, 0, 0, bm.bmWidth,
                bm.bmHeight, SRCCOPY);
     SelectObject(source, ancien);
     DeleteDC(source);
+}
+
+// The banner has no frame to be dragged by: it is centred again at its new size.
+void Splash::ChangerDpi(int dpi) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    Redisposer(hwnd_, kElements, dpi_, nullptr);
+    PlacerFenetre(hwnd_, TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi_), nullptr);
+    Centrer(hwnd_);
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Splash::Detacher() {
@@ -118,6 +130,9 @@ LRESULT Splash::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_TIMER:
             if (wp == ids::kTheForce) OnTimer();
+            return 0;
+        case WM_DPICHANGED:
+            ChangerDpi(HIWORD(wp));
             return 0;
         case WM_CHAR:
             if (wp == 27 || wp == 13) Fermeture();

@@ -38,10 +38,13 @@ private:
     void LecteurChange();
     void Valider();
     void Fermer();
+    void ChangerDpi(int dpi, const RECT* suggere);
+    void DonnerPolices();
     HWND Element(int id) const { return GetDlgItem(hwnd_, id); }
 
     Config& config_;
     HWND hwnd_ = nullptr;
+    int dpi_ = 96;
     ObjetGdi police_, policeTahoma_;
     Couleurs couleurs_;
     std::string dossier_;                // the folder list's folder, trailing backslash kept

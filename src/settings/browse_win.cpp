@@ -59,8 +59,9 @@ std::unique_ptr<Browse> Browse::Ouvrir(HINSTANCE instance, Config& config, const
     if (!EnregistrerClasse(instance, VELDORIN_CLASSE_BROWSE, ProcDeFenetre<Browse>, kGris, false)) return nullptr;
 
     std::unique_ptr<Browse> b(new Browse(config));
-    const int dpi = DpiEcran();
-    b->police_ = PoliceMessage();
+    b->dpi_ = DpiEcran();
+    const int dpi = b->dpi_;
+    b->police_ = PoliceMessage(dpi);
     b->policeTahoma_ = Police(L"Tahoma", 83, dpi);
     const SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi);
     HWND hwnd = CreateWindowExW(kStyleEx, VELDORIN_CLASSE_BROWSE, L"Sélectionner le script à mettre en liste blanche",
@@ -71,8 +72,8 @@ std::unique_ptr<Browse> Browse::Ouvrir(HINSTANCE instance, Config& config, const
         DestroyWindow(hwnd);
         return nullptr;
     }
-    for (int id : {kLabelScripts, kLibFichier})
-        SendMessageW(b->Element(id), WM_SETFONT, reinterpret_cast<WPARAM>(b->policeTahoma_.get()), FALSE);
+    b->DonnerPolices();
+    b->ChangerDpi(DpiDe(hwnd), nullptr);
 
     // Where the process stands, until the remembered script says otherwise.
     b->RemplirLecteurs();
@@ -237,6 +238,24 @@ void Browse::OnCommand(int id, int code) {
     }
 }
 
+void Browse::DonnerPolices() {
+    for (int id : {kLabelScripts, kLibFichier})
+        SendMessageW(Element(id), WM_SETFONT, reinterpret_cast<WPARAM>(policeTahoma_.get()), TRUE);
+}
+
+void Browse::ChangerDpi(int dpi, const RECT* suggere) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    ObjetGdi police = PoliceMessage(dpi_);
+    ObjetGdi tahoma = Police(L"Tahoma", 83, dpi_);
+    Redisposer(hwnd_, kElements, dpi_, static_cast<HFONT>(police.get()));
+    std::swap(policeTahoma_, tahoma);
+    DonnerPolices();
+    police_ = std::move(police);
+    PlacerFenetre(hwnd_, TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi_), suggere);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 void Browse::Detacher() {
     hwnd_ = nullptr;
 }
@@ -248,6 +267,9 @@ LRESULT Browse::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case DM_GETDEFID:
             return MAKELRESULT(kValider, DC_HASDEFID);
+        case WM_DPICHANGED:
+            ChangerDpi(HIWORD(wp), reinterpret_cast<const RECT*>(lp));
+            return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLOREDIT:

@@ -41,6 +41,9 @@ private:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     void OnCommand(int id, int code);
     void Charger();
+    void Reduire();
+    // Lays the window out again for the DPI of the monitor it is on.
+    void ChangerDpi(int dpi, const RECT* suggere);
     void CreerInfobulles();
     void Retirer();
     void Sauver();
@@ -56,6 +59,7 @@ private:
     HWND infobulle_ = nullptr;
     WNDPROC procListe_ = nullptr;
     int dpi_ = 96;
+    bool reduite_ = false;  // shortened to its upper part
     ObjetGdi police_;
     Couleurs couleurs_;
     std::vector<std::string> entrees_;  // the list's entries, byte for byte

@@ -94,7 +94,7 @@ std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire
 
     std::unique_ptr<Config> config(new Config);
     config->dpi_ = DpiEcran();
-    config->police_ = PoliceMessage();
+    config->police_ = PoliceMessage(config->dpi_);
     const SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, config->dpi_);
     // Owned by the banner: kept out of the taskbar, and above the banner when both show.
     HWND hwnd = CreateWindowExW(kStyleEx, VELDORIN_CLASSE_CONFIG, L" Paramétrages", kStyle, 0, 0, taille.cx,
@@ -109,6 +109,7 @@ std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire
     config->procListe_ =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(liste, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ProcListe)));
     Centrer(hwnd);
+    config->ChangerDpi(DpiDe(hwnd), nullptr);
     config->Charger();
     return config;
 }
@@ -130,7 +131,7 @@ void Config::Charger() {
         ShowWindow(Element(kBtnRouge), SW_HIDE);
         EnableWindow(Element(kDesinstaller), FALSE);
         EnableWindow(Element(kChangeWSH), FALSE);
-        HauteurExterieure(hwnd_, kHauteurReduite, dpi_);
+        Reduire();
     }
     CreerInfobulles();
     SetSpeech(kTexteIntroduction);
@@ -152,6 +153,25 @@ void Config::Charger() {
         listeIllisible_ = CheminOccupe(liste);
     }
     VersionOffice();
+}
+
+void Config::Reduire() {
+    reduite_ = true;
+    HauteurExterieure(hwnd_, kHauteurReduite, dpi_);
+}
+
+void Config::ChangerDpi(int dpi, const RECT* suggere) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    // The elements take the new font before the old one goes.
+    ObjetGdi police = PoliceMessage(dpi_);
+    Redisposer(hwnd_, kElements, dpi_, static_cast<HFONT>(police.get()));
+    police_ = std::move(police);
+    SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi_);
+    if (reduite_) taille.cy = Pixels(kHauteurReduite, dpi_);
+    PlacerFenetre(hwnd_, taille, suggere);
+    if (infobulle_ != nullptr) SendMessageW(infobulle_, TTM_SETMAXTIPWIDTH, 0, Pixels(9000, dpi_));
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Config::CreerInfobulles() {
@@ -272,6 +292,9 @@ LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case DM_GETDEFID:
             return MAKELRESULT(kAjouter, DC_HASDEFID);
+        case WM_DPICHANGED:
+            ChangerDpi(HIWORD(wp), reinterpret_cast<const RECT*>(lp));
+            return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
         case WM_CTLCOLORLISTBOX:
@@ -306,7 +329,7 @@ void Config::VersionOffice() {
             }
         }
     } else {
-        HauteurExterieure(hwnd_, kHauteurReduite, dpi_);
+        Reduire();
     }
 
     const std::string nomValeur(NomValeurSecurite(numVersion_));

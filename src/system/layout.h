@@ -29,7 +29,10 @@ struct Element {
     COLORREF fond = kParDefaut;
 };
 
+// The system's DPI, for a window not made yet.
 int DpiEcran();
+// The DPI of the monitor the window is on, as the system scales for it.
+int DpiDe(HWND fenetre);
 inline int Pixels(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
 
 // The outer size giving a client area of cx x cy twips for these styles.
@@ -40,17 +43,28 @@ SIZE TailleExterieure(int cx, int cy, DWORD style, DWORD exStyle, int dpi);
 // group boxes. Returns false, with nothing left half-built, when one fails.
 bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT police);
 
+// The element's window, wherever it sits under the window.
+HWND ElementDe(HWND fenetre, std::span<const Element> table, int id);
+
+// Places every element again for another DPI, and gives it the font when there
+// is one (the window moved to a monitor of another scale).
+void Redisposer(HWND fenetre, std::span<const Element> table, int dpi, HFONT police);
+
 // Shows or hides an element together with the elements placed in it.
 void AfficherElement(HWND fenetre, std::span<const Element> table, int id, bool visible);
 
 // Centres the window on the screen's work area.
 void Centrer(HWND fenetre);
 
+// Gives the window that outer size, at the top-left corner the system suggests
+// when its DPI changed, or where it stands.
+void PlacerFenetre(HWND fenetre, SIZE taille, const RECT* suggere);
+
 // Sets the outer height, in twips, keeping the width.
 void HauteurExterieure(HWND fenetre, int twips, int dpi);
 
-// The window's font: the system's message font.
-ObjetGdi PoliceMessage();
+// The window's font: the system's message font, at that DPI.
+ObjetGdi PoliceMessage(int dpi);
 ObjetGdi Police(const wchar_t* nom, int dixiemesDePoint, int dpi);
 
 // Colours of the elements, changeable while the window lives, and the answer to

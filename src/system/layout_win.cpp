@@ -62,38 +62,61 @@ int DpiEcran() {
     return dpi > 0 ? dpi : 96;
 }
 
+int DpiDe(HWND fenetre) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(fenetre) : 0;
+    return dpi != 0 ? static_cast<int>(dpi) : DpiEcran();
+}
+
 SIZE TailleExterieure(int cx, int cy, DWORD style, DWORD exStyle, int dpi) {
     RECT r{0, 0, Pixels(cx, dpi), Pixels(cy, dpi)};
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
+namespace {
+
+// Where an element goes: the element it is really a child of (0 for the window;
+// frames only group their siblings), its place there in twips, and whether a
+// hidden frame keeps it hidden.
+struct Place {
+    int parent = 0;
+    int x, y, cx, cy;
+    bool cache = false;
+};
+
+Place PlaceDe(std::span<const Element> table, const Element& e) {
+    Place p{0, e.x, e.y, e.cx, e.genre == Genre::Combo ? e.cy * 8 : e.cy};  // a drop-down: with its open list
+    for (const Element* q = Trouver(table, e.parent); q != nullptr; q = Trouver(table, q->parent)) {
+        if (!(q->style & WS_VISIBLE)) p.cache = true;
+        if (q->genre != Genre::Cadre) {
+            p.parent = q->id;
+            break;
+        }
+        p.x += q->x;
+        p.y += q->y;
+    }
+    return p;
+}
+
+}  // namespace
+
 bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT police) {
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(fenetre, GWLP_HINSTANCE));
     std::vector<HWND> crees;
     for (const Element& e : table) {
-        HWND parent = fenetre;
-        int x = e.x, y = e.y;
-        DWORD style = e.style;
-        for (const Element* p = Trouver(table, e.parent); p != nullptr; p = Trouver(table, p->parent)) {
-            // Inside a hidden frame, hidden until the frame shows.
-            if (!(p->style & WS_VISIBLE)) style &= ~WS_VISIBLE;
-            if (p->genre != Genre::Cadre) {
-                parent = nullptr;  // a real parent: found among the windows made so far
-                for (HWND c : crees)
-                    if (GetDlgCtrlID(c) == p->id) parent = c;
-                break;
-            }
-            x += p->x;
-            y += p->y;
-        }
-        // A drop-down list's height is that of its open list.
-        const int cy = e.genre == Genre::Combo ? e.cy * 8 : e.cy;
+        const Place p = PlaceDe(table, e);
+        HWND parent = p.parent == 0 ? fenetre : nullptr;  // a real parent: found among the windows made so far
+        for (HWND c : crees)
+            if (p.parent != 0 && GetDlgCtrlID(c) == p.parent) parent = c;
+        const DWORD style = p.cache ? e.style & ~WS_VISIBLE : e.style;
         HWND h = parent == nullptr
                      ? nullptr
                      : CreateWindowExW(0, Classe(e.genre), e.texte, WS_CHILD | StyleDeGenre(e.genre) | style,
-                                       Pixels(x, dpi), Pixels(y, dpi), Pixels(e.cx, dpi), Pixels(cy, dpi), parent,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), instance, nullptr);
+                                       Pixels(p.x, dpi), Pixels(p.y, dpi), Pixels(p.cx, dpi), Pixels(p.cy, dpi),
+                                       parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), instance, nullptr);
         if (h == nullptr) {
             for (auto it = crees.rbegin(); it != crees.rend(); ++it) DestroyWindow(*it);
             return false;
@@ -102,6 +125,25 @@ bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT 
         crees.push_back(h);
     }
     return true;
+}
+
+HWND ElementDe(HWND fenetre, std::span<const Element> table, int id) {
+    const Element* e = Trouver(table, id);
+    if (e == nullptr) return nullptr;
+    const int parent = PlaceDe(table, *e).parent;
+    HWND h = parent == 0 ? fenetre : ElementDe(fenetre, table, parent);
+    return h != nullptr ? GetDlgItem(h, id) : nullptr;
+}
+
+void Redisposer(HWND fenetre, std::span<const Element> table, int dpi, HFONT police) {
+    for (const Element& e : table) {
+        HWND h = ElementDe(fenetre, table, e.id);
+        if (h == nullptr) continue;
+        const Place p = PlaceDe(table, e);
+        SetWindowPos(h, nullptr, Pixels(p.x, dpi), Pixels(p.y, dpi), Pixels(p.cx, dpi), Pixels(p.cy, dpi),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (police != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(police), TRUE);
+    }
 }
 
 void AfficherElement(HWND fenetre, std::span<const Element> table, int id, bool visible) {
@@ -129,6 +171,13 @@ void Centrer(HWND fenetre) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void PlacerFenetre(HWND fenetre, SIZE taille, const RECT* suggere) {
+    RECT r;
+    GetWindowRect(fenetre, &r);
+    if (suggere != nullptr) r = *suggere;
+    SetWindowPos(fenetre, nullptr, r.left, r.top, taille.cx, taille.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void HauteurExterieure(HWND fenetre, int twips, int dpi) {
     RECT r;
     GetWindowRect(fenetre, &r);
@@ -136,13 +185,16 @@ void HauteurExterieure(HWND fenetre, int twips, int dpi) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-ObjetGdi PoliceMessage() {
+ObjetGdi PoliceMessage(int dpi) {
     NONCLIENTMETRICSW m{};
     m.cbSize = sizeof m;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0))
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0)) {
+        // The system gives it at its own DPI.
+        m.lfMessageFont.lfHeight = MulDiv(m.lfMessageFont.lfHeight, dpi, DpiEcran());
         return ObjetGdi(CreateFontIndirectW(&m.lfMessageFont));
-    return ObjetGdi(CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
-                                L"Tahoma"));
+    }
+    return ObjetGdi(CreateFontW(-MulDiv(11, dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                                CLEARTYPE_QUALITY, 0, L"Tahoma"));
 }
 
 ObjetGdi Police(const wchar_t* nom, int dixiemesDePoint, int dpi) {
