@@ -371,7 +371,8 @@ void Config::MontrerEtatWSH(const AffichageWsh& etat) {
 
 void Config::AfficherEtatWSH() {
     // On a 64-bit system the host a double-click runs reads the 64-bit view.
-    const Cle cle = OuvrirCle(HKEY_LOCAL_MACHINE, std::string(kCleWsh), Wow64() ? KEY_WOW64_64KEY : 0);
+    // Only read: a user who may not change the machine's key still sees its state.
+    const Cle cle = OuvrirCleLecture(HKEY_LOCAL_MACHINE, std::string(kCleWsh), Wow64() ? KEY_WOW64_64KEY : 0);
     const std::string valeur(kValeurWsh);
     MontrerEtatWSH(AffichageEtatWsh(EtatWshDepuisTexte(LireValeur(cle.get(), valeur, TailleValeur(cle.get(), valeur)))));
 }

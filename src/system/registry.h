@@ -17,7 +17,7 @@ Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue = 0);
 
 // Opened for reading values only: what a user may do under the machine's keys
 // without administrator rights.
-Cle OuvrirCleLecture(HKEY racine, const std::string& sousCle);
+Cle OuvrirCleLecture(HKEY racine, const std::string& sousCle, REGSAM vue = 0);
 
 // True for this 32-bit program on a 64-bit Windows: the system's own programs
 // are then the ones under Sysnative, and HKLM\Software has two views.

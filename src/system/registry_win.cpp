@@ -24,9 +24,9 @@ Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue) {
     return cle;
 }
 
-Cle OuvrirCleLecture(HKEY racine, const std::string& sousCle) {
+Cle OuvrirCleLecture(HKEY racine, const std::string& sousCle, REGSAM vue) {
     Cle cle;
-    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_QUERY_VALUE, cle.put()) != ERROR_SUCCESS) cle.release();
+    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_QUERY_VALUE | vue, cle.put()) != ERROR_SUCCESS) cle.release();
     return cle;
 }
 

@@ -299,12 +299,15 @@ TEST_F(Office, EtatEtBasculeDeWindowsScriptHost) {
     EXPECT_TRUE(Attendre([&] { return lire() == "1"; }, kDelai));
     Fermer();
 
-    // A settings key the user may not open with full access reads as enabled.
+    // A settings key the user may not even read shows enabled; one a user
+    // without administrator rights may read but not write shows what it holds.
     wsh_.Ecrire(REG_SZ, Sz("0"));
-    {
-        const CleVerrouillee verrou(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings");
+    for (const REGSAM permis : {REGSAM{0}, REGSAM{KEY_READ}}) {
+        SCOPED_TRACE(permis);
+        const CleVerrouillee verrou(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
+                                    permis);
         ASSERT_NE(Ouvrir(), nullptr);
-        EXPECT_EQ(Texte(El(kEtatWSH)), L"WSH est activé");
+        EXPECT_EQ(Texte(El(kEtatWSH)), permis == 0 ? L"WSH est activé" : L"WSH est désactivé");
         Fermer();
     }
 }
