@@ -4,8 +4,15 @@ namespace veldorin {
 namespace {
 
 // A NUL cannot be part of a path: the system would cut the text there and
-// compare some other file.
-bool EntreeValide(std::string_view e) { return !e.empty() && e.find('\0') == std::string_view::npos; }
+// compare some other file. Control characters and '|' are refused in every
+// file name, so an entry holding one names no file: it is not even asked for
+// (a damaged list is mostly such entries, each a costly question otherwise).
+bool EntreeValide(std::string_view e) {
+    if (e.empty()) return false;
+    for (const char c : e)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '|') return false;
+    return true;
+}
 
 bool MemeFichier(std::string_view entree, const std::string& scriptCourt,
                  const OutilsChemin& outils) {

@@ -70,6 +70,11 @@ TEST(EstListe, MemeDecisionQueLaReference) {
         {"C:\\Disparu\\sauve.vbs", false},
         {"", false},
         {std::string("C:\\Program Files\\Outils\\sauve.vbs\0x", 36), false},
+        // Characters no file name may hold: never a file, even where the
+        // rest spells the script.
+        {"C:\\Program Files\\Outils\\sauve.vbs\t", false},
+        {"C:\\Program Files\\Outils\x01\\sauve.vbs", false},
+        {"C:\\Program Files|\\Outils\\sauve.vbs", false},
         {"sauve.vbs", false},
     };
     for (const auto& c : cas) {
@@ -94,6 +99,9 @@ TEST(EstListe, NeDemandeQueLesEntreesQuiPeuventNommerLeScript) {
     FauxSysteme fs;
     std::vector<std::string> liste;
     for (int i = 0; i < 1000; ++i) liste.push_back("C:\\Absent\\script" + std::to_string(i) + ".vbs");
+    // Damaged lines: control characters and wildcards, which alone would have
+    // each entry asked for.
+    for (int i = 0; i < 1000; ++i) liste.push_back("C:\\Absent\x07\\*" + std::to_string(i) + ":?");
     liste.push_back("C:\\Autre\\sauve.vbs");
     liste.push_back("C:\\Program Files\\Outils\\sauve.vbs");
     ASSERT_TRUE(EstListe(liste, "C:\\PROGRA~1\\OUTILS\\SAUVE.VBS", fs.Outils()));

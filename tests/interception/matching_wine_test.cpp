@@ -58,6 +58,25 @@ TEST(Correspondance, MemeDecisionQueLaReferenceSurDeVraisFichiers) {
     EXPECT_FALSE(EstListe({voisin, ailleurs}, script, OutilsSysteme()));
 }
 
+// What lets the decision pass over entries holding control characters or '|'
+// without asking for them: no file may be named so, and no search finds one.
+TEST(Correspondance, AucunFichierNeSeNommeAvecUnCaractereDeControle) {
+    const std::string d = NouveauDossier();
+    const std::string script = d + "\\Fichier de sauvegarde.vbs";
+    EcrireFichier(script, "' x\r\n");
+    ASSERT_FALSE(NomCourt(script).empty());
+    for (const char c : {'\x01', '\t', '\x1f', '|'}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        const std::string nom = d + "\\Fichier de" + c + "sauvegarde.vbs";
+        HANDLE f = CreateFileA(nom.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        EXPECT_EQ(f, INVALID_HANDLE_VALUE);
+        if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+        for (const std::string& entree : {nom, d + "\\Fichier de sauvegarde.vbs" + c, d + "\\*" + c + "*",
+                                          d + c + "\\Fichier de sauvegarde.vbs"})
+            EXPECT_EQ(NomCourt(entree), "") << entree;
+    }
+}
+
 // A system answer longer than the first buffer: asked again, never compared
 // from a buffer the call did not fill.
 std::string g_reponse;
