@@ -10,6 +10,7 @@ namespace {
 struct FenetreCherchee {
     DWORD pid;
     const wchar_t* classe;
+    bool visible;  // only a visible one
     HWND trouvee;
 };
 
@@ -18,12 +19,18 @@ BOOL CALLBACK ChercherFenetre(HWND h, LPARAM lp) {
     DWORD pid = 0;
     GetWindowThreadProcessId(h, &pid);
     wchar_t classe[128];
-    if (pid == c->pid && IsWindowVisible(h) && GetClassNameW(h, classe, 128) &&
+    if (pid == c->pid && (!c->visible || IsWindowVisible(h)) && GetClassNameW(h, classe, 128) &&
         lstrcmpW(classe, c->classe) == 0) {
         c->trouvee = h;
         return FALSE;
     }
     return TRUE;
+}
+
+HWND ChercherFenetreDe(DWORD pid, const wchar_t* classe, bool visible) {
+    FenetreCherchee c{pid, classe, visible, nullptr};
+    EnumWindows(ChercherFenetre, reinterpret_cast<LPARAM>(&c));
+    return c.trouvee;
 }
 
 }  // namespace
@@ -143,11 +150,7 @@ void Terminer(const Processus& p) {
     }
 }
 
-HWND FenetreVisible(DWORD pid, const wchar_t* classe) {
-    FenetreCherchee c{pid, classe, nullptr};
-    EnumWindows(ChercherFenetre, reinterpret_cast<LPARAM>(&c));
-    return c.trouvee;
-}
+HWND FenetreVisible(DWORD pid, const wchar_t* classe) { return ChercherFenetreDe(pid, classe, true); }
 
 HWND AttendreFenetre(DWORD pid, const wchar_t* classe, DWORD ms) {
     const DWORD debut = GetTickCount();
@@ -229,34 +232,12 @@ void ValeurTemporaire::Effacer() {
 namespace veldorin::test {
 namespace {
 
-struct Recherche {
-    DWORD pid;
-    const wchar_t* classe;
-    HWND trouvee;
-};
-
-BOOL CALLBACK ChercherToutes(HWND h, LPARAM lp) {
-    auto* c = reinterpret_cast<Recherche*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(h, &pid);
-    wchar_t classe[128];
-    if (pid == c->pid && GetClassNameW(h, classe, 128) && lstrcmpW(classe, c->classe) == 0) {
-        c->trouvee = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 constexpr const char* kTypes[] = {"JSFile",  "JSEFile", "VBSFile",     "VBEFile",
                                   "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"};
 
 }  // namespace
 
-HWND FenetreDe(DWORD pid, const wchar_t* classe) {
-    Recherche r{pid, classe, nullptr};
-    EnumWindows(ChercherToutes, reinterpret_cast<LPARAM>(&r));
-    return r.trouvee;
-}
+HWND FenetreDe(DWORD pid, const wchar_t* classe) { return ChercherFenetreDe(pid, classe, false); }
 
 std::wstring Texte(HWND h) {
     wchar_t tampon[4096] = {};
