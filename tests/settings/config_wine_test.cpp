@@ -284,6 +284,33 @@ TEST_F(Reglages, FichierALaRacineUneSeuleBarre) {
     DeleteFileA("C:\\veldorin-racine.vbs");
 }
 
+// A drive that cannot be read (here one defined onto a folder that does not
+// exist, as a gone network drive would be): choosing it brings the lists back
+// to C:.
+TEST_F(Reglages, LecteurIllisibleRameneSurC) {
+    struct Lecteur {
+        Lecteur() { ok = DefineDosDeviceA(0, "Q:", "C:\\veldorin-tests\\lecteur absent") != 0; }
+        ~Lecteur() { DefineDosDeviceA(DDD_REMOVE_DEFINITION, "Q:", nullptr); }
+        bool ok;
+    } const lecteur;
+    ASSERT_TRUE(lecteur.ok);
+    EcrireFichier(inst_.liste, "");
+    ASSERT_NE(Ouvrir(), nullptr);
+    Cliquer(El(kAjouter));
+    HWND browse = AttendreFenetre(p_.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    ASSERT_NE(browse, nullptr);
+    HWND lecteurs = GetDlgItem(browse, kLecteurs);
+    const LRESULT q = SendMessageW(lecteurs, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Q:"));
+    ASSERT_NE(q, CB_ERR) << "the drive is listed";
+    // As the user's choice in the list: the selection, then its notification.
+    SendMessageW(lecteurs, CB_SETCURSEL, static_cast<WPARAM>(q), 0);
+    SendMessageW(browse, WM_COMMAND, MAKEWPARAM(kLecteurs, CBN_SELCHANGE), reinterpret_cast<LPARAM>(lecteurs));
+    EXPECT_EQ(Texte(lecteurs), L"C:");
+    const auto dossiers = Lignes(GetDlgItem(browse, kRepertoires));
+    ASSERT_FALSE(dossiers.empty());
+    EXPECT_EQ(dossiers.front(), L"C:\\");
+}
+
 TEST_F(Reglages, EntreeOuvreLeSelecteur) {
     EcrireFichier(inst_.liste, "");
     ASSERT_NE(Ouvrir(), nullptr);
