@@ -117,6 +117,7 @@ void Splash::ChangerDpi(int dpi) {
     dpi_ = dpi;
     Redisposer(hwnd_, kElements, dpi_, nullptr);
     PlacerFenetre(hwnd_, TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi_), nullptr);
+    AjusterClient(hwnd_, Pixels(kLargeur, dpi_), Pixels(kHauteur, dpi_));
     Centrer(hwnd_);
     InvalidateRect(hwnd_, nullptr, TRUE);
 }

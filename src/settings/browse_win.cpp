@@ -253,6 +253,7 @@ void Browse::ChangerDpi(int dpi, const RECT* suggere) {
     DonnerPolices();
     police_ = std::move(police);
     PlacerFenetre(hwnd_, TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi_), suggere);
+    AjusterClient(hwnd_, Pixels(kLargeur, dpi_), Pixels(kHauteur, dpi_));
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 

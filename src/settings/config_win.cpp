@@ -170,6 +170,7 @@ void Config::ChangerDpi(int dpi, const RECT* suggere) {
     SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi_);
     if (reduite_) taille.cy = Pixels(kHauteurReduite, dpi_);
     PlacerFenetre(hwnd_, taille, suggere);
+    AjusterClient(hwnd_, Pixels(kLargeur, dpi_), reduite_ ? -1 : Pixels(kHauteur, dpi_));
     if (infobulle_ != nullptr) SendMessageW(infobulle_, TTM_SETMAXTIPWIDTH, 0, Pixels(9000, dpi_));
     InvalidateRect(hwnd_, nullptr, TRUE);
 }

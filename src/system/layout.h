@@ -60,6 +60,11 @@ void Centrer(HWND fenetre);
 // when its DPI changed, or where it stands.
 void PlacerFenetre(HWND fenetre, SIZE taille, const RECT* suggere);
 
+// Gives the window a client area of cx x cy pixels (cy < 0: keeps the outer
+// height), from the frame it really has: at another DPI the system may draw a
+// frame of another size than the one it was asked about.
+void AjusterClient(HWND fenetre, int cx, int cy);
+
 // Sets the outer height, in twips, keeping the width.
 void HauteurExterieure(HWND fenetre, int twips, int dpi);
 

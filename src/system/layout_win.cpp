@@ -178,6 +178,16 @@ void PlacerFenetre(HWND fenetre, SIZE taille, const RECT* suggere) {
     SetWindowPos(fenetre, nullptr, r.left, r.top, taille.cx, taille.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void AjusterClient(HWND fenetre, int cx, int cy) {
+    RECT dehors, client;
+    if (!GetWindowRect(fenetre, &dehors) || !GetClientRect(fenetre, &client)) return;
+    const int dx = cx - client.right;
+    const int dy = cy < 0 ? 0 : cy - client.bottom;
+    if (dx == 0 && dy == 0) return;
+    SetWindowPos(fenetre, nullptr, 0, 0, dehors.right - dehors.left + dx, dehors.bottom - dehors.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void HauteurExterieure(HWND fenetre, int twips, int dpi) {
     RECT r;
     GetWindowRect(fenetre, &r);
