@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-i686                     # the 32-bit Windows build
   wine wine32:i386 xvfb                  # running it: a real Win32 on a virtual display
   wine64 g++-mingw-w64-x86-64            # and in WoW64, as on 64-bit Windows
+  locales                                # the Japanese locale a prefix is started in
   imagemagick x11-utils                  # screenshots of the windows under test
   clang libclang-rt-14-dev               # libFuzzer targets
 )

@@ -3,6 +3,7 @@
 // plain functions so the rule can be checked away from Windows.
 #pragma once
 
+#include <bitset>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,10 +11,16 @@
 
 namespace veldorin {
 
+// The lead bytes of the ANSI code page's double-byte characters, none in a
+// single-byte one. In the East-Asian code pages the second byte of such a
+// character may be '\\' or '|' (ソ is 83 5C and ポ is 83 7C in 932).
+using OctetsDeTete = std::bitset<256>;
+
 struct OutilsChemin {
     std::function<std::string(std::string_view)> nomCourt;    // "" when the path does not exist
     std::function<std::string(std::string_view)> nomLong;     // "" when unknown
     std::function<std::string(std::string_view)> majuscules;  // the system's upper case
+    OctetsDeTete octetsDeTete;
 };
 
 // Every entry is compared; the short form of an entry is only asked for when its
@@ -26,6 +33,7 @@ bool EstListeNaif(const std::vector<std::string>& entrees, std::string_view scri
                   const OutilsChemin& outils);
 
 // Last path component, with the trailing dots and blanks the system ignores removed.
-std::string_view NomFinal(std::string_view chemin);
+// A double-byte character is one character: its second byte is never a separator.
+std::string_view NomFinal(std::string_view chemin, const OctetsDeTete& octetsDeTete = {});
 
 }  // namespace veldorin

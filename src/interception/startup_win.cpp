@@ -28,6 +28,15 @@ void JouerAlerte() {
     if (jouer != nullptr) jouer(static_cast<LPCSTR>(image), SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 
+// The lead bytes of the code page the A file functions read paths in.
+OctetsDeTete TetesAnsi() {
+    OctetsDeTete tetes;
+    const UINT page = GetACP();
+    for (int b = 0; b < 256; ++b)
+        if (IsDBCSLeadByteEx(page, static_cast<BYTE>(b))) tetes.set(static_cast<size_t>(b));
+    return tetes;
+}
+
 }  // namespace
 
 std::string DemanderChemin(ApiChemin api, std::string_view chemin) {
@@ -61,7 +70,7 @@ std::string Majuscules(std::string_view texte) {
 }
 
 const OutilsChemin& OutilsSysteme() {
-    static const OutilsChemin outils{NomCourt, NomLong, Majuscules};
+    static const OutilsChemin outils{NomCourt, NomLong, Majuscules, TetesAnsi()};
     return outils;
 }
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Test environment of one build tree: a fresh Wine prefix, Xvfb when no display
 # is set, and one persistent wineserver for the whole run.
-#   wine-env.sh start DIR [win32|win64]    wine-env.sh stop DIR
+#   wine-env.sh start DIR [win32|win64] [LOCALE]    wine-env.sh stop DIR
+# With a Unix locale (ja_JP.UTF-8), the prefix's programs run in it, and so with
+# its ANSI code page (932).
 # Every process started here is recorded by pid in DIR and ended by "stop".
 set -euo pipefail
 cmd=${1:?start or stop}
 dir=${2:?state directory}
 arch=${3:-win32}
+lang=${4:-}
 
 stop() {
   if [ -f "$dir/env" ]; then
@@ -36,6 +39,15 @@ start() {
   stop
   mkdir -p "$dir"
   rm -rf "$dir/prefix"
+  if [ -n "$lang" ]; then
+    # Built here from the system's locale sources: most machines have only C.
+    rm -rf "$dir/locales"
+    mkdir -p "$dir/locales"
+    if ! localedef -i "${lang%%.*}" -f "${lang#*.}" "$dir/locales/$lang" >"$dir/localedef.log" 2>&1 ||
+       [ ! -f "$dir/locales/$lang/LC_CTYPE" ]; then
+      echo "wine-env.sh: cannot build the locale $lang" >&2; cat "$dir/localedef.log" >&2; exit 1
+    fi
+  fi
   local display=${DISPLAY:-}
   if [ -z "$display" ]; then
     # Xvfb picks a free display itself and takes it atomically (it binds the
@@ -65,6 +77,13 @@ export WINEDEBUG='-all'
 # No debugger: a crash ends the process, and the test that waits on it fails.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d'
 ENV
+  if [ -n "$lang" ]; then
+    cat >>"$dir/env" <<ENV
+export LOCPATH='$dir/locales'
+export LANG='$lang'
+export LC_ALL='$lang'
+ENV
+  fi
   # shellcheck disable=SC1091
   . "$dir/env"
   mkdir -p "$WINEPREFIX"

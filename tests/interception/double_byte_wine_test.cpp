@@ -1,0 +1,101 @@
+// Paths in code page 932, in a prefix started in a Japanese locale: the second
+// byte of a character may be '\' (ソ is 83 5C) or '|' (ポ is 83 7C).
+#include <gtest/gtest.h>
+
+#include "interception/ids.h"
+#include "interception/startup.h"
+#include "support/harness.h"
+
+namespace veldorin::test {
+namespace {
+
+constexpr DWORD kDelai = 15000;
+constexpr DWORD kGrace = 1500;
+
+constexpr char kPo[] = "\x83\x7C";                      // ポ
+constexpr char kSo[] = "\x83\x5C";                      // ソ
+constexpr char kSofuto[] = "\x83\x5C\x83\x74\x83\x67";  // ソフト
+constexpr char kYeru[] = "\x84\x5C";                    // Ы
+constexpr char kYeruMin[] = "\x84\x8D";                 // ы
+
+class Japonais : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(GetACP(), 932u) << "these tests run in a Japanese locale";
+        dossier_ = NouveauDossier();
+        scripts_ = dossier_ + "\\" + kSofuto;
+        marqueur_ = dossier_ + "\\marqueur.txt";
+    }
+    std::string Script(const std::string& nom) {
+        const std::string chemin = scripts_ + "\\" + nom;
+        EcrireFichier(chemin, ScriptVbs(marqueur_));
+        return chemin;
+    }
+    std::string dossier_, scripts_, marqueur_;
+};
+
+TEST_F(Japonais, MemeDecisionQueLaReferenceSurDeVraisFichiers) {
+    const std::string po = Script(std::string(kPo) + ".vbs");
+    const std::string yeru = Script(std::string(kYeru) + "a.vbs");
+    const std::string soa = Script(std::string(kSo) + "a.vbs");
+    const std::string poCourt = NomCourt(po);
+    ASSERT_FALSE(poCourt.empty());
+    ASSERT_NE(Majuscules(poCourt), Majuscules(po)) << "Wine gave no short form";
+    const std::string dossierCourt = poCourt.substr(0, poCourt.find_last_of('\\'));
+
+    struct Cas {
+        std::string script, entree;
+        bool liste;
+    } const cas[] = {
+        {po, po, true},
+        {po, Majuscules(po), true},
+        {po, poCourt, true},
+        {poCourt, po + " .", true},
+        {po, dossierCourt + "\\" + kPo + ".vbs", true},
+        {yeru, yeru, true},
+        {yeru, scripts_ + "\\" + kYeruMin + "a.vbs", true},  // the small letter
+        {scripts_ + "\\" + kYeruMin + "A.VBS", yeru, true},
+        {NomCourt(yeru), scripts_ + "\\" + kYeruMin + "a.vbs", true},
+        {yeru, soa, false},  // another file, whose name ends in the same bytes
+        {soa, yeru, false},
+        {po, scripts_ + "\\" + kPo + "|.vbs", false},
+        {po, scripts_ + "\\" + kPo + ".vbs\t", false},
+        {po, scripts_, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::PrintToString(c.script) + " / " + testing::PrintToString(c.entree));
+        const std::vector<std::string> une{c.entree};
+        const bool reference = EstListeNaif(une, c.script, OutilsSysteme());
+        EXPECT_EQ(reference, c.liste);
+        EXPECT_EQ(EstListe(une, c.script, OutilsSysteme()), reference);
+    }
+}
+
+// The program itself, as the system starts it for a script.
+TEST_F(Japonais, ScriptListeLanceLesAutresBloques) {
+    const Installation inst = Installer(dossier_ + "\\Programme");
+    const std::string po = Script(std::string(kPo) + ".vbs");
+    const std::string yeru = Script(std::string(kYeru) + "a.vbs");
+    const std::string soa = Script(std::string(kSo) + "a.vbs");
+    EcrireFichier(inst.liste, "\"" + po + "\"\r\n\"" + scripts_ + "\\" + kYeruMin + "a.vbs\"\r\n");
+    for (const std::string& script : {po, yeru}) {
+        SCOPED_TRACE(testing::PrintToString(script));
+        DeleteFileA(marqueur_.c_str());
+        const Processus p = Lancer(inst.exe, script);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+        EXPECT_TRUE(AttendreFichier(marqueur_, kDelai));
+    }
+
+    DeleteFileA(marqueur_.c_str());
+    const Processus p = Lancer(inst.exe, soa);
+    HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    EXPECT_NE(banniere, nullptr);
+    EXPECT_FALSE(AttendreFichier(marqueur_, kGrace));
+    if (banniere != nullptr) {
+        PostMessageW(banniere, WM_CHAR, 27, 0);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace veldorin::test
