@@ -8,6 +8,7 @@
 #include "interception/texts.h"
 #include "settings/config.h"
 #include "resources/resource_ids.h"
+#include "system/redirection.h"
 #include "whitelist/file.h"
 
 namespace veldorin {
@@ -37,6 +38,12 @@ OctetsDeTete TetesAnsi() {
     return tetes;
 }
 
+// The script is looked for where the 64-bit system, which will run it, has it.
+bool ScriptNonVide(const std::string& chemin) {
+    const VueNative vue;
+    return FileExists(chemin) && TailleFichier(chemin) > 0;
+}
+
 }  // namespace
 
 std::string DemanderChemin(ApiChemin api, std::string_view chemin) {
@@ -54,8 +61,16 @@ std::string DemanderChemin(ApiChemin api, std::string_view chemin) {
     return {};
 }
 
-std::string NomCourt(std::string_view chemin) { return DemanderChemin(GetShortPathNameA, chemin); }
-std::string NomLong(std::string_view chemin) { return DemanderChemin(GetLongPathNameA, chemin); }
+// Script and entries are both seen as the 64-bit system sees them: under
+// System32 the files the user and the script host see, not SysWOW64's.
+std::string NomCourt(std::string_view chemin) {
+    const VueNative vue;
+    return DemanderChemin(GetShortPathNameA, chemin);
+}
+std::string NomLong(std::string_view chemin) {
+    const VueNative vue;
+    return DemanderChemin(GetLongPathNameA, chemin);
+}
 
 // The system's ANSI character set, accents included, without needing the
 // windowing DLLs on the way to a launch.
@@ -122,7 +137,7 @@ void Demarrage(std::string_view texteCommande) {
     programme.cheminScript = std::string(texteCommande);
     programme.cheminRetenu = programme.cheminScript;
 
-    if (!FileExists(programme.cheminScript) || TailleFichier(programme.cheminScript) == 0) Fermeture();
+    if (!ScriptNonVide(programme.cheminScript)) Fermeture();
     if (ListeBlanche(programme.cheminScript) != Issue::Bloque) Fermeture();
     MessageBeep(MB_OK);
 }

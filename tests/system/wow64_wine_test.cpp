@@ -3,6 +3,8 @@
 // 64-bit program sees them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "interception/ids.h"
 #include "settings/ids.h"
 #include "support/harness.h"
@@ -66,6 +68,81 @@ TEST_F(Wow64, ScriptAutoriseLanceParLHote64Bits) {
     std::string architecture;
     ASSERT_TRUE(LireFichier(marqueur, architecture));
     EXPECT_EQ(architecture, "AMD64");
+}
+
+// The short form of a file as the 64-bit system has it.
+std::string NomCourtNatif(const std::string& chemin) {
+    using Couper = BOOL(WINAPI*)(PVOID*);
+    using Retablir = BOOL(WINAPI*)(PVOID);
+    HMODULE k32 = GetModuleHandleW(L"kernel32.dll");
+    const auto couper = reinterpret_cast<Couper>(
+        reinterpret_cast<void*>(GetProcAddress(k32, "Wow64DisableWow64FsRedirection")));
+    const auto retablir = reinterpret_cast<Retablir>(
+        reinterpret_cast<void*>(GetProcAddress(k32, "Wow64RevertWow64FsRedirection")));
+    PVOID ancien = nullptr;
+    if (couper == nullptr || retablir == nullptr || !couper(&ancien)) return "";
+    char court[MAX_PATH] = {};
+    const DWORD n = GetShortPathNameA(chemin.c_str(), court, MAX_PATH);
+    retablir(ancien);
+    return n > 0 && n < MAX_PATH ? std::string(court, n) : "";
+}
+
+// Files this test puts in the 64-bit system folder, removed whatever happens.
+struct FichiersSysteme {
+    std::vector<std::string> chemins;
+    ~FichiersSysteme() {
+        for (const auto& c : chemins) DeleteFileA(c.c_str());
+    }
+};
+
+// A script opened under System32 is the one the user and the 64-bit shell see
+// there, which this 32-bit program's own view puts aside for SysWOW64.
+TEST_F(Wow64, ScriptSousSystem32CommeLeVoitLeSysteme64Bits) {
+    char racine[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableA("SystemRoot", racine, MAX_PATH), 0u);
+    const std::string nom = "\\veldorin-" + std::to_string(GetCurrentProcessId());
+    const std::string natif = std::string(racine) + "\\Sysnative" + nom;  // as this test reaches it
+    const std::string vu = std::string(racine) + "\\System32" + nom;      // as the user names it
+    FichiersSysteme fichiers{{natif + "-autorise.vbs", natif + "-bloque.vbs"}};
+    const std::string marqueur = dossier_ + "\\architecture.txt";
+    for (const auto& f : fichiers.chemins) EcrireFichier(f, ScriptArchitecture(marqueur));
+    const std::string autorise = vu + "-autorise.vbs";
+    ASSERT_FALSE(Existe(autorise)) << "only the 64-bit side has it";
+    const std::string court = NomCourtNatif(autorise);
+    ASSERT_FALSE(court.empty());
+    ASSERT_NE(court, autorise) << "Wine gave no short form";
+    std::string majuscules = autorise;
+    CharUpperA(majuscules.data());
+
+    struct Cas {
+        std::string liste, texte;
+    } const cas[] = {
+        {autorise, autorise},
+        {autorise, court},
+        {court, majuscules},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.liste + " / " + c.texte);
+        DeleteFileA(marqueur.c_str());
+        EcrireFichier(inst_.liste, "\"" + c.liste + "\"\r\n");
+        const Processus p = Lancer(inst_.exe, c.texte);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+        EXPECT_TRUE(AttendreFichier(marqueur, kDelai));
+        std::string architecture;
+        LireFichier(marqueur, architecture);
+        EXPECT_EQ(architecture, "AMD64");
+    }
+
+    DeleteFileA(marqueur.c_str());
+    EcrireFichier(inst_.liste, "\"" + autorise + "\"\r\n");
+    const Processus p = Lancer(inst_.exe, vu + "-bloque.vbs");
+    HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    EXPECT_NE(banniere, nullptr);
+    EXPECT_FALSE(AttendreFichier(marqueur, 1500));
+    if (banniere != nullptr) {
+        PostMessageW(banniere, WM_CHAR, 27, 0);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+    }
 }
 
 TEST_F(Wow64, InterrupteurEcritLesDeuxVuesEtLitLa64Bits) {
