@@ -323,8 +323,7 @@ void Config::VersionOffice() {
         if (!texte.empty()) {
             numVersion_ = NumVersionDepuisCurVer(texte);
             if (EstNombre(numVersion_)) {
-                HWND libOff = Element(kLibOff);
-                SetWindowTextW(libOff, Large(TexteLabelVersion(numVersion_, Utf8(TexteFenetre(libOff)))).c_str());
+                SetWindowTextW(Element(kLibOff), Large(TexteLabelVersion(numVersion_)).c_str());
                 AfficherElement(hwnd_, kElements, kFMacros, true);
                 SetWindowTextW(Element(kDMacros), Large(kTexteInstructionOffice).c_str());
             }

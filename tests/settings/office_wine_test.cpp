@@ -124,7 +124,8 @@ TEST_F(Office, VersionDetecteeTexteEtCadre) {
     } const cas[] = {
         {"Excel.Application.12", L"Microsoft Office 2007 a été détecté.\r\n\r\nLogiciels :", true},
         {"Excel.Application.8", L"Microsoft Office 97 a été détecté.\r\n\r\nLogiciels :", true},
-        {"Excel.Application.16", L"\r\n\r\nLogiciels :", true},
+        {"Excel.Application.16", L"Microsoft Office 2016 ou ultérieur a été détecté.\r\n\r\nLogiciels :", true},
+        {"Excel.Application.17", L"\r\n\r\nLogiciels :", true},
         {"Excel.Application.xy", L"", false},
         {nullptr, L"", false},
     };
@@ -246,13 +247,40 @@ TEST_F(Office, ClicsParcourentLesDeuxCycles) {
         EXPECT_TRUE(Attendre([&] { return Texte(El(kLibExcel)) == texte; }, kDelai)) << valeur;
         EXPECT_EQ(LireDword(Cle("10.0", "Excel"), "Level"), valeur);
     }
-    // Unknown version: one more heading at every refresh.
     Fermer();
-    Version("Excel.Application.16");
-    ASSERT_NE(Ouvrir(), nullptr);
-    PostMessageW(config_, WM_COMMAND, MAKEWPARAM(kLibWord, STN_CLICKED), reinterpret_cast<LPARAM>(El(kLibWord)));
-    EXPECT_TRUE(Attendre([&] { return Texte(El(kLibOff)) == L"\r\n\r\nLogiciels :\r\n\r\nLogiciels :"; }, kDelai));
-    Fermer();
+}
+
+// Every click refreshes the window; the version label is made afresh each time,
+// one heading under the version's line or, for a version outside the table,
+// the heading alone.
+TEST_F(Office, EnteteRefaitAChaqueClic) {
+    struct Cas {
+        const char* curVer;
+        const char* cle;
+        const wchar_t* libOff;
+    } const cas[] = {
+        {"Excel.Application.16", "16.0", L"Microsoft Office 2016 ou ultérieur a été détecté.\r\n\r\nLogiciels :"},
+        {"Excel.Application.14", "14.0", L"Microsoft Office 2010 a été détecté.\r\n\r\nLogiciels :"},
+        {"Excel.Application.13", "13.0", L"\r\n\r\nLogiciels :"},
+        {"Excel.Application.17", "17.0", L"\r\n\r\nLogiciels :"},
+    };
+    auto cliquer = [&](int id) {
+        PostMessageW(config_, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(El(id)));
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.curVer);
+        Version(c.curVer);
+        Poser(c.cle, "Word", "VBAWarnings", REG_DWORD, Dword(2));
+        ASSERT_NE(Ouvrir(), nullptr);
+        EXPECT_EQ(Texte(El(kLibOff)), c.libOff);
+        // Each new level on Word's label shows that the refresh is done.
+        for (const wchar_t* niveau : {L"Word - moyen !", L"Word - très élevé !", L"Word - très faible !"}) {
+            cliquer(kLibWord);
+            EXPECT_TRUE(Attendre([&] { return Texte(El(kLibWord)) == niveau; }, kDelai)) << niveau;
+            EXPECT_EQ(Texte(El(kLibOff)), c.libOff) << niveau;
+        }
+        Fermer();
+    }
 }
 
 TEST_F(Office, EtatEtBasculeDeWindowsScriptHost) {
