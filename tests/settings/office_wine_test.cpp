@@ -2,6 +2,8 @@
 // Wine's real registry and reg.exe.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "settings/ids.h"
 #include "support/harness.h"
 
@@ -336,6 +338,46 @@ TEST_F(Office, EtatEtBasculeDeWindowsScriptHost) {
                                     permis);
         ASSERT_NE(Ouvrir(), nullptr);
         EXPECT_EQ(Texte(El(kEtatWSH)), permis == 0 ? L"WSH est activé" : L"WSH est désactivé");
+        Fermer();
+    }
+}
+
+// A switch that did not switch says so: once reg is done the label shows what
+// the registry holds, here with reg refused the key (a user may read it, no
+// one may write it), then allowed again.
+TEST_F(Office, BasculeRefuseeGardeLEtatVrai) {
+    const std::string cle = "SOFTWARE\\Microsoft\\Windows Script Host\\Settings";
+    auto lire = [&] { return TexteDe(HKEY_LOCAL_MACHINE, cle, "Enabled"); };
+    struct Cas {
+        const char* enabled;
+        const wchar_t* texte;
+        COLORREF encre;
+        const char* apres;  // written once reg may write
+    } const cas[] = {
+        {"1", L"WSH est activé", RGB(0, 128, 0), "0"},
+        {"0", L"WSH est désactivé", RGB(192, 0, 0), "1"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.enabled);
+        wsh_.Ecrire(REG_SZ, Sz(c.enabled));
+        std::optional<CleVerrouillee> verrou;
+        verrou.emplace(HKEY_LOCAL_MACHINE, cle, KEY_READ);
+        ASSERT_NE(Ouvrir(), nullptr);
+        HWND etat = El(kEtatWSH);
+        auto basculer = [&] { Cliquer(El(kChangeWSH)); };
+        ASSERT_EQ(Texte(etat), c.texte);
+        basculer();
+        // Long enough for the click and for reg to have been given up on.
+        Attendre([&] { return Texte(etat) != c.texte; }, 3000);
+        EXPECT_EQ(Texte(etat), c.texte);
+        EXPECT_EQ(Encre(kEtatWSH), c.encre);
+        EXPECT_EQ(lire(), c.enabled);
+
+        // Allowed again, the same button switches.
+        verrou.reset();
+        basculer();
+        EXPECT_TRUE(Attendre([&] { return Texte(etat) != c.texte; }, kDelai));
+        EXPECT_EQ(lire(), c.apres);
         Fermer();
     }
 }
