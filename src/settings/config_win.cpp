@@ -158,8 +158,11 @@ void Config::Charger() {
 }
 
 void Config::Reduire() {
+    if (reduite_) return;
     reduite_ = true;
     HauteurExterieure(hwnd_, kHauteurReduite, dpi_);
+    // Centred at the size it is seen at.
+    Centrer(hwnd_);
 }
 
 void Config::ChangerDpi(int dpi, const RECT* suggere) {
@@ -173,6 +176,7 @@ void Config::ChangerDpi(int dpi, const RECT* suggere) {
     if (reduite_) taille.cy = Pixels(kHauteurReduite, dpi_);
     PlacerFenetre(hwnd_, taille, suggere);
     AjusterClient(hwnd_, Pixels(kLargeur, dpi_), reduite_ ? -1 : Pixels(kHauteur, dpi_));
+    Centrer(hwnd_);
     if (infobulle_ != nullptr) SendMessageW(infobulle_, TTM_SETMAXTIPWIDTH, 0, Pixels(9000, dpi_));
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
