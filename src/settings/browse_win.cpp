@@ -16,7 +16,10 @@ using namespace ids;
 constexpr COLORREF kGris = RGB(224, 224, 224);
 constexpr COLORREF kEncre = RGB(64, 64, 64);
 constexpr COLORREF kBlanc = RGB(255, 255, 255);
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+// Overlapped, so that CW_USEDEFAULT places it where the system places new
+// windows (a popup goes to the corner of the screen); owned by the settings
+// window, so out of the taskbar.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kStyleEx = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr int kLargeur = 6990;  // client area, twips
 constexpr int kHauteur = 3450;

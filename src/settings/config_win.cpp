@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "interception/program.h"
 #include "interception/splash.h"
@@ -156,8 +158,11 @@ void Config::Charger() {
 }
 
 void Config::Reduire() {
+    if (reduite_) return;
     reduite_ = true;
     HauteurExterieure(hwnd_, kHauteurReduite, dpi_);
+    // Centred at the size it is seen at.
+    Centrer(hwnd_);
 }
 
 void Config::ChangerDpi(int dpi, const RECT* suggere) {
@@ -171,6 +176,7 @@ void Config::ChangerDpi(int dpi, const RECT* suggere) {
     if (reduite_) taille.cy = Pixels(kHauteurReduite, dpi_);
     PlacerFenetre(hwnd_, taille, suggere);
     AjusterClient(hwnd_, Pixels(kLargeur, dpi_), reduite_ ? -1 : Pixels(kHauteur, dpi_));
+    Centrer(hwnd_);
     if (infobulle_ != nullptr) SendMessageW(infobulle_, TTM_SETMAXTIPWIDTH, 0, Pixels(9000, dpi_));
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -323,8 +329,7 @@ void Config::VersionOffice() {
         if (!texte.empty()) {
             numVersion_ = NumVersionDepuisCurVer(texte);
             if (EstNombre(numVersion_)) {
-                HWND libOff = Element(kLibOff);
-                SetWindowTextW(libOff, Large(TexteLabelVersion(numVersion_, Utf8(TexteFenetre(libOff)))).c_str());
+                SetWindowTextW(Element(kLibOff), Large(TexteLabelVersion(numVersion_)).c_str());
                 AfficherElement(hwnd_, kElements, kFMacros, true);
                 SetWindowTextW(Element(kDMacros), Large(kTexteInstructionOffice).c_str());
             }
@@ -371,20 +376,26 @@ void Config::MontrerEtatWSH(const AffichageWsh& etat) {
 }
 
 void Config::AfficherEtatWSH() {
-    // On a 64-bit system the host a double-click runs reads the 64-bit view.
-    // Only read: a user who may not change the machine's key still sees its state.
-    const Cle cle = OuvrirCleLecture(HKEY_LOCAL_MACHINE, std::string(kCleWsh), Wow64() ? KEY_WOW64_64KEY : 0);
+    // On a 64-bit system each view has its own host: the 64-bit one that a
+    // double-click runs, the 32-bit one that 32-bit programs run. Only read: a
+    // user who may not change the machine's key still sees its state.
     const std::string valeur(kValeurWsh);
-    MontrerEtatWSH(AffichageEtatWsh(EtatWshDepuisTexte(LireValeur(cle.get(), valeur, TailleValeur(cle.get(), valeur)))));
+    std::vector<std::string> vues;
+    for (const REGSAM vue : Wow64() ? std::vector<REGSAM>{KEY_WOW64_64KEY, KEY_WOW64_32KEY} : std::vector<REGSAM>{0}) {
+        const Cle cle = OuvrirCleLecture(HKEY_LOCAL_MACHINE, std::string(kCleWsh), vue);
+        vues.push_back(LireValeur(cle.get(), valeur, TailleValeur(cle.get(), valeur)));
+    }
+    MontrerEtatWSH(AffichageEtatWsh(EtatWshDesVues(vues)));
 }
 
-// Driven by what the label says, not by the registry.
+// Driven by what the label says; the label then says what the registry holds,
+// so a reg that could not start or was refused leaves it as it was.
 void Config::ClicWSH() {
-    const AffichageWsh& etat = ClicWsh(Utf8(TexteFenetre(Element(kEtatWSH))));
+    const AffichageWsh& voulu = ClicWsh(Utf8(TexteFenetre(Element(kEtatWSH))));
     // Both views on a 64-bit system: the 64-bit host and the 32-bit one.
-    for (const std::string& commande : CommandesWsh(etat.commande, Wow64()))
-        Executer(CheminSysteme("reg.exe"), commande, kCache);
-    MontrerEtatWSH(etat);
+    for (const std::string& commande : CommandesWsh(voulu.commande, Wow64()))
+        ExecuterEtAttendre(CheminSysteme("reg.exe"), commande, kCache, kAttenteReg);
+    AfficherEtatWSH();
 }
 
 }  // namespace veldorin

@@ -10,15 +10,17 @@ struct VersionOffice {
     std::string_view texte;
 };
 
-constexpr std::array<VersionOffice, 8> VersionsOffice{{
+constexpr std::array<VersionOffice, 9> VersionsOffice{{
     {"7", "Microsoft Office 95 a été détecté."},
     {"8", "Microsoft Office 97 a été détecté."},
     {"9", "Microsoft Office 2000 a été détecté."},
     {"10", "Microsoft Office 2002 a été détecté."},
     {"11", "Microsoft Office 2003 a été détecté."},
     {"12", "Microsoft Office 2007 a été détecté."},
-    {"14", "Microsoft Office 2012 a été détecté."},
+    {"14", "Microsoft Office 2010 a été détecté."},
     {"15", "Microsoft Office 2013 a été détecté."},
+    // Every Office since 2016 calls itself 16.
+    {"16", "Microsoft Office 2016 ou ultérieur a été détecté."},
 }};
 
 constexpr std::string_view kEnteteLogiciels = "\r\n\r\nLogiciels :";
@@ -101,8 +103,8 @@ std::optional<std::string_view> TexteVersionOffice(std::string_view numVersion) 
     return std::nullopt;
 }
 
-std::string TexteLabelVersion(std::string_view numVersion, std::string_view texteActuel) {
-    std::string texte(TexteVersionOffice(numVersion).value_or(texteActuel));
+std::string TexteLabelVersion(std::string_view numVersion) {
+    std::string texte(TexteVersionOffice(numVersion).value_or(""));
     texte += kEnteteLogiciels;
     return texte;
 }

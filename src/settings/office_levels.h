@@ -44,12 +44,12 @@ std::optional<std::uint64_t> LireNombre(std::string_view texte);
 inline bool EstNombre(std::string_view texte) { return LireNombre(texte).has_value(); }
 
 // "Microsoft Office 2007 a été détecté." for "12"; nothing for an unknown
-// version (the label keeps its text).
+// version.
 std::optional<std::string_view> TexteVersionOffice(std::string_view numVersion);
 
-// The version label after a refresh: the version text, or the current text when
-// the version is unknown, followed by the software heading.
-std::string TexteLabelVersion(std::string_view numVersion, std::string_view texteActuel);
+// The version label after a refresh, made afresh each time: the version text
+// (none for an unknown version), then the software heading.
+std::string TexteLabelVersion(std::string_view numVersion);
 
 // "Level" up to Office 2003 (and whenever NumVersion is not a number),
 // "VBAWarnings" after.

@@ -7,6 +7,13 @@ EtatWsh EtatWshDepuisTexte(std::string_view enabled) {
     return (!n || *n == 1) ? EtatWsh::Active : EtatWsh::Desactive;
 }
 
+EtatWsh EtatWshDesVues(std::span<const std::string> enabled) {
+    if (enabled.empty()) return EtatWsh::Active;
+    for (const std::string& e : enabled)
+        if (EtatWshDepuisTexte(e) == EtatWsh::Active) return EtatWsh::Active;
+    return EtatWsh::Desactive;
+}
+
 const AffichageWsh& AffichageEtatWsh(EtatWsh etat) {
     for (const auto& a : AffichagesWsh)
         if (a.etat == etat) return a;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ inline constexpr std::array<AffichageWsh, 2> AffichagesWsh{{
 // The host runs unless Enabled holds a number other than 1 (read as LireNombre
 // does): an empty or unreadable value leaves it on.
 EtatWsh EtatWshDepuisTexte(std::string_view enabled);
+
+// The host as the Enabled value of each registry view gives it (one view, or
+// the 64-bit and the 32-bit ones on a 64-bit system, each with its own host):
+// off only when every view says off.
+EtatWsh EtatWshDesVues(std::span<const std::string> enabled);
 
 const AffichageWsh& AffichageEtatWsh(EtatWsh etat);
 

@@ -53,7 +53,7 @@ void Redisposer(HWND fenetre, std::span<const Element> table, int dpi, HFONT pol
 // Shows or hides an element together with the elements placed in it.
 void AfficherElement(HWND fenetre, std::span<const Element> table, int id, bool visible);
 
-// Centres the window on the screen's work area.
+// Centres the window on the work area of the monitor it is on.
 void Centrer(HWND fenetre);
 
 // Gives the window that outer size, at the top-left corner the system suggests

@@ -161,8 +161,14 @@ void AfficherElement(HWND fenetre, std::span<const Element> table, int id, bool 
 void Centrer(HWND fenetre) {
     RECT r;
     GetWindowRect(fenetre, &r);
+    // The work area of the monitor the window is on: one moved to another
+    // monitor (and rescaled for it) stays there.
+    MONITORINFO ecran{};
+    ecran.cbSize = sizeof ecran;
     RECT travail;
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &travail, 0))
+    if (GetMonitorInfoW(MonitorFromWindow(fenetre, MONITOR_DEFAULTTOPRIMARY), &ecran))
+        travail = ecran.rcWork;
+    else if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &travail, 0))
         travail = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     const int cx = r.right - r.left;
     const int cy = r.bottom - r.top;

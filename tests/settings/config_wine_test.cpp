@@ -2,6 +2,8 @@
 // user would: clicks, keys and double-clicks on the real controls.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "interception/ids.h"
 #include "settings/ids.h"
 #include "support/harness.h"
@@ -309,6 +311,99 @@ TEST_F(Reglages, LecteurIllisibleRameneSurC) {
     const auto dossiers = Lignes(GetDlgItem(browse, kRepertoires));
     ASSERT_FALSE(dossiers.empty());
     EXPECT_EQ(dossiers.front(), L"C:\\");
+}
+
+// The window's outer rectangle, centred on the work area, whatever cut it short.
+TEST_F(Reglages, CentreeALaTailleOuElleSAffiche) {
+    struct Cas {
+        const char* nom;
+        bool droits;
+        const char* curVer;  // null: no Office
+        bool reduite;
+    } const cas[] = {
+        {"without rights", false, "Excel.Application.12", true},
+        {"no Office", true, nullptr, true},
+        {"whole window", true, "Excel.Application.12", false},
+    };
+    EcrireFichier(inst_.liste, "");
+    ValeurTemporaire curVer(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "");
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.curVer != nullptr) {
+            curVer.Ecrire(REG_SZ, std::string(c.curVer) + '\0');
+        } else {
+            curVer.Effacer();
+            RegDeleteKeyA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer");
+        }
+        std::optional<SansDroits> sansDroits;
+        if (!c.droits) sansDroits.emplace();
+        ASSERT_NE(Ouvrir(), nullptr);
+        if (c.reduite) {
+            EXPECT_NEAR(HauteurTwips(), 3400, 15);
+        } else {
+            EXPECT_GT(HauteurTwips(), 5010);
+        }
+        RECT r, travail;
+        GetWindowRect(config_, &r);
+        ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &travail, 0));
+        EXPECT_NEAR(r.left + r.right, travail.left + travail.right, 2);
+        EXPECT_NEAR(r.top + r.bottom, travail.top + travail.bottom, 2);
+        PostMessageW(config_, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(Fini());
+    }
+}
+
+// The picker goes where the system puts a new window of its kind, not into the
+// corner of the screen; it has no minimise or maximise box and, owned by the
+// settings window, no button in the taskbar.
+TEST_F(Reglages, SelecteurPlaceParLeSysteme) {
+    constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    constexpr DWORD kStyleEx = WS_EX_DLGMODALFRAME;
+    // Where a plain window of the picker's kind lands in this process.
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"veldorin-temoin-place";
+    RegisterClassW(&wc);
+    HWND temoin = CreateWindowExW(kStyleEx, wc.lpszClassName, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(temoin, nullptr);
+    RECT t;
+    GetWindowRect(temoin, &t);
+    DestroyWindow(temoin);
+
+    struct Cas {
+        const char* nom;
+        bool demandee;  // the starter says where new windows go
+        POINT place;
+    } const cas[] = {
+        {"plain start", false, {t.left, t.top}},
+        {"place asked by the starter", true, {200, 150}},
+    };
+    EcrireFichier(inst_.liste, "");
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        p_ = c.demandee ? LancerALaPlace(inst_.exe, "", c.place) : Lancer(inst_.exe, "");
+        config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+        ASSERT_NE(config_, nullptr);
+        Cliquer(El(kAjouter));
+        HWND browse = AttendreFenetre(p_.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+        ASSERT_NE(browse, nullptr);
+        RECT r;
+        GetWindowRect(browse, &r);
+        EXPECT_EQ(r.left, c.place.x);
+        EXPECT_EQ(r.top, c.place.y);
+        const LONG_PTR style = GetWindowLongPtrW(browse, GWL_STYLE);
+        const LONG_PTR styleEx = GetWindowLongPtrW(browse, GWL_EXSTYLE);
+        EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+        EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+        EXPECT_NE(style & WS_SYSMENU, 0);
+        EXPECT_NE(styleEx & WS_EX_DLGMODALFRAME, 0);
+        EXPECT_EQ(styleEx & WS_EX_APPWINDOW, 0);
+        EXPECT_EQ(GetWindow(browse, GW_OWNER), config_);
+        PostMessageW(config_, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(Fini());
+    }
 }
 
 TEST_F(Reglages, EntreeOuvreLeSelecteur) {

@@ -83,22 +83,30 @@ TEST(TexteVersionOffice, ComparaisonTextuelle) {
         {"10", "Microsoft Office 2002 a été détecté."},
         {"11", "Microsoft Office 2003 a été détecté."},
         {"12", "Microsoft Office 2007 a été détecté."},
-        {"14", "Microsoft Office 2012 a été détecté."},
+        {"14", "Microsoft Office 2010 a été détecté."},
         {"15", "Microsoft Office 2013 a été détecté."},
-        {"13", std::nullopt}, {"16", std::nullopt}, {"08", std::nullopt},
-        {" 8", std::nullopt}, {"", std::nullopt},
+        {"16", "Microsoft Office 2016 ou ultérieur a été détecté."},
+        {"13", std::nullopt}, {"17", std::nullopt}, {"08", std::nullopt},
+        {" 8", std::nullopt}, {"16 ", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& c : cas) EXPECT_EQ(TexteVersionOffice(c.numVersion), c.texte) << c.numVersion;
 }
 
-TEST(TexteLabelVersion, VersionConnueRemplaceInconnueGarde) {
-    EXPECT_EQ(TexteLabelVersion("12", "Recherche..."),
-              "Microsoft Office 2007 a été détecté.\r\n\r\nLogiciels :");
-    const std::string une = TexteLabelVersion("16", "Recherche...");
-    EXPECT_EQ(une, "Recherche...\r\n\r\nLogiciels :");
-    EXPECT_EQ(TexteLabelVersion("16", une), une + "\r\n\r\nLogiciels :");
-    // A known version starts over whatever the label had grown to.
-    EXPECT_EQ(TexteLabelVersion("8", une), "Microsoft Office 97 a été détecté.\r\n\r\nLogiciels :");
+// Made from the version alone: a refresh never adds to what the label showed
+// before, known version or not.
+TEST(TexteLabelVersion, VersionPuisUnSeulEntete) {
+    struct Cas {
+        const char* numVersion;
+        const char* texte;
+    } const cas[] = {
+        {"12", "Microsoft Office 2007 a été détecté.\r\n\r\nLogiciels :"},
+        {"14", "Microsoft Office 2010 a été détecté.\r\n\r\nLogiciels :"},
+        {"16", "Microsoft Office 2016 ou ultérieur a été détecté.\r\n\r\nLogiciels :"},
+        {"13", "\r\n\r\nLogiciels :"},
+        {"17", "\r\n\r\nLogiciels :"},
+        {"99", "\r\n\r\nLogiciels :"},
+    };
+    for (const auto& c : cas) EXPECT_EQ(TexteLabelVersion(c.numVersion), c.texte) << c.numVersion;
 }
 
 TEST(NomValeurSecurite, LevelJusquA11EtSansNombre) {

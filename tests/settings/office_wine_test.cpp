@@ -2,6 +2,8 @@
 // Wine's real registry and reg.exe.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "settings/ids.h"
 #include "support/harness.h"
 
@@ -124,7 +126,8 @@ TEST_F(Office, VersionDetecteeTexteEtCadre) {
     } const cas[] = {
         {"Excel.Application.12", L"Microsoft Office 2007 a été détecté.\r\n\r\nLogiciels :", true},
         {"Excel.Application.8", L"Microsoft Office 97 a été détecté.\r\n\r\nLogiciels :", true},
-        {"Excel.Application.16", L"\r\n\r\nLogiciels :", true},
+        {"Excel.Application.16", L"Microsoft Office 2016 ou ultérieur a été détecté.\r\n\r\nLogiciels :", true},
+        {"Excel.Application.17", L"\r\n\r\nLogiciels :", true},
         {"Excel.Application.xy", L"", false},
         {nullptr, L"", false},
     };
@@ -246,13 +249,40 @@ TEST_F(Office, ClicsParcourentLesDeuxCycles) {
         EXPECT_TRUE(Attendre([&] { return Texte(El(kLibExcel)) == texte; }, kDelai)) << valeur;
         EXPECT_EQ(LireDword(Cle("10.0", "Excel"), "Level"), valeur);
     }
-    // Unknown version: one more heading at every refresh.
     Fermer();
-    Version("Excel.Application.16");
-    ASSERT_NE(Ouvrir(), nullptr);
-    PostMessageW(config_, WM_COMMAND, MAKEWPARAM(kLibWord, STN_CLICKED), reinterpret_cast<LPARAM>(El(kLibWord)));
-    EXPECT_TRUE(Attendre([&] { return Texte(El(kLibOff)) == L"\r\n\r\nLogiciels :\r\n\r\nLogiciels :"; }, kDelai));
-    Fermer();
+}
+
+// Every click refreshes the window; the version label is made afresh each time,
+// one heading under the version's line or, for a version outside the table,
+// the heading alone.
+TEST_F(Office, EnteteRefaitAChaqueClic) {
+    struct Cas {
+        const char* curVer;
+        const char* cle;
+        const wchar_t* libOff;
+    } const cas[] = {
+        {"Excel.Application.16", "16.0", L"Microsoft Office 2016 ou ultérieur a été détecté.\r\n\r\nLogiciels :"},
+        {"Excel.Application.14", "14.0", L"Microsoft Office 2010 a été détecté.\r\n\r\nLogiciels :"},
+        {"Excel.Application.13", "13.0", L"\r\n\r\nLogiciels :"},
+        {"Excel.Application.17", "17.0", L"\r\n\r\nLogiciels :"},
+    };
+    auto cliquer = [&](int id) {
+        PostMessageW(config_, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(El(id)));
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.curVer);
+        Version(c.curVer);
+        Poser(c.cle, "Word", "VBAWarnings", REG_DWORD, Dword(2));
+        ASSERT_NE(Ouvrir(), nullptr);
+        EXPECT_EQ(Texte(El(kLibOff)), c.libOff);
+        // Each new level on Word's label shows that the refresh is done.
+        for (const wchar_t* niveau : {L"Word - moyen !", L"Word - très élevé !", L"Word - très faible !"}) {
+            cliquer(kLibWord);
+            EXPECT_TRUE(Attendre([&] { return Texte(El(kLibWord)) == niveau; }, kDelai)) << niveau;
+            EXPECT_EQ(Texte(El(kLibOff)), c.libOff) << niveau;
+        }
+        Fermer();
+    }
 }
 
 TEST_F(Office, EtatEtBasculeDeWindowsScriptHost) {
@@ -308,6 +338,46 @@ TEST_F(Office, EtatEtBasculeDeWindowsScriptHost) {
                                     permis);
         ASSERT_NE(Ouvrir(), nullptr);
         EXPECT_EQ(Texte(El(kEtatWSH)), permis == 0 ? L"WSH est activé" : L"WSH est désactivé");
+        Fermer();
+    }
+}
+
+// A switch that did not switch says so: once reg is done the label shows what
+// the registry holds, here with reg refused the key (a user may read it, no
+// one may write it), then allowed again.
+TEST_F(Office, BasculeRefuseeGardeLEtatVrai) {
+    const std::string cle = "SOFTWARE\\Microsoft\\Windows Script Host\\Settings";
+    auto lire = [&] { return TexteDe(HKEY_LOCAL_MACHINE, cle, "Enabled"); };
+    struct Cas {
+        const char* enabled;
+        const wchar_t* texte;
+        COLORREF encre;
+        const char* apres;  // written once reg may write
+    } const cas[] = {
+        {"1", L"WSH est activé", RGB(0, 128, 0), "0"},
+        {"0", L"WSH est désactivé", RGB(192, 0, 0), "1"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.enabled);
+        wsh_.Ecrire(REG_SZ, Sz(c.enabled));
+        std::optional<CleVerrouillee> verrou;
+        verrou.emplace(HKEY_LOCAL_MACHINE, cle, KEY_READ);
+        ASSERT_NE(Ouvrir(), nullptr);
+        HWND etat = El(kEtatWSH);
+        auto basculer = [&] { Cliquer(El(kChangeWSH)); };
+        ASSERT_EQ(Texte(etat), c.texte);
+        basculer();
+        // Long enough for the click and for reg to have been given up on.
+        Attendre([&] { return Texte(etat) != c.texte; }, 3000);
+        EXPECT_EQ(Texte(etat), c.texte);
+        EXPECT_EQ(Encre(kEtatWSH), c.encre);
+        EXPECT_EQ(lire(), c.enabled);
+
+        // Allowed again, the same button switches.
+        verrou.reset();
+        basculer();
+        EXPECT_TRUE(Attendre([&] { return Texte(etat) != c.texte; }, kDelai));
+        EXPECT_EQ(lire(), c.apres);
         Fermer();
     }
 }

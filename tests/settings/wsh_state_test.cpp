@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace veldorin {
 namespace {
@@ -19,6 +20,32 @@ TEST(EtatWshDepuisTexte, ActifSaufAutreNombreQueUn) {
         {"99999999999999999999", EtatWsh::Desactive},
     };
     for (const auto& c : cas) EXPECT_EQ(EtatWshDepuisTexte(c.enabled), c.etat) << c.enabled;
+}
+
+TEST(EtatWshDesVues, DesactiveSeulementSiToutesLeSont) {
+    using V = std::vector<std::string>;
+    struct Cas {
+        V vues;
+        EtatWsh etat;
+    } const cas[] = {
+        {V{}, EtatWsh::Active},
+        {V{"0"}, EtatWsh::Desactive},
+        {V{"1"}, EtatWsh::Active},
+        {V{""}, EtatWsh::Active},
+        {V{"0", "0"}, EtatWsh::Desactive},
+        {V{"2", " 0"}, EtatWsh::Desactive},
+        {V{"0", "1"}, EtatWsh::Active},
+        {V{"1", "0"}, EtatWsh::Active},
+        // A view that cannot be read (no key, no value) leaves its host on.
+        {V{"0", ""}, EtatWsh::Active},
+        {V{"", "0"}, EtatWsh::Active},
+        {V{"0", "abc"}, EtatWsh::Active},
+    };
+    for (const auto& c : cas) {
+        std::string trace;
+        for (const auto& v : c.vues) trace += "[" + v + "]";
+        EXPECT_EQ(EtatWshDesVues(c.vues), c.etat) << trace;
+    }
 }
 
 TEST(AffichageEtatWsh, TexteEtEncre) {

@@ -47,6 +47,9 @@ struct Processus {
 };
 // Starts "exe" followed by one blank and the text as it is.
 Processus Lancer(const std::string& exe, const std::string& texteCommande, const std::string& dossierCourant = "");
+// The same, as a starter that says where the program's new windows go
+// (STARTF_USEPOSITION): the system's place for them in that process.
+Processus LancerALaPlace(const std::string& exe, const std::string& texteCommande, POINT place);
 // Opens a file as a double-click on the desktop does (ShellExecuteEx with no
 // verb); the process started, if any.
 Processus Ouvrir(const std::string& fichier, const std::string& dossierCourant = "");

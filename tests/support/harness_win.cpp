@@ -91,9 +91,11 @@ std::string ScriptJs(const std::string& marqueur) {
            "\");\r\nf.Write(\"js\");\r\nf.Close();\r\n";
 }
 
-Processus Lancer(const std::string& exe, const std::string& texteCommande, const std::string& dossierCourant) {
+namespace {
+
+Processus Demarrer(const std::string& exe, const std::string& texteCommande, const std::string& dossierCourant,
+                   STARTUPINFOA si) {
     std::string ligne = "\"" + exe + "\" " + texteCommande;
-    STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     Processus p;
@@ -106,6 +108,20 @@ Processus Lancer(const std::string& exe, const std::string& texteCommande, const
     p.handle.reset(pi.hProcess);
     p.pid = pi.dwProcessId;
     return p;
+}
+
+}  // namespace
+
+Processus Lancer(const std::string& exe, const std::string& texteCommande, const std::string& dossierCourant) {
+    return Demarrer(exe, texteCommande, dossierCourant, STARTUPINFOA{});
+}
+
+Processus LancerALaPlace(const std::string& exe, const std::string& texteCommande, POINT place) {
+    STARTUPINFOA si{};
+    si.dwFlags = STARTF_USEPOSITION;
+    si.dwX = static_cast<DWORD>(place.x);
+    si.dwY = static_cast<DWORD>(place.y);
+    return Demarrer(exe, texteCommande, "", si);
 }
 
 DWORD AttendreFin(const Processus& p, DWORD ms) {

@@ -130,20 +130,24 @@ TEST(Echelle, LesTroisFenetresSuiventLeDpiDeLeurEcran) {
         SCOPED_TRACE(f.nom);
         const Disposition avant = Relever(f.fenetre);
         ASSERT_FALSE(avant.morceaux.empty());
-        SendMessageW(f.fenetre, WM_DPICHANGED, MAKEWPARAM(plus, plus), 0);
-        Comparer(avant, Relever(f.fenetre), true, f.exterieure);
-        if (f.fenetre == banniere) {
-            // Still centred on the work area.
+        // The banner and the settings window stay centred on the work area at
+        // every size.
+        auto centree = [&] {
+            if (f.fenetre == browse) return;
             RECT r, travail;
-            GetWindowRect(banniere, &r);
+            GetWindowRect(f.fenetre, &r);
             SystemParametersInfoW(SPI_GETWORKAREA, 0, &travail, 0);
             EXPECT_NEAR((r.left + r.right) / 2, (travail.left + travail.right) / 2, 1);
             EXPECT_NEAR((r.top + r.bottom) / 2, (travail.top + travail.bottom) / 2, 1);
-        }
+        };
+        SendMessageW(f.fenetre, WM_DPICHANGED, MAKEWPARAM(plus, plus), 0);
+        Comparer(avant, Relever(f.fenetre), true, f.exterieure);
+        centree();
         Repeindre(f.fenetre);
         EXPECT_TRUE(Capturer(f.fenetre, std::string(f.nom) + "-dpi-" + std::to_string(plus)));
         SendMessageW(f.fenetre, WM_DPICHANGED, MAKEWPARAM(depart, depart), 0);
         Comparer(avant, Relever(f.fenetre), false, f.exterieure);
+        centree();
     }
     EXPECT_FALSE(Existe(dossier + "\\marqueur.txt"));
 }

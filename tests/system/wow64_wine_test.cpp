@@ -145,29 +145,68 @@ TEST_F(Wow64, ScriptSousSystem32CommeLeVoitLeSysteme64Bits) {
     }
 }
 
-TEST_F(Wow64, InterrupteurEcritLesDeuxVuesEtLitLa64Bits) {
+// Each view has its own host (the 64-bit one runs on a double-click, the
+// 32-bit one for 32-bit programs): the switch writes both, and the label says
+// off only when both are off, at load as after a click.
+TEST_F(Wow64, InterrupteurEcritEtLitLesDeuxVues) {
     EcrireFichier(inst_.liste, "");
-    PoserSz(kCleWsh, "Enabled", "0", KEY_WOW64_64KEY);
+    struct Cas {
+        const char* vue64;
+        const char* vue32;
+        const wchar_t* texte;
+    } const cas[] = {
+        {"0", "0", L"WSH est désactivé"},
+        {"0", "1", L"WSH est activé"},
+        {"1", "0", L"WSH est activé"},
+        {"1", "1", L"WSH est activé"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.vue64) + "/" + c.vue32);
+        PoserSz(kCleWsh, "Enabled", c.vue64, KEY_WOW64_64KEY);
+        PoserSz(kCleWsh, "Enabled", c.vue32, KEY_WOW64_32KEY);
+        Processus p;
+        HWND config = Reglages(p);
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(Texte(GetDlgItem(config, ids::kEtatWSH)), c.texte);
+        PostMessageW(config, WM_CLOSE, 0, 0);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+    }
+
+    PoserSz(kCleWsh, "Enabled", "1", KEY_WOW64_64KEY);
     PoserSz(kCleWsh, "Enabled", "1", KEY_WOW64_32KEY);
     Processus p;
     HWND config = Reglages(p);
     ASSERT_NE(config, nullptr);
     HWND etat = GetDlgItem(config, ids::kEtatWSH);
-    EXPECT_EQ(Texte(etat), L"WSH est désactivé") << "the 64-bit view decides";
+    auto basculer = [&] { Cliquer(GetDlgItem(config, ids::kChangeWSH)); };
+    ASSERT_EQ(Texte(etat), L"WSH est activé");
 
-    Cliquer(GetDlgItem(config, ids::kChangeWSH));
-    EXPECT_TRUE(Attendre([&] { return Texte(etat) == L"WSH est activé"; }, kDelai));
-    for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
-        EXPECT_TRUE(Attendre([&] { return LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", vue) == "1"; }, kDelai))
-            << vue;
-    Cliquer(GetDlgItem(config, ids::kChangeWSH));
+    // The 32-bit view refused to reg: its host still runs, and the label says so.
+    {
+        // This test program is 32-bit: its view of the key is the 32-bit one.
+        const CleVerrouillee verrou(HKEY_LOCAL_MACHINE, kCleWsh, KEY_READ);
+        basculer();
+        EXPECT_TRUE(Attendre([&] { return LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", KEY_WOW64_64KEY) == "0"; },
+                             kDelai));
+        // Long enough for the click and for reg to have been given up on.
+        Attendre([&] { return Texte(etat) != L"WSH est activé"; }, 3000);
+        EXPECT_EQ(Texte(etat), L"WSH est activé");
+        EXPECT_EQ(LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", KEY_WOW64_32KEY), "1");
+    }
+
+    // Allowed again: off in both, then on in both.
+    basculer();
     EXPECT_TRUE(Attendre([&] { return Texte(etat) == L"WSH est désactivé"; }, kDelai));
     for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
-        EXPECT_TRUE(Attendre([&] { return LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", vue) == "0"; }, kDelai))
-            << vue;
+        EXPECT_EQ(LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", vue), "0") << vue;
+    basculer();
+    EXPECT_TRUE(Attendre([&] { return Texte(etat) == L"WSH est activé"; }, kDelai));
+    for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+        EXPECT_EQ(LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", vue), "1") << vue;
     PostMessageW(config, WM_CLOSE, 0, 0);
     EXPECT_EQ(AttendreFin(p, kDelai), 0u);
     PoserSz(kCleWsh, "Enabled", "1", KEY_WOW64_64KEY);
+    PoserSz(kCleWsh, "Enabled", "1", KEY_WOW64_32KEY);
 }
 
 TEST_F(Wow64, CrochetsVusDesDeuxVuesEtInterceptionParLeShell64Bits) {
