@@ -38,7 +38,11 @@ private:
 
     HWND hwnd_ = nullptr;
     int dpi_ = 96;
-    HWND autreBanniere_ = nullptr;  // the last foreground window found to be another banner
+    // The last foreground window found to be another VELDORIN banner, and its
+    // process, held open so that its id names no other process meanwhile.
+    HWND autreBanniere_ = nullptr;
+    DWORD autrePid_ = 0;
+    Noyau autreProcessus_;
     ObjetGdi image_;  // decoded when first shown: most runs never show it
 };
 

@@ -1,6 +1,8 @@
 #include "interception/splash.h"
 
 #include <array>
+#include <string>
+#include <utility>
 
 #include "interception/ids.h"
 #include "interception/program.h"
@@ -28,6 +30,43 @@ constexpr std::array<Element, 2> kElements{{
 ObjetGdi& BrosseFondImage() {
     static ObjetGdi brosse(CreateSolidBrush(kFondImage));
     return brosse;
+}
+
+// The full path of the process's image, "" when it cannot be asked.
+std::wstring ImageDe(HANDLE processus) {
+    std::wstring chemin(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = static_cast<DWORD>(chemin.size());
+        if (QueryFullProcessImageNameW(processus, 0, chemin.data(), &n)) {
+            chemin.resize(n);
+            return chemin;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || chemin.size() >= 32768) return {};
+        chemin.resize(chemin.size() * 2);
+    }
+}
+
+bool EstBanniere(HWND h) {
+    wchar_t classe[32] = {};
+    return GetClassNameW(h, classe, 32) && lstrcmpW(classe, VELDORIN_CLASSE_SPLASH) == 0;
+}
+
+// The process of a window that is a banner of this very program (same image,
+// whatever the case), else null: anyone may name a window class VeldorinSplash.
+Noyau ProcessusDeBanniere(HWND h, DWORD& pid) {
+    static const std::wstring notreImage = ImageDe(GetCurrentProcess());
+    pid = 0;
+    if (notreImage.empty() || !EstBanniere(h) || GetWindowThreadProcessId(h, &pid) == 0) return Noyau();
+    Noyau processus(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (!processus) return Noyau();
+    const std::wstring image = ImageDe(processus.get());
+    if (CompareStringOrdinal(image.c_str(), static_cast<int>(image.size()), notreImage.c_str(),
+                             static_cast<int>(notreImage.size()), TRUE) != CSTR_EQUAL)
+        return Noyau();
+    // Still that process's banner once its process is held.
+    DWORD encore = 0;
+    if (GetWindowThreadProcessId(h, &encore) == 0 || encore != pid || !EstBanniere(h)) return Noyau();
+    return processus;
 }
 
 }  // namespace
@@ -81,11 +120,23 @@ void Splash::OnTimer() {
     if (devant == hwnd_) return;
     // Another blocked script's banner already holds the screen: fighting it
     // would only have the banners take the top from each other every tick.
-    if (devant != nullptr && devant == autreBanniere_) return;
+    if (autreBanniere_ != nullptr) {
+        DWORD pid = 0;
+        const bool encore = IsWindow(autreBanniere_) && GetWindowThreadProcessId(autreBanniere_, &pid) != 0 &&
+                            pid == autrePid_ && EstBanniere(autreBanniere_);
+        if (encore && devant == autreBanniere_) return;
+        if (!encore) {
+            autreBanniere_ = nullptr;
+            autrePid_ = 0;
+            autreProcessus_.reset();
+        }
+    }
     if (devant != nullptr) {
-        wchar_t classe[32] = {};
-        if (GetClassNameW(devant, classe, 32) && lstrcmpW(classe, VELDORIN_CLASSE_SPLASH) == 0) {
+        DWORD pid = 0;
+        if (Noyau processus = ProcessusDeBanniere(devant, pid)) {
             autreBanniere_ = devant;
+            autrePid_ = pid;
+            autreProcessus_ = std::move(processus);
             return;
         }
     }

@@ -7,7 +7,8 @@ namespace veldorin {
 
 // Makes `verbe` ("Warn" to install, "Open" to restore) the default verb of every
 // script type. Ends the program, after telling the user, when a key cannot be
-// created.
+// created, and when an installation cannot hook every type: the types it had
+// hooked are then put back as they were.
 void ReglerVerbes(const std::string& verbe);
 
 // True when the user may create keys under HKEY_CLASSES_ROOT.

@@ -1,5 +1,9 @@
 #include <windows.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "interception/program.h"
 #include "interception/script_types.h"
 #include "system/hook_command.h"
@@ -22,9 +26,86 @@ Cle CreerCle(const std::string& sousCle) {
     return cle;
 }
 
-void PoserDefaut(HKEY cle, const std::string& texte) {
-    RegSetValueExA(cle, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(texte.c_str()),
-                   static_cast<DWORD>(texte.size() + 1));
+bool PoserDefaut(HKEY cle, const std::string& texte) {
+    return RegSetValueExA(cle, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(texte.c_str()),
+                          static_cast<DWORD>(texte.size() + 1)) == ERROR_SUCCESS;
+}
+
+// A key's default value as it was, bytes and type, to be put back unchanged.
+struct Defaut {
+    bool lu = false;  // false: unknown, left alone
+    bool present = false;
+    DWORD type = 0;
+    std::string octets;
+};
+
+Defaut LireDefaut(HKEY cle) {
+    Defaut d;
+    DWORD taille = 0;
+    LONG r = RegQueryValueExA(cle, "", nullptr, &d.type, nullptr, &taille);
+    if (r == ERROR_SUCCESS) {
+        d.octets.resize(taille);
+        r = RegQueryValueExA(cle, "", nullptr, &d.type, reinterpret_cast<BYTE*>(d.octets.data()), &taille);
+        d.octets.resize(taille);
+    }
+    d.lu = r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+    d.present = r == ERROR_SUCCESS;
+    return d;
+}
+
+void RemettreDefaut(const std::string& sousCle, const Defaut& d) {
+    if (!d.lu) return;
+    Cle cle;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, sousCle.c_str(), 0, KEY_SET_VALUE, cle.put()) != ERROR_SUCCESS) {
+        cle.release();
+        return;
+    }
+    if (d.present) {
+        RegSetValueExA(cle.get(), "", 0, d.type, reinterpret_cast<const BYTE*>(d.octets.data()),
+                       static_cast<DWORD>(d.octets.size()));
+    } else {
+        RegDeleteValueA(cle.get(), "");
+    }
+}
+
+// What an installation found on one type before hooking it.
+struct Releve {
+    std::string type;
+    std::string creee;  // the first key on the way to the Warn command that was missing
+    Defaut commande;    // of the Warn command, when that key was there
+    Defaut verbe;       // of Shell, read just before it is written
+    bool verbePose = false;
+};
+
+Releve Relever(const std::string& type) {
+    Releve r;
+    r.type = type;
+    const std::string cles[] = {type, type + "\\Shell", type + "\\Shell\\Warn", type + "\\Shell\\Warn\\Command"};
+    for (size_t i = 0; i < std::size(cles); ++i) {
+        Cle cle;
+        const LONG ouverte = RegOpenKeyExA(HKEY_CLASSES_ROOT, cles[i].c_str(), 0, KEY_QUERY_VALUE, cle.put());
+        if (ouverte != ERROR_SUCCESS) cle.release();
+        // Only a key known to be missing is the installation's to remove: one
+        // that does not open for us is there all the same.
+        if (ouverte == ERROR_FILE_NOT_FOUND) {
+            r.creee = cles[i];
+            break;
+        }
+        if (cle && i + 1 == std::size(cles)) r.commande = LireDefaut(cle.get());
+    }
+    return r;
+}
+
+// Puts back, the last type first, what a failed installation had changed.
+void Defaire(const std::vector<Releve>& releves) {
+    for (auto it = releves.rbegin(); it != releves.rend(); ++it) {
+        if (it->verbePose) RemettreDefaut(it->type + "\\Shell", it->verbe);
+        if (!it->creee.empty()) {
+            RegDeleteTreeA(HKEY_CLASSES_ROOT, it->creee.c_str());
+        } else {
+            RemettreDefaut(it->type + "\\Shell\\Warn\\Command", it->commande);
+        }
+    }
 }
 
 std::string CommandeDuProgramme() {
@@ -35,7 +116,10 @@ std::string CommandeDuProgramme() {
     return CommandeIntercepteur(RepertoireProgramme(), sep == std::string::npos ? exe : exe.substr(sep + 1));
 }
 
-[[noreturn]] void EchecInstallation() {
+// The types already hooked are put back first: no type is left pointing to
+// Warn, even should the program be ended while the message shows.
+[[noreturn]] void EchecInstallation(const std::vector<Releve>& releves) {
+    Defaire(releves);
     MessageBoxW(nullptr,
                 L"Impossible d'installer car vous n'avez pas exécuté\r\n"
                 L"ce fichu programme en tant qu'Administrateur",
@@ -49,14 +133,29 @@ std::string CommandeDuProgramme() {
 
 void ReglerVerbes(const std::string& verbe) {
     const std::string commande = CommandeDuProgramme();
+    // An installation is whole or not at all: a type left unhooked would run
+    // its scripts unchecked while the program looks installed.
+    const bool installation = verbe == "Warn";
+    std::vector<Releve> releves;
     for (const TypeScript& t : TypesScript) {
         const std::string type(t.nomRegistre);
+        if (installation) releves.push_back(Relever(type));
         {
             const Cle cle = CreerCle(type + "\\Shell\\Warn\\Command");
-            if (!cle) EchecInstallation();
-            PoserDefaut(cle.get(), commande);
+            if (!cle) EchecInstallation(releves);
+            if (!PoserDefaut(cle.get(), commande) && installation) EchecInstallation(releves);
         }
-        if (const Cle shell = OuvrirCle(HKEY_CLASSES_ROOT, type + "\\Shell")) PoserDefaut(shell.get(), verbe);
+        const Cle shell = OuvrirCle(HKEY_CLASSES_ROOT, type + "\\Shell");
+        if (installation) {
+            if (!shell) EchecInstallation(releves);
+            // A verb that could not be put back is not changed.
+            releves.back().verbe = LireDefaut(shell.get());
+            if (!releves.back().verbe.lu) EchecInstallation(releves);
+            releves.back().verbePose = true;
+            if (!PoserDefaut(shell.get(), verbe)) EchecInstallation(releves);
+        } else if (shell) {
+            PoserDefaut(shell.get(), verbe);
+        }
         if (verbe == "Open")
             Executer(CheminSysteme("reg.exe"), "REG DELETE HKCR\\" + type + "\\Shell\\Warn /f", kMinimiseAvecFocus);
     }

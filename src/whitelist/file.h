@@ -24,7 +24,8 @@ bool CreerVide(const std::string& chemin);
 // reading only and never changed.
 std::optional<std::vector<std::string>> LireTout(const std::string& chemin);
 // Replaces the file with these entries, whole or not at all: the new list is
-// written beside it first and only then put in its place.
+// written beside it first, given the old file's DACL and hidden, system and
+// archive attributes, and only then put in its place.
 bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entrees);
 bool Supprimer(const std::string& chemin);
 

@@ -12,6 +12,22 @@ namespace {
 // Past this a whitelist is taken for damaged rather than read into memory.
 constexpr unsigned long long kTailleMax = 256ull * 1024 * 1024;
 
+// What a saved list keeps of the old file's attributes (read-only is refused).
+constexpr DWORD kAttributsGardes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// The file's DACL as a security descriptor to give another file; empty when
+// it cannot be read.
+std::string DaclDe(const std::string& chemin) {
+    DWORD taille = 0;
+    GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &taille);
+    std::string sd(taille, '\0');
+    if (taille == 0 || !GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, sd.data(), taille, &taille))
+        return {};
+    sd.resize(taille);
+    return sd;
+}
+
 }  // namespace
 
 std::string RepertoireProgramme() {
@@ -77,6 +93,14 @@ bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entre
     const DWORD attributs = GetFileAttributesA(chemin.c_str());
     if (attributs != INVALID_FILE_ATTRIBUTES && (attributs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return false;
+    const bool existe = attributs != INVALID_FILE_ATTRIBUTES;
+    // The new list is given the old one's DACL and attributes before it takes
+    // its place in one rename, so that it is never less protected, not even
+    // for a moment. ReplaceFile would not do: Wine's keeps neither, and moves
+    // the old list away before the new one comes, so a save cut short there
+    // leaves no list at all.
+    std::string securite;
+    if (existe && (securite = DaclDe(chemin)).empty()) return false;
     const size_t sep = chemin.find_last_of('\\');
     const std::string dossier = sep == std::string::npos ? "." : chemin.substr(0, sep);
     char temporaire[MAX_PATH];
@@ -96,8 +120,15 @@ bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entre
             ecrit = ecrit && FlushFileBuffers(f.get());
         }
     }
-    if (ecrit && MoveFileExA(temporaire, chemin.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
+    if (ecrit && existe) {
+        const DWORD gardes = attributs & kAttributsGardes;
+        ecrit = SetFileSecurityA(temporaire, DACL_SECURITY_INFORMATION, securite.data()) &&
+                SetFileAttributesA(temporaire, gardes != 0 ? gardes : FILE_ATTRIBUTE_NORMAL);
+    }
+    // A list made meanwhile by someone else, with its own protection, is not
+    // replaced unseen.
+    const DWORD remplacer = existe ? MOVEFILE_REPLACE_EXISTING : 0;
+    if (ecrit && MoveFileExA(temporaire, chemin.c_str(), remplacer | MOVEFILE_WRITE_THROUGH)) return true;
     DeleteFileA(temporaire);
     return false;
 }

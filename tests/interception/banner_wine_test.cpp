@@ -4,6 +4,7 @@
 
 #include "interception/ids.h"
 #include "settings/ids.h"
+#include "support/dossiers_win.h"
 #include "support/harness.h"
 
 namespace veldorin::test {
@@ -155,6 +156,43 @@ TEST_F(Bandeau, F1OuvreLesReglagesEtCesseLaLutte) {
     EXPECT_TRUE(IsWindowVisible(config));
     PostMessageW(config, WM_CLOSE, 0, 0);
     EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
+}
+
+// Another program's window under the banner's class name is no banner of this
+// program: the banner takes the top back from it, and keeps it.
+TEST_F(Bandeau, UnImposteurDuMemeNomDeClasseNeLeFaitPasCeder) {
+    const std::string imposteur = dossier_ + "\\imposteur.exe";
+    ASSERT_TRUE(CopyFileA((Dossier(ProgrammeConstruit()) + "\\imposteur.exe").c_str(), imposteur.c_str(), FALSE));
+    const Processus p = Lancer(imposteur, "");
+    HWND faux = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    ASSERT_NE(faux, nullptr);
+    ASSERT_TRUE(AttendreFichier(imposteur + ".ran", kDelai)) << "the witness never had the foreground";
+    auto banniereDevant = [&] {
+        return GetForegroundWindow() == banniere_ && !(GetWindowLongW(faux, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    };
+    EXPECT_TRUE(Attendre(banniereDevant, 1000));
+    Sleep(300);
+    EXPECT_TRUE(banniereDevant());
+}
+
+// Two real banners: the one in front keeps it, the other does not fight it.
+TEST_F(Bandeau, DeuxBandeauxNeSeDisputentPasLePremierPlan) {
+    const Processus second = Lancer(inst_.exe, script_);
+    HWND autre = AttendreFenetre(second.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    ASSERT_NE(autre, nullptr);
+    ASSERT_TRUE(Attendre([&] { return GetForegroundWindow() == autre; }, kDelai)) << "shown over the first one";
+    Sleep(100);
+    int changements = 0;
+    HWND devant = GetForegroundWindow();
+    for (const DWORD debut = GetTickCount(); GetTickCount() - debut < 500;) {
+        if (GetForegroundWindow() != devant) {
+            ++changements;
+            devant = GetForegroundWindow();
+        }
+        Sleep(1);
+    }
+    EXPECT_EQ(changements, 0);
+    EXPECT_EQ(devant, autre);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // would: ShellExecuteEx with no verb.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+#include <ostream>
+
 #include "interception/ids.h"
 #include "settings/ids.h"
 #include "support/harness.h"
@@ -113,6 +117,79 @@ TEST_F(Crochets, SansDroitsMessagePuisNouveauPremierLancement) {
     EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, "VBSFile\\Shell"), "Warn");
     PostMessageW(config, WM_CLOSE, 0, 0);
     EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+}
+
+// What a type holds of the hooks, to tell whether a failed installation left
+// it as it found it.
+struct EtatType {
+    bool type, shell, warn;
+    std::string verbe, commande;
+    bool operator==(const EtatType&) const = default;
+};
+void PrintTo(const EtatType& e, std::ostream* os) {
+    *os << (e.type ? "type" : "no type") << (e.shell ? ", Shell" : ", no Shell") << (e.warn ? ", Warn" : ", no Warn")
+        << ", verb \"" << e.verbe << "\", command \"" << e.commande << "\"";
+}
+EtatType EtatDe(const std::string& t) {
+    return {CleExiste(HKEY_CLASSES_ROOT, t), CleExiste(HKEY_CLASSES_ROOT, t + "\\Shell"),
+            CleExiste(HKEY_CLASSES_ROOT, t + "\\Shell\\Warn"), DefautDe(HKEY_CLASSES_ROOT, t + "\\Shell"),
+            DefautDe(HKEY_CLASSES_ROOT, t + "\\Shell\\Warn\\Command")};
+}
+
+// One type whose default verb cannot be set while its Warn command can: the
+// installation fails as a whole, and the types it had already hooked are put
+// back as they were.
+TEST_F(Crochets, TypeQuiNePeutPasEtreAccrocheFaitEchouerToutLInstallation) {
+    struct Cas {
+        const char* nom;
+        const char* verrouille;
+        bool ancienCrochet;  // JSEFile hooked beforehand by a copy kept elsewhere
+    };
+    const Cas cas[] = {
+        {"first type", "JSFile", false},
+        {"a middle type", "VBSFile", false},
+        {"the last type, unknown to this system", "ShellScrap", false},
+        {"a type hooked by another copy", "WSFFile", true},
+    };
+    // As on Windows, JSFile has its Shell key before anything runs (the rights
+    // probe would otherwise make it, and it is no part of the installation).
+    ValeurTemporaire js(HKEY_CLASSES_ROOT, "JSFile\\Shell\\Open\\Command", "");
+    js.Ecrire(REG_EXPAND_SZ, std::string(kCommandeWindows) + '\0');
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::optional<ValeurTemporaire> ancienVerbe, ancienneCommande;
+        if (c.ancienCrochet) {
+            ancienVerbe.emplace(HKEY_CLASSES_ROOT, "JSEFile\\Shell", "");
+            ancienneCommande.emplace(HKEY_CLASSES_ROOT, "JSEFile\\Shell\\Warn\\Command", "");
+            ancienVerbe->Ecrire(REG_SZ, std::string("Warn") + '\0');
+            ancienneCommande->Ecrire(REG_SZ, std::string("C:\\Ailleurs\\veldorin.exe %1") + '\0');
+        }
+        // Write access only: the Warn command under it can be made, but the
+        // key does not open for the default verb.
+        const CleVerrouillee verrou(HKEY_CLASSES_ROOT, std::string(c.verrouille) + "\\Shell", KEY_WRITE);
+        std::vector<EtatType> avant;
+        for (const char* t : kTypes) avant.push_back(EtatDe(t));
+        DeleteFileA(inst_.liste.c_str());
+
+        const Processus p = Lancer(inst_.exe, "");
+        HWND boite = nullptr;
+        ASSERT_TRUE(Attendre([&] { return (boite = BoiteDeMessage(p.pid)) != nullptr; }, kDelai));
+        EXPECT_EQ(Texte(boite), L"Hmm.. ça commence bien!");
+        EXPECT_EQ(TextesDe(boite),
+                  L"Impossible d'installer car vous n'avez pas exécuté\r\nce fichu programme en tant qu'Administrateur");
+        EXPECT_EQ(FenetreVisible(p.pid, VELDORIN_CLASSE_CONFIG), nullptr);
+        // Already put back while the message shows.
+        for (size_t i = 0; i < std::size(kTypes); ++i) EXPECT_EQ(EtatDe(kTypes[i]), avant[i]) << kTypes[i];
+        PostMessageW(boite, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u) << "one message, then the end";
+        EXPECT_FALSE(Existe(inst_.liste));
+        for (size_t i = 0; i < std::size(kTypes); ++i) {
+            EXPECT_EQ(EtatDe(kTypes[i]), avant[i]) << kTypes[i];
+            if (!c.ancienCrochet) {
+                EXPECT_NE(DefautDe(HKEY_CLASSES_ROOT, std::string(kTypes[i]) + "\\Shell"), "Warn") << kTypes[i];
+            }
+        }
+    }
 }
 
 }  // namespace
