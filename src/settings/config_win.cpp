@@ -48,11 +48,11 @@ constexpr std::array<Element, 19> kElements{{
     {kChangeWSH, Genre::Bouton, kFWSH, 2880, 240, 1215, 375, L"MODIFIER", WS_DISABLED | WS_VISIBLE},
     {kFMacros, Genre::Cadre, 0, 4680, 3000, 4335, 1935, L"Gestion des macros", 0, RGB(0, 0, 0), kGris},
     {kLibOff, Genre::Label, kFMacros, 120, 240, 4095, 615, L"", WS_VISIBLE, kGrisFonce, kTransparent},
-    {kLibWord, Genre::Label, kFMacros, 240, 960, 1815, 255, L"WORD", kLibelleOffice, kBlanc, kGrisFonce},
-    {kLibExcel, Genre::Label, kFMacros, 2040, 960, 1815, 255, L"EXCEL", kLibelleOffice, kBlanc, kGrisFonce},
-    {kLibAccess, Genre::Label, kFMacros, 240, 1200, 1815, 255, L"ACCESS", kLibelleOffice, kBlanc, kGrisFonce},
-    {kLibPowerPoint, Genre::Label, kFMacros, 2040, 1200, 1815, 255, L"POWERPOINT", kLibelleOffice, kBlanc, kGrisFonce},
-    {kLibPublisher, Genre::Label, kFMacros, 1200, 1440, 1815, 255, L"PUBLISHER", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibWord, Genre::LabelCliquable, kFMacros, 240, 960, 1815, 255, L"WORD", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibExcel, Genre::LabelCliquable, kFMacros, 2040, 960, 1815, 255, L"EXCEL", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibAccess, Genre::LabelCliquable, kFMacros, 240, 1200, 1815, 255, L"ACCESS", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibPowerPoint, Genre::LabelCliquable, kFMacros, 2040, 1200, 1815, 255, L"POWERPOINT", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibPublisher, Genre::LabelCliquable, kFMacros, 1200, 1440, 1815, 255, L"PUBLISHER", kLibelleOffice, kBlanc, kGrisFonce},
     {kDMacros, Genre::Label, 0, 720, 3600, 3375, 1215, L"", kCentre | WS_VISIBLE, RGB(0, 0, 64), kTransparent},
 }};
 

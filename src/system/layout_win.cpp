@@ -9,6 +9,7 @@ namespace {
 const wchar_t* Classe(Genre g) {
     switch (g) {
         case Genre::Label:
+        case Genre::LabelCliquable:
         case Genre::Image:
             return L"STATIC";
         case Genre::Bouton:
@@ -25,6 +26,8 @@ const wchar_t* Classe(Genre g) {
 DWORD StyleDeGenre(Genre g) {
     switch (g) {
         case Genre::Label:
+            return 0;
+        case Genre::LabelCliquable:
             return SS_NOTIFY;
         case Genre::Image:
             return SS_OWNERDRAW;
@@ -39,6 +42,8 @@ DWORD StyleDeGenre(Genre g) {
     }
     return 0;
 }
+
+bool Decor(Genre g) { return g == Genre::Label || g == Genre::Image || g == Genre::Cadre; }
 
 const Element* Trouver(std::span<const Element> table, int id) {
     for (const Element& e : table)
@@ -124,6 +129,12 @@ bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT 
         if (police != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(police), FALSE);
         crees.push_back(h);
     }
+    // A new child goes below its elder siblings: a frame, or a red label round
+    // a button, would otherwise lie over the controls made after it. Taken
+    // down in table order, the decorations keep their own order.
+    for (size_t i = 0; i < table.size(); ++i)
+        if (Decor(table[i].genre))
+            SetWindowPos(crees[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
 }
 

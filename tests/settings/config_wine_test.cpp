@@ -2,6 +2,9 @@
 // user would: clicks, keys and double-clicks on the real controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "interception/ids.h"
 #include "settings/ids.h"
 #include "support/harness.h"
@@ -12,6 +15,47 @@ namespace {
 using namespace veldorin::ids;
 
 constexpr DWORD kDelai = 15000;
+
+// What a click at the centre of an element meets, as the system finds it: a
+// control, the control itself; a disabled one, at least nothing laid over it;
+// a decoration (frame, plain label), nothing: the click goes to what lies
+// under it.
+enum class Role { Commande, Inactive, Decor };
+struct Cible {
+    const char* nom;
+    int id;
+    Role role;
+};
+
+void VerifierCibles(HWND fenetre, std::initializer_list<Cible> cibles) {
+    ASSERT_TRUE(AuPremierPlan(fenetre));
+    EcarterSouris();
+    for (const Cible& c : cibles) {
+        SCOPED_TRACE(c.nom);
+        HWND h = GetDlgItem(fenetre, c.id);
+        ASSERT_TRUE(IsWindowVisible(h));
+        const POINT centre = Centre(RectangleEcran(h));
+        POINT client = centre;
+        ScreenToClient(fenetre, &client);
+        const HWND trouve = ChildWindowFromPointEx(fenetre, client, CWP_SKIPINVISIBLE);
+        DWORD_PTR test = 0;
+        SendMessageTimeoutW(h, WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y), SMTO_ABORTIFHUNG, 5000, &test);
+        switch (c.role) {
+            case Role::Commande:
+                EXPECT_EQ(GetDlgCtrlID(WindowFromPoint(centre)), c.id);
+                EXPECT_EQ(GetDlgCtrlID(trouve), c.id);
+                EXPECT_EQ(static_cast<LRESULT>(test), HTCLIENT);
+                break;
+            case Role::Inactive:
+                EXPECT_FALSE(IsWindowEnabled(h));
+                EXPECT_EQ(GetDlgCtrlID(trouve), c.id);
+                break;
+            case Role::Decor:
+                EXPECT_EQ(static_cast<LRESULT>(test), HTTRANSPARENT) << "it takes the click";
+                break;
+        }
+    }
+}
 
 class Reglages : public testing::Test {
 protected:
@@ -82,6 +126,7 @@ TEST_F(Reglages, ListeDansLOrdreRetraitsEtSauvegardeOctetPourOctet) {
     EXPECT_EQ(Texte(El(kSpeech)).substr(0, 16), L"\r\n\r\nVELDORIN est");
     EXPECT_EQ(Liste(), (std::vector<std::wstring>{L"C:\\Program Files\\Outils\\sauve.vbs", L"C:\\x,y\\a b.js",
                                                  L"C:\\\u00C9t\u00E9\\caf\u00E9.wsf", L"C:\\d.vbe", L"C:\\e.shs"}));
+    EcarterSouris();  // no button lit by a mouse left over it
     Capturer(config_, "reglages");
 
     HWND liste = El(kListeScripts);
@@ -197,6 +242,95 @@ TEST_F(Reglages, DesinstallerRestaureOpenEtOublieLaListe) {
         EXPECT_TRUE(Attendre([&] { return !CleExiste(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn"); }, kDelai))
             << t;
     }
+}
+
+TEST_F(Reglages, CiblesDeLaFenetreComplete) {
+    // Office found, every level set: the whole window, and nothing for reg to write.
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
+    ValeurTemporaire curVer(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "");
+    curVer.Ecrire(REG_SZ, std::string("Excel.Application.12", 21));
+    for (const char* app : {"Word", "Excel", "Access", "PowerPoint", "Publisher"}) {
+        HKEY cle = nullptr;
+        const std::string chemin = std::string("SOFTWARE\\Microsoft\\Office\\12.0\\") + app + "\\Security";
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, chemin.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &cle, nullptr),
+                  ERROR_SUCCESS);
+        const DWORD deux = 2;
+        RegSetValueExA(cle, "VBAWarnings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&deux), sizeof deux);
+        RegCloseKey(cle);
+    }
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+    ASSERT_NE(Ouvrir(), nullptr);
+    ASSERT_TRUE(IsWindowVisible(El(kFMacros)));
+    VerifierCibles(config_, {
+                                {"Speech", kSpeech, Role::Decor},
+                                {"BtnRouge", kBtnRouge, Role::Decor},
+                                {"DESINSTALLER", kDesinstaller, Role::Commande},
+                                {"Label1", kLabel1, Role::Decor},
+                                {"ListeScripts", kListeScripts, Role::Commande},
+                                {"Ajouter", kAjouter, Role::Commande},
+                                {"Retirer", kRetirer, Role::Commande},
+                                {"SAUVER", kSauver, Role::Commande},
+                                {"FWSH", kFWSH, Role::Decor},
+                                {"EtatWSH", kEtatWSH, Role::Decor},
+                                {"ChangeWSH", kChangeWSH, Role::Commande},
+                                {"FMacros", kFMacros, Role::Decor},
+                                {"LibOff", kLibOff, Role::Decor},
+                                {"LibWord", kLibWord, Role::Commande},
+                                {"LibExcel", kLibExcel, Role::Commande},
+                                {"LibAccess", kLibAccess, Role::Commande},
+                                {"LibPowerPoint", kLibPowerPoint, Role::Commande},
+                                {"LibPublisher", kLibPublisher, Role::Commande},
+                                {"DMacros", kDMacros, Role::Decor},
+                            });
+    // Under the button, the red label still shows as a frame round it.
+    Repeindre(config_);
+    const RECT rouge = RectangleEcran(El(kBtnRouge));
+    const RECT bouton = RectangleEcran(El(kDesinstaller));
+    const Image image = LireEcran(rouge);
+    const POINT milieu{image.cx / 2, image.cy / 2};
+    for (const POINT p : {POINT{4, milieu.y}, POINT{image.cx - 5, milieu.y}, POINT{milieu.x, 4},
+                          POINT{milieu.x, image.cy - 5}}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        EXPECT_EQ(image(p.x, p.y), RGB(192, 0, 0));
+    }
+    EXPECT_NE(image(bouton.left - rouge.left + 4, milieu.y), RGB(192, 0, 0)) << "the button shows over it";
+    PostMessageW(config_, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Fini());
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
+}
+
+TEST_F(Reglages, CiblesDeLaFenetreSansDroits) {
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+    const SansDroits sansDroits;
+    ASSERT_NE(Ouvrir(), nullptr);
+    VerifierCibles(config_, {
+                                {"Speech", kSpeech, Role::Decor},
+                                {"DESINSTALLER", kDesinstaller, Role::Inactive},
+                                {"Label1", kLabel1, Role::Decor},
+                                {"ListeScripts", kListeScripts, Role::Commande},
+                                {"Ajouter", kAjouter, Role::Commande},
+                                {"Retirer", kRetirer, Role::Commande},
+                                {"SAUVER", kSauver, Role::Commande},
+                                {"FWSH", kFWSH, Role::Decor},
+                                {"EtatWSH", kEtatWSH, Role::Decor},
+                                {"ChangeWSH", kChangeWSH, Role::Inactive},
+                            });
+}
+
+TEST_F(Reglages, CiblesDuSelecteur) {
+    EcrireFichier(inst_.liste, "");
+    ASSERT_NE(Ouvrir(), nullptr);
+    Cliquer(El(kAjouter));
+    HWND browse = AttendreFenetre(p_.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    ASSERT_NE(browse, nullptr);
+    VerifierCibles(browse, {
+                               {"Lecteurs", kLecteurs, Role::Commande},
+                               {"Repertoires", kRepertoires, Role::Commande},
+                               {"Fichiers", kFichiers, Role::Commande},
+                               {"Label1", kLabelScripts, Role::Decor},
+                               {"Annuler", kAnnuler, Role::Commande},
+                               {"Valider", kValider, Role::Commande},
+                           });
 }
 
 TEST_F(Reglages, SelecteurOuvertAuDossierDuScriptIntercepte) {
