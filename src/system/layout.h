@@ -72,6 +72,11 @@ void AjusterClient(HWND fenetre, int cx, int cy);
 // Sets the outer height, in twips, keeping the width.
 void HauteurExterieure(HWND fenetre, int twips, int dpi);
 
+// An owner-drawn button (BS_OWNERDRAW) in the graphical style: its face in its
+// own colour, raised or sunk when pressed, its text centred, and the focus
+// frame when it has the keyboard focus.
+void DessinerBouton(const DRAWITEMSTRUCT& d, COLORREF encre, COLORREF fond);
+
 // The window's font: the system's message font, at that DPI.
 ObjetGdi PoliceMessage(int dpi);
 ObjetGdi Police(const wchar_t* nom, int dixiemesDePoint, int dpi);

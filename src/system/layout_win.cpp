@@ -206,6 +206,33 @@ void HauteurExterieure(HWND fenetre, int twips, int dpi) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void DessinerBouton(const DRAWITEMSTRUCT& d, COLORREF encre, COLORREF fond) {
+    HDC dc = d.hDC;
+    RECT r = d.rcItem;
+    const bool enfonce = (d.itemState & ODS_SELECTED) != 0;
+    const ObjetGdi brosse(CreateSolidBrush(fond == kParDefaut || fond == kTransparent ? GetSysColor(COLOR_BTNFACE)
+                                                                                       : fond));
+    FillRect(dc, &r, static_cast<HBRUSH>(brosse.get()));
+    DrawEdge(dc, &r, enfonce ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+
+    RECT texte = r;
+    if (enfonce) OffsetRect(&texte, 1, 1);
+    const auto police = reinterpret_cast<HGDIOBJ>(SendMessageW(d.hwndItem, WM_GETFONT, 0, 0));
+    const HGDIOBJ ancienne = police != nullptr ? SelectObject(dc, police) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, (d.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT)
+                     : encre == kParDefaut        ? GetSysColor(COLOR_BTNTEXT)
+                                                  : encre);
+    DrawTextW(dc, TexteFenetre(d.hwndItem).c_str(), -1, &texte, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (ancienne != nullptr) SelectObject(dc, ancienne);
+
+    if ((d.itemState & ODS_FOCUS) && !(d.itemState & ODS_NOFOCUSRECT)) {
+        RECT cadre = r;
+        InflateRect(&cadre, -3, -3);
+        DrawFocusRect(dc, &cadre);
+    }
+}
+
 ObjetGdi PoliceMessage(int dpi) {
     NONCLIENTMETRICSW m{};
     m.cbSize = sizeof m;

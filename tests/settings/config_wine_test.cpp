@@ -333,6 +333,85 @@ TEST_F(Reglages, CiblesDuSelecteur) {
                            });
 }
 
+// The "-" button as the screen shows it: its grey face and its text, pressed,
+// and with the keyboard focus.
+TEST_F(Reglages, RetirerGrisAvecSonTiretEnfonceEtAuFocus) {
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+    ASSERT_NE(Ouvrir(), nullptr);
+    ASSERT_TRUE(AuPremierPlan(config_));
+    EcarterSouris();
+    HWND retirer = El(kRetirer);
+    const RECT r = RectangleEcran(retirer);
+    struct Releve {
+        int gris = 0, interieur = 0;  // face pixels of the grey asked for, of all inside the edge
+        RECT texte{1000, 1000, -1, -1};  // where the dark pixels are
+        int clairGauche = 0, clairDroite = 0;  // brightness of the edges
+        int anneau = 0;  // pixels off the face colour a little inside the edge: the focus frame
+    };
+    auto relever = [&] {
+        Repeindre(config_);
+        const Image im = LireEcran(r);
+        Releve rv;
+        auto clarte = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+        for (int y = 2; y < im.cy - 2; ++y)
+            for (int x = 2; x < im.cx - 2; ++x) {
+                const COLORREF c = im(x, y);
+                ++rv.interieur;
+                rv.gris += c == RGB(224, 224, 224);
+                // The text, inside the focus frame.
+                const bool dedans = x >= 4 && x < im.cx - 4 && y >= 4 && y < im.cy - 4;
+                if (dedans && clarte(c) < 3 * 96) {
+                    rv.texte.left = std::min<LONG>(rv.texte.left, x);
+                    rv.texte.top = std::min<LONG>(rv.texte.top, y);
+                    rv.texte.right = std::max<LONG>(rv.texte.right, x + 1);
+                    rv.texte.bottom = std::max<LONG>(rv.texte.bottom, y + 1);
+                }
+                const bool surAnneau = (x == 3 || x == im.cx - 4) && y >= 3 && y <= im.cy - 4;
+                const bool surAnneauH = (y == 3 || y == im.cy - 4) && x >= 3 && x <= im.cx - 4;
+                if ((surAnneau || surAnneauH) && c != RGB(224, 224, 224)) ++rv.anneau;
+            }
+        for (int y = 2; y < im.cy - 2; ++y) {
+            rv.clairGauche += clarte(im(0, y));
+            rv.clairDroite += clarte(im(im.cx - 1, y));
+        }
+        return rv;
+    };
+
+    const Releve repos = relever();
+    Capturer(config_, "reglages-retirer");
+    EXPECT_GT(repos.gris * 2, repos.interieur) << "the face is RGB(224, 224, 224)";
+    ASSERT_LT(repos.texte.left, repos.texte.right) << "the \"-\" is drawn";
+    EXPECT_GE(repos.texte.right - repos.texte.left, 3) << "a dash, wider than high";
+    EXPECT_GT(repos.texte.right - repos.texte.left, repos.texte.bottom - repos.texte.top);
+    EXPECT_NEAR((repos.texte.left + repos.texte.right) / 2, (r.right - r.left) / 2, 2) << "centred";
+    EXPECT_NEAR((repos.texte.top + repos.texte.bottom) / 2, (r.bottom - r.top) / 2, 2) << "centred";
+    EXPECT_GT(repos.clairGauche, repos.clairDroite) << "raised: lit from the top left";
+    EXPECT_EQ(repos.anneau, 0) << "no focus frame without the focus";
+
+    // Held down: sunk, the text one pixel down and to the right.
+    const POINT centre = Centre(r);
+    ASSERT_TRUE(AmenerSouris(centre));
+    ASSERT_TRUE(BoutonGauche(centre, true));
+    Sleep(200);
+    const Releve enfonce = relever();
+    BoutonGauche(centre, false);
+    EXPECT_GT(enfonce.gris * 2, enfonce.interieur);
+    EXPECT_LT(enfonce.clairGauche, enfonce.clairDroite) << "sunk";
+    EXPECT_EQ(enfonce.texte.left, repos.texte.left + 1);
+    EXPECT_EQ(enfonce.texte.top, repos.texte.top + 1);
+
+    // Released, it has the focus; the list taking it back, the frame goes.
+    Sleep(200);
+    const Releve relache = relever();
+    EXPECT_GT(relache.clairGauche, relache.clairDroite) << "raised again";
+    EXPECT_EQ(relache.texte.left, repos.texte.left);
+    EXPECT_GT(relache.anneau, 0) << "the focus frame";
+    EXPECT_EQ(Liste().size(), 1u) << "nothing selected, nothing removed";
+    Cliquer(El(kListeScripts));
+    EXPECT_TRUE(Attendre([&] { return relever().anneau == 0; }, kDelai));
+    Capturer(config_, "reglages-retirer-relache");
+}
+
 TEST_F(Reglages, SelecteurOuvertAuDossierDuScriptIntercepte) {
     const std::string scripts = dossier_ + "\\Travail";
     for (const char* nom : {"b.vbs", "a.js", "c.shs", "d.shb", "notes.txt", "e.jsx", "F.WSF"})
