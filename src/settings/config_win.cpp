@@ -43,18 +43,19 @@ constexpr std::array<Element, 19> kElements{{
     {kLabel1, Genre::Label, 0, 4680, 120, 3975, 255, L"Liste blanche personnalisée", WS_VISIBLE, RGB(0, 0, 64), kGris},
     {kListeScripts, Genre::Liste, 0, 4680, 360, 4215, 1200, L"", WS_VISIBLE, RGB(0, 0, 192), kBlanc},
     {kAjouter, Genre::Bouton, 0, 4800, 1680, 495, 255, L"+", BS_DEFPUSHBUTTON | WS_VISIBLE},
-    {kRetirer, Genre::Bouton, 0, 5400, 1680, 495, 255, L"-", WS_VISIBLE, kParDefaut, kGris},
+    // Drawn here: a plain push button keeps the system's face whatever its brush.
+    {kRetirer, Genre::Bouton, 0, 5400, 1680, 495, 255, L"-", BS_OWNERDRAW | WS_VISIBLE, kParDefaut, kGris},
     {kSauver, Genre::Bouton, 0, 6240, 1680, 2415, 375, L"SAUVEGARDER", WS_VISIBLE},
     {kFWSH, Genre::Cadre, 0, 4680, 2160, 4335, 735, L"Configuration Windows Script Host", WS_VISIBLE, RGB(0, 0, 0), kGris},
     {kEtatWSH, Genre::Label, kFWSH, 240, 360, 2415, 255, L"", WS_VISIBLE, RGB(0, 0, 0), kTransparent},
     {kChangeWSH, Genre::Bouton, kFWSH, 2880, 240, 1215, 375, L"MODIFIER", WS_DISABLED | WS_VISIBLE},
     {kFMacros, Genre::Cadre, 0, 4680, 3000, 4335, 1935, L"Gestion des macros", 0, RGB(0, 0, 0), kGris},
     {kLibOff, Genre::Label, kFMacros, 120, 240, 4095, 615, L"", WS_VISIBLE, kGrisFonce, kTransparent},
-    {kLibWord, Genre::Label, kFMacros, 240, 960, 1815, 255, L"WORD", kLibelleOffice, kBlanc, kGrisFonce},
-    {kLibExcel, Genre::Label, kFMacros, 2040, 960, 1815, 255, L"EXCEL", kLibelleOffice, kBlanc, kGrisFonce},
-    {kLibAccess, Genre::Label, kFMacros, 240, 1200, 1815, 255, L"ACCESS", kLibelleOffice, kBlanc, kGrisFonce},
-    {kLibPowerPoint, Genre::Label, kFMacros, 2040, 1200, 1815, 255, L"POWERPOINT", kLibelleOffice, kBlanc, kGrisFonce},
-    {kLibPublisher, Genre::Label, kFMacros, 1200, 1440, 1815, 255, L"PUBLISHER", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibWord, Genre::LabelCliquable, kFMacros, 240, 960, 1815, 255, L"WORD", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibExcel, Genre::LabelCliquable, kFMacros, 2040, 960, 1815, 255, L"EXCEL", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibAccess, Genre::LabelCliquable, kFMacros, 240, 1200, 1815, 255, L"ACCESS", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibPowerPoint, Genre::LabelCliquable, kFMacros, 2040, 1200, 1815, 255, L"POWERPOINT", kLibelleOffice, kBlanc, kGrisFonce},
+    {kLibPublisher, Genre::LabelCliquable, kFMacros, 1200, 1440, 1815, 255, L"PUBLISHER", kLibelleOffice, kBlanc, kGrisFonce},
     {kDMacros, Genre::Label, 0, 720, 3600, 3375, 1215, L"", kCentre | WS_VISIBLE, RGB(0, 0, 64), kTransparent},
 }};
 
@@ -238,7 +239,9 @@ void Config::OnCommand(int id, int code) {
             if (code == BN_CLICKED) AfficherSelecteur();
             break;
         case kRetirer:
-            if (code == BN_CLICKED) Retirer();
+            // Drawn by its owner, the button tells a second quick click apart
+            // as a double-click: still a click.
+            if (code == BN_CLICKED || code == BN_DOUBLECLICKED) Retirer();
             break;
         case kSauver:
             if (code == BN_CLICKED) Sauver();
@@ -308,6 +311,12 @@ LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (HBRUSH b = couleurs_.Peindre(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp)))
                 return reinterpret_cast<LRESULT>(b);
             break;
+        case WM_DRAWITEM: {
+            const auto& d = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+            if (d.CtlType != ODT_BUTTON) break;
+            DessinerBouton(d, couleurs_.Encre(static_cast<int>(d.CtlID)), couleurs_.Fond(static_cast<int>(d.CtlID)));
+            return TRUE;
+        }
         case WM_CLOSE:
             Fermeture();
     }

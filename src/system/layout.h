@@ -13,7 +13,9 @@
 
 namespace veldorin {
 
-enum class Genre { Label, Image, Bouton, Cadre, Liste, Combo };
+// A label shows a text and lets clicks through to what lies under it; a
+// clickable label reacts to a click (STN_CLICKED) as a button does.
+enum class Genre { Label, LabelCliquable, Image, Bouton, Cadre, Liste, Combo };
 
 inline constexpr COLORREF kTransparent = 0xFF000000;  // draws on the window's own ground
 inline constexpr COLORREF kParDefaut = 0xFE000000;    // the system's colour
@@ -40,7 +42,9 @@ SIZE TailleExterieure(int cx, int cy, DWORD style, DWORD exStyle, int dpi);
 
 // Creates every element of the table in order (a parent before its children).
 // Elements of a frame are its siblings, placed inside it, as Windows expects of
-// group boxes. Returns false, with nothing left half-built, when one fails.
+// group boxes. What a click does not reach (frames, pictures, plain labels)
+// lies under the rest, so that at any point of a control the system finds that
+// control. Returns false, with nothing left half-built, when one fails.
 bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT police);
 
 // The element's window, wherever it sits under the window.
@@ -67,6 +71,11 @@ void AjusterClient(HWND fenetre, int cx, int cy);
 
 // Sets the outer height, in twips, keeping the width.
 void HauteurExterieure(HWND fenetre, int twips, int dpi);
+
+// An owner-drawn button (BS_OWNERDRAW) in the graphical style: its face in its
+// own colour, raised or sunk when pressed, its text centred, and the focus
+// frame when it has the keyboard focus.
+void DessinerBouton(const DRAWITEMSTRUCT& d, COLORREF encre, COLORREF fond);
 
 // The window's font: the system's message font, at that DPI.
 ObjetGdi PoliceMessage(int dpi);

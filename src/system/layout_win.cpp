@@ -9,6 +9,7 @@ namespace {
 const wchar_t* Classe(Genre g) {
     switch (g) {
         case Genre::Label:
+        case Genre::LabelCliquable:
         case Genre::Image:
             return L"STATIC";
         case Genre::Bouton:
@@ -25,6 +26,8 @@ const wchar_t* Classe(Genre g) {
 DWORD StyleDeGenre(Genre g) {
     switch (g) {
         case Genre::Label:
+            return 0;
+        case Genre::LabelCliquable:
             return SS_NOTIFY;
         case Genre::Image:
             return SS_OWNERDRAW;
@@ -39,6 +42,8 @@ DWORD StyleDeGenre(Genre g) {
     }
     return 0;
 }
+
+bool Decor(Genre g) { return g == Genre::Label || g == Genre::Image || g == Genre::Cadre; }
 
 const Element* Trouver(std::span<const Element> table, int id) {
     for (const Element& e : table)
@@ -124,6 +129,12 @@ bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT 
         if (police != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(police), FALSE);
         crees.push_back(h);
     }
+    // A new child goes below its elder siblings: a frame, or a red label round
+    // a button, would otherwise lie over the controls made after it. Taken
+    // down in table order, the decorations keep their own order.
+    for (size_t i = 0; i < table.size(); ++i)
+        if (Decor(table[i].genre))
+            SetWindowPos(crees[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
 }
 
@@ -199,6 +210,33 @@ void HauteurExterieure(HWND fenetre, int twips, int dpi) {
     GetWindowRect(fenetre, &r);
     SetWindowPos(fenetre, nullptr, 0, 0, r.right - r.left, Pixels(twips, dpi),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DessinerBouton(const DRAWITEMSTRUCT& d, COLORREF encre, COLORREF fond) {
+    HDC dc = d.hDC;
+    RECT r = d.rcItem;
+    const bool enfonce = (d.itemState & ODS_SELECTED) != 0;
+    const ObjetGdi brosse(CreateSolidBrush(fond == kParDefaut || fond == kTransparent ? GetSysColor(COLOR_BTNFACE)
+                                                                                       : fond));
+    FillRect(dc, &r, static_cast<HBRUSH>(brosse.get()));
+    DrawEdge(dc, &r, enfonce ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+
+    RECT texte = r;
+    if (enfonce) OffsetRect(&texte, 1, 1);
+    const auto police = reinterpret_cast<HGDIOBJ>(SendMessageW(d.hwndItem, WM_GETFONT, 0, 0));
+    const HGDIOBJ ancienne = police != nullptr ? SelectObject(dc, police) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, (d.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT)
+                     : encre == kParDefaut        ? GetSysColor(COLOR_BTNTEXT)
+                                                  : encre);
+    DrawTextW(dc, TexteFenetre(d.hwndItem).c_str(), -1, &texte, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (ancienne != nullptr) SelectObject(dc, ancienne);
+
+    if ((d.itemState & ODS_FOCUS) && !(d.itemState & ODS_NOFOCUSRECT)) {
+        RECT cadre = r;
+        InflateRect(&cadre, -3, -3);
+        DrawFocusRect(dc, &cadre);
+    }
 }
 
 ObjetGdi PoliceMessage(int dpi) {

@@ -371,7 +371,8 @@ TEST_F(Pannes, SauvegardeInterrompueAncienneOuNouvelleListe) {
         SendMessageW(liste, LB_SETCURSEL, 0, 0);
         Cliquer(El(kRetirer));
         ASSERT_TRUE(Attendre([&] { return SendMessageW(liste, LB_GETCOUNT, 0, 0) == 99999; }, kDelai));
-        Cliquer(El(kSauver));
+        // Posted, not clicked: the kill lands that long after the save begins.
+        PosterClic(El(kSauver));
         Sleep(attente);
         // A temporary list beside the real one: the kill lands mid-save.
         WIN32_FIND_DATAA trouve;

@@ -2,6 +2,8 @@
 // user would: clicks, keys and double-clicks on the real controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 #include "interception/ids.h"
@@ -14,6 +16,47 @@ namespace {
 using namespace veldorin::ids;
 
 constexpr DWORD kDelai = 15000;
+
+// What a click at the centre of an element meets, as the system finds it: a
+// control, the control itself; a disabled one, at least nothing laid over it;
+// a decoration (frame, plain label), nothing: the click goes to what lies
+// under it.
+enum class Role { Commande, Inactive, Decor };
+struct Cible {
+    const char* nom;
+    int id;
+    Role role;
+};
+
+void VerifierCibles(HWND fenetre, std::initializer_list<Cible> cibles) {
+    ASSERT_TRUE(AuPremierPlan(fenetre));
+    EcarterSouris();
+    for (const Cible& c : cibles) {
+        SCOPED_TRACE(c.nom);
+        HWND h = GetDlgItem(fenetre, c.id);
+        ASSERT_TRUE(IsWindowVisible(h));
+        const POINT centre = Centre(RectangleEcran(h));
+        POINT client = centre;
+        ScreenToClient(fenetre, &client);
+        const HWND trouve = ChildWindowFromPointEx(fenetre, client, CWP_SKIPINVISIBLE);
+        DWORD_PTR test = 0;
+        SendMessageTimeoutW(h, WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y), SMTO_ABORTIFHUNG, 5000, &test);
+        switch (c.role) {
+            case Role::Commande:
+                EXPECT_EQ(GetDlgCtrlID(WindowFromPoint(centre)), c.id);
+                EXPECT_EQ(GetDlgCtrlID(trouve), c.id);
+                EXPECT_EQ(static_cast<LRESULT>(test), HTCLIENT);
+                break;
+            case Role::Inactive:
+                EXPECT_FALSE(IsWindowEnabled(h));
+                EXPECT_EQ(GetDlgCtrlID(trouve), c.id);
+                break;
+            case Role::Decor:
+                EXPECT_EQ(static_cast<LRESULT>(test), HTTRANSPARENT) << "it takes the click";
+                break;
+        }
+    }
+}
 
 class Reglages : public testing::Test {
 protected:
@@ -84,6 +127,7 @@ TEST_F(Reglages, ListeDansLOrdreRetraitsEtSauvegardeOctetPourOctet) {
     EXPECT_EQ(Texte(El(kSpeech)).substr(0, 16), L"\r\n\r\nVELDORIN est");
     EXPECT_EQ(Liste(), (std::vector<std::wstring>{L"C:\\Program Files\\Outils\\sauve.vbs", L"C:\\x,y\\a b.js",
                                                  L"C:\\\u00C9t\u00E9\\caf\u00E9.wsf", L"C:\\d.vbe", L"C:\\e.shs"}));
+    EcarterSouris();  // no button lit by a mouse left over it
     Capturer(config_, "reglages");
 
     HWND liste = El(kListeScripts);
@@ -199,6 +243,174 @@ TEST_F(Reglages, DesinstallerRestaureOpenEtOublieLaListe) {
         EXPECT_TRUE(Attendre([&] { return !CleExiste(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn"); }, kDelai))
             << t;
     }
+}
+
+TEST_F(Reglages, CiblesDeLaFenetreComplete) {
+    // Office found, every level set: the whole window, and nothing for reg to write.
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
+    ValeurTemporaire curVer(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "");
+    curVer.Ecrire(REG_SZ, std::string("Excel.Application.12", 21));
+    for (const char* app : {"Word", "Excel", "Access", "PowerPoint", "Publisher"}) {
+        HKEY cle = nullptr;
+        const std::string chemin = std::string("SOFTWARE\\Microsoft\\Office\\12.0\\") + app + "\\Security";
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, chemin.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &cle, nullptr),
+                  ERROR_SUCCESS);
+        const DWORD deux = 2;
+        RegSetValueExA(cle, "VBAWarnings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&deux), sizeof deux);
+        RegCloseKey(cle);
+    }
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+    ASSERT_NE(Ouvrir(), nullptr);
+    ASSERT_TRUE(IsWindowVisible(El(kFMacros)));
+    VerifierCibles(config_, {
+                                {"Speech", kSpeech, Role::Decor},
+                                {"BtnRouge", kBtnRouge, Role::Decor},
+                                {"DESINSTALLER", kDesinstaller, Role::Commande},
+                                {"Label1", kLabel1, Role::Decor},
+                                {"ListeScripts", kListeScripts, Role::Commande},
+                                {"Ajouter", kAjouter, Role::Commande},
+                                {"Retirer", kRetirer, Role::Commande},
+                                {"SAUVER", kSauver, Role::Commande},
+                                {"FWSH", kFWSH, Role::Decor},
+                                {"EtatWSH", kEtatWSH, Role::Decor},
+                                {"ChangeWSH", kChangeWSH, Role::Commande},
+                                {"FMacros", kFMacros, Role::Decor},
+                                {"LibOff", kLibOff, Role::Decor},
+                                {"LibWord", kLibWord, Role::Commande},
+                                {"LibExcel", kLibExcel, Role::Commande},
+                                {"LibAccess", kLibAccess, Role::Commande},
+                                {"LibPowerPoint", kLibPowerPoint, Role::Commande},
+                                {"LibPublisher", kLibPublisher, Role::Commande},
+                                {"DMacros", kDMacros, Role::Decor},
+                            });
+    // Under the button, the red label still shows as a frame round it.
+    Repeindre(config_);
+    const RECT rouge = RectangleEcran(El(kBtnRouge));
+    const RECT bouton = RectangleEcran(El(kDesinstaller));
+    const Image image = LireEcran(rouge);
+    const POINT milieu{image.cx / 2, image.cy / 2};
+    for (const POINT p : {POINT{4, milieu.y}, POINT{image.cx - 5, milieu.y}, POINT{milieu.x, 4},
+                          POINT{milieu.x, image.cy - 5}}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        EXPECT_EQ(image(p.x, p.y), RGB(192, 0, 0));
+    }
+    EXPECT_NE(image(bouton.left - rouge.left + 4, milieu.y), RGB(192, 0, 0)) << "the button shows over it";
+    PostMessageW(config_, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Fini());
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
+}
+
+TEST_F(Reglages, CiblesDeLaFenetreSansDroits) {
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+    const SansDroits sansDroits;
+    ASSERT_NE(Ouvrir(), nullptr);
+    VerifierCibles(config_, {
+                                {"Speech", kSpeech, Role::Decor},
+                                {"DESINSTALLER", kDesinstaller, Role::Inactive},
+                                {"Label1", kLabel1, Role::Decor},
+                                {"ListeScripts", kListeScripts, Role::Commande},
+                                {"Ajouter", kAjouter, Role::Commande},
+                                {"Retirer", kRetirer, Role::Commande},
+                                {"SAUVER", kSauver, Role::Commande},
+                                {"FWSH", kFWSH, Role::Decor},
+                                {"EtatWSH", kEtatWSH, Role::Decor},
+                                {"ChangeWSH", kChangeWSH, Role::Inactive},
+                            });
+}
+
+TEST_F(Reglages, CiblesDuSelecteur) {
+    EcrireFichier(inst_.liste, "");
+    ASSERT_NE(Ouvrir(), nullptr);
+    Cliquer(El(kAjouter));
+    HWND browse = AttendreFenetre(p_.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    ASSERT_NE(browse, nullptr);
+    VerifierCibles(browse, {
+                               {"Lecteurs", kLecteurs, Role::Commande},
+                               {"Repertoires", kRepertoires, Role::Commande},
+                               {"Fichiers", kFichiers, Role::Commande},
+                               {"Label1", kLabelScripts, Role::Decor},
+                               {"Annuler", kAnnuler, Role::Commande},
+                               {"Valider", kValider, Role::Commande},
+                           });
+}
+
+// The "-" button as the screen shows it: its grey face and its text, pressed,
+// and with the keyboard focus.
+TEST_F(Reglages, RetirerGrisAvecSonTiretEnfonceEtAuFocus) {
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+    ASSERT_NE(Ouvrir(), nullptr);
+    ASSERT_TRUE(AuPremierPlan(config_));
+    EcarterSouris();
+    HWND retirer = El(kRetirer);
+    const RECT r = RectangleEcran(retirer);
+    struct Releve {
+        int gris = 0, interieur = 0;  // face pixels of the grey asked for, of all inside the edge
+        RECT texte{1000, 1000, -1, -1};  // where the dark pixels are
+        int clairGauche = 0, clairDroite = 0;  // brightness of the edges
+        int anneau = 0;  // pixels off the face colour a little inside the edge: the focus frame
+    };
+    auto relever = [&] {
+        Repeindre(config_);
+        const Image im = LireEcran(r);
+        Releve rv;
+        auto clarte = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+        for (int y = 2; y < im.cy - 2; ++y)
+            for (int x = 2; x < im.cx - 2; ++x) {
+                const COLORREF c = im(x, y);
+                ++rv.interieur;
+                rv.gris += c == RGB(224, 224, 224);
+                // The text, inside the focus frame.
+                const bool dedans = x >= 4 && x < im.cx - 4 && y >= 4 && y < im.cy - 4;
+                if (dedans && clarte(c) < 3 * 96) {
+                    rv.texte.left = std::min<LONG>(rv.texte.left, x);
+                    rv.texte.top = std::min<LONG>(rv.texte.top, y);
+                    rv.texte.right = std::max<LONG>(rv.texte.right, x + 1);
+                    rv.texte.bottom = std::max<LONG>(rv.texte.bottom, y + 1);
+                }
+                const bool surAnneau = (x == 3 || x == im.cx - 4) && y >= 3 && y <= im.cy - 4;
+                const bool surAnneauH = (y == 3 || y == im.cy - 4) && x >= 3 && x <= im.cx - 4;
+                if ((surAnneau || surAnneauH) && c != RGB(224, 224, 224)) ++rv.anneau;
+            }
+        for (int y = 2; y < im.cy - 2; ++y) {
+            rv.clairGauche += clarte(im(0, y));
+            rv.clairDroite += clarte(im(im.cx - 1, y));
+        }
+        return rv;
+    };
+
+    const Releve repos = relever();
+    Capturer(config_, "reglages-retirer");
+    EXPECT_GT(repos.gris * 2, repos.interieur) << "the face is RGB(224, 224, 224)";
+    ASSERT_LT(repos.texte.left, repos.texte.right) << "the \"-\" is drawn";
+    EXPECT_GE(repos.texte.right - repos.texte.left, 3) << "a dash, wider than high";
+    EXPECT_GT(repos.texte.right - repos.texte.left, repos.texte.bottom - repos.texte.top);
+    EXPECT_NEAR((repos.texte.left + repos.texte.right) / 2, (r.right - r.left) / 2, 2) << "centred";
+    EXPECT_NEAR((repos.texte.top + repos.texte.bottom) / 2, (r.bottom - r.top) / 2, 2) << "centred";
+    EXPECT_GT(repos.clairGauche, repos.clairDroite) << "raised: lit from the top left";
+    EXPECT_EQ(repos.anneau, 0) << "no focus frame without the focus";
+
+    // Held down: sunk, the text one pixel down and to the right.
+    const POINT centre = Centre(r);
+    ASSERT_TRUE(AmenerSouris(centre));
+    ASSERT_TRUE(BoutonGauche(centre, true));
+    Sleep(200);
+    const Releve enfonce = relever();
+    BoutonGauche(centre, false);
+    EXPECT_GT(enfonce.gris * 2, enfonce.interieur);
+    EXPECT_LT(enfonce.clairGauche, enfonce.clairDroite) << "sunk";
+    EXPECT_EQ(enfonce.texte.left, repos.texte.left + 1);
+    EXPECT_EQ(enfonce.texte.top, repos.texte.top + 1);
+
+    // Released, it has the focus; the list taking it back, the frame goes.
+    Sleep(200);
+    const Releve relache = relever();
+    EXPECT_GT(relache.clairGauche, relache.clairDroite) << "raised again";
+    EXPECT_EQ(relache.texte.left, repos.texte.left);
+    EXPECT_GT(relache.anneau, 0) << "the focus frame";
+    EXPECT_EQ(Liste().size(), 1u) << "nothing selected, nothing removed";
+    Cliquer(El(kListeScripts));
+    EXPECT_TRUE(Attendre([&] { return relever().anneau == 0; }, kDelai));
+    Capturer(config_, "reglages-retirer-relache");
 }
 
 TEST_F(Reglages, SelecteurOuvertAuDossierDuScriptIntercepte) {

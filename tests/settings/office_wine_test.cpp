@@ -173,6 +173,7 @@ TEST_F(Office, NiveauxVbaWarningsAffichesEtAbsentEcrit) {
         EXPECT_EQ(Texte(El(kLibelles[i])), cas[i].texte);
         EXPECT_EQ(Fond(kLibelles[i]), cas[i].fond) << cas[i].app;
     }
+    EcarterSouris();  // no button lit by a mouse left over it
     Capturer(config_, "reglages-office-2007");
     Fermer();
 
@@ -228,14 +229,23 @@ TEST_F(Office, NiveauxLevelAffiches) {
 
 TEST_F(Office, ClicsParcourentLesDeuxCycles) {
     Version("Excel.Application.12");
-    Poser("12.0", "Word", "VBAWarnings", REG_DWORD, Dword(2));
+    for (const char* app : kApplications) Poser("12.0", app, "VBAWarnings", REG_DWORD, Dword(2));
     ASSERT_NE(Ouvrir(), nullptr);
     const std::pair<DWORD, const wchar_t*> vba[] = {
         {3, L"Word - moyen !"}, {4, L"Word - très élevé !"}, {1, L"Word - très faible !"}, {2, L"Word - élevé !"}};
     for (const auto& [valeur, texte] : vba) {
-        PostMessageW(config_, WM_COMMAND, MAKEWPARAM(kLibWord, STN_CLICKED), reinterpret_cast<LPARAM>(El(kLibWord)));
+        Cliquer(El(kLibWord));
         EXPECT_TRUE(Attendre([&] { return Texte(El(kLibWord)) == texte; }, kDelai)) << valeur;
         EXPECT_EQ(LireDword(Cle("12.0", "Word"), "VBAWarnings"), valeur);
+    }
+    // Each of the others, one step.
+    const std::pair<int, const wchar_t*> autres[] = {{2, L"Access - moyen !"},
+                                                     {3, L"PowerPoint - moyen !"},
+                                                     {4, L"Publisher - moyen !"}};
+    for (const auto& [i, texte] : autres) {
+        Cliquer(El(kLibelles[i]));
+        EXPECT_TRUE(Attendre([&] { return Texte(El(kLibelles[i])) == texte; }, kDelai)) << kApplications[i];
+        EXPECT_EQ(LireDword(Cle("12.0", kApplications[i]), "VBAWarnings"), 3u);
     }
     Fermer();
 
@@ -245,7 +255,7 @@ TEST_F(Office, ClicsParcourentLesDeuxCycles) {
     const std::pair<DWORD, const wchar_t*> level[] = {
         {2, L"Excel - moyen"}, {3, L"Excel - élevé"}, {0, L"Excel - très élevé"}, {1, L"Excel - très faible"}};
     for (const auto& [valeur, texte] : level) {
-        PostMessageW(config_, WM_COMMAND, MAKEWPARAM(kLibExcel, STN_CLICKED), reinterpret_cast<LPARAM>(El(kLibExcel)));
+        Cliquer(El(kLibExcel));
         EXPECT_TRUE(Attendre([&] { return Texte(El(kLibExcel)) == texte; }, kDelai)) << valeur;
         EXPECT_EQ(LireDword(Cle("10.0", "Excel"), "Level"), valeur);
     }
@@ -266,9 +276,6 @@ TEST_F(Office, EnteteRefaitAChaqueClic) {
         {"Excel.Application.13", "13.0", L"\r\n\r\nLogiciels :"},
         {"Excel.Application.17", "17.0", L"\r\n\r\nLogiciels :"},
     };
-    auto cliquer = [&](int id) {
-        PostMessageW(config_, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(El(id)));
-    };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.curVer);
         Version(c.curVer);
@@ -277,7 +284,7 @@ TEST_F(Office, EnteteRefaitAChaqueClic) {
         EXPECT_EQ(Texte(El(kLibOff)), c.libOff);
         // Each new level on Word's label shows that the refresh is done.
         for (const wchar_t* niveau : {L"Word - moyen !", L"Word - très élevé !", L"Word - très faible !"}) {
-            cliquer(kLibWord);
+            Cliquer(El(kLibWord));
             EXPECT_TRUE(Attendre([&] { return Texte(El(kLibWord)) == niveau; }, kDelai)) << niveau;
             EXPECT_EQ(Texte(El(kLibOff)), c.libOff) << niveau;
         }

@@ -67,9 +67,29 @@ HWND FenetreDe(DWORD pid, const wchar_t* classe);
 std::wstring Texte(HWND h);
 // The lines of a list box or combo box of another process.
 std::vector<std::wstring> Lignes(HWND liste);
-bool Cliquer(HWND bouton);
-// Double-clicks line `i` of a list box, as the mouse would.
-void DoubleCliquer(HWND liste, int i);
+// Where a window is on screen, and its centre.
+RECT RectangleEcran(HWND h);
+POINT Centre(const RECT& r);
+// Brings the top-level window holding `h` to the foreground; false when it
+// does not get there.
+bool AuPremierPlan(HWND h);
+// The mouse moved to a point of the screen through the input queue, once what
+// shows there can take a click (a tooltip left behind gone).
+bool AmenerSouris(POINT ecran);
+// Out of the way, in the screen's far corner.
+void EcarterSouris();
+// The left button pressed or released there, on its own.
+bool BoutonGauche(POINT ecran, bool enfonce);
+// A click of the left button at a point of the screen, through the input
+// queue: the system finds the window under the mouse, as for a person's click.
+bool CliquerEn(POINT ecran, bool double_ = false);
+// Clicks a control at its centre as the screen shows it, its window in front.
+bool Cliquer(HWND controle);
+// Double-clicks line `i` of a list box at the centre of the line on screen.
+bool DoubleCliquer(HWND liste, int i);
+// A posted BM_CLICK: no mouse and no hit-testing, only for a test that needs
+// the click to arrive at an exact moment.
+bool PosterClic(HWND bouton);
 // Presses and releases a key through the input queue of the foreground window.
 void Touche(WORD vk);
 // Waits until `condition` holds, polling; false on time-out.
@@ -93,6 +113,14 @@ std::wstring RepondreOk(DWORD pid, DWORD ms);
 
 // Has the window and its children painted now, as they are.
 void Repeindre(HWND fenetre);
+
+// Pixels of the screen as it shows now.
+struct Image {
+    int cx = 0, cy = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF operator()(int x, int y) const { return pixels[static_cast<size_t>(y) * cx + x]; }
+};
+Image LireEcran(const RECT& ecran);
 
 // Saves a picture of a window as it is on screen into the build's artifacts
 // folder (artifacts/NAME.bmp).

@@ -2,7 +2,10 @@
 #include "support/dossiers_win.h"
 
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include <shellapi.h>
+
+#include <algorithm>
 
 namespace veldorin::test {
 namespace {
@@ -278,17 +281,112 @@ std::vector<std::wstring> Lignes(HWND liste) {
     return lignes;
 }
 
-bool Cliquer(HWND bouton) { return bouton != nullptr && PostMessageW(bouton, BM_CLICK, 0, 0); }
-
-void DoubleCliquer(HWND liste, int i) {
-    const LRESULT haut = SendMessageW(liste, LB_GETITEMHEIGHT, 0, 0);
-    const LRESULT premier = SendMessageW(liste, LB_GETTOPINDEX, 0, 0);
-    const LPARAM pos = MAKELPARAM(10, static_cast<int>((i - premier) * haut + haut / 2));
-    PostMessageW(liste, WM_LBUTTONDOWN, MK_LBUTTON, pos);
-    PostMessageW(liste, WM_LBUTTONUP, 0, pos);
-    PostMessageW(liste, WM_LBUTTONDBLCLK, MK_LBUTTON, pos);
-    PostMessageW(liste, WM_LBUTTONUP, 0, pos);
+RECT RectangleEcran(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    return r;
 }
+
+POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+bool AuPremierPlan(HWND h) {
+    HWND racine = GetAncestor(h, GA_ROOT);
+    if (racine == nullptr) return false;
+    if (GetForegroundWindow() != racine) SetForegroundWindow(racine);
+    return Attendre([&] { return GetForegroundWindow() == racine; }, 5000);
+}
+
+namespace {
+
+// The mouse position as SendInput takes it: 0 to 65535 across the whole
+// virtual screen. Rounded up, so that the system's scaling back (which drops
+// the fraction) lands on the very pixel.
+LONG Normaliser(LONG pixel, int origine, int etendue) {
+    return static_cast<LONG>((static_cast<LONGLONG>(pixel - origine) * 65536 + etendue - 1) / etendue);
+}
+
+// Every event says where the mouse is: under Wine, a pointer event of the
+// display that comes late may put the cursor back where it was before.
+INPUT Souris(POINT ecran, DWORD bouton) {
+    INPUT i{};
+    i.type = INPUT_MOUSE;
+    i.mi.dx = Normaliser(ecran.x, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    i.mi.dy = Normaliser(ecran.y, GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | bouton;
+    return i;
+}
+
+DWORD dernierClic = GetTickCount() - 10000;
+
+// Two clicks closer than the double-click time would make one double-click.
+void AttendreApresLeClicPrecedent() {
+    while (GetTickCount() - dernierClic <= GetDoubleClickTime()) Sleep(20);
+}
+
+}  // namespace
+
+bool AmenerSouris(POINT ecran) {
+    INPUT deplacement = Souris(ecran, 0);
+    if (SendInput(1, &deplacement, sizeof(INPUT)) != 1) return false;
+    // The tooltip of a control pointed at before goes once the mouse leaves
+    // it; until then it would take a click there.
+    Sleep(50);
+    Attendre([&] {
+        wchar_t classe[32] = {};
+        GetClassNameW(WindowFromPoint(ecran), classe, 32);
+        return lstrcmpiW(classe, TOOLTIPS_CLASSW) != 0;
+    }, 3000);
+    return true;
+}
+
+void EcarterSouris() {
+    AmenerSouris(POINT{GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1,
+                       GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1});
+}
+
+bool BoutonGauche(POINT ecran, bool enfonce) {
+    if (enfonce) AttendreApresLeClicPrecedent();
+    INPUT i = Souris(ecran, enfonce ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    const bool ok = SendInput(1, &i, sizeof(INPUT)) == 1;
+    if (!enfonce) dernierClic = GetTickCount();
+    return ok;
+}
+
+bool CliquerEn(POINT ecran, bool double_) {
+    if (!AmenerSouris(ecran)) return false;
+    AttendreApresLeClicPrecedent();
+    INPUT clic[4] = {Souris(ecran, MOUSEEVENTF_LEFTDOWN), Souris(ecran, MOUSEEVENTF_LEFTUP),
+                     Souris(ecran, MOUSEEVENTF_LEFTDOWN), Souris(ecran, MOUSEEVENTF_LEFTUP)};
+    const UINT n = double_ ? 4 : 2;
+    const bool ok = SendInput(n, clic, sizeof(INPUT)) == n;
+    dernierClic = GetTickCount();
+    return ok;
+}
+
+bool Cliquer(HWND controle) {
+    if (controle == nullptr || !AuPremierPlan(controle)) return false;
+    return CliquerEn(Centre(RectangleEcran(controle)));
+}
+
+bool DoubleCliquer(HWND liste, int i) {
+    if (liste == nullptr || !AuPremierPlan(liste)) return false;
+    RECT ligne{}, client{};
+    auto rectangle = [&] {
+        return SendMessageW(liste, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&ligne)) !=
+                   LB_ERR &&
+               GetClientRect(liste, &client);
+    };
+    if (!rectangle()) return false;
+    // A line out of sight is scrolled to first, as a person would.
+    if (ligne.top < client.top || ligne.bottom > client.bottom) {
+        SendMessageW(liste, LB_SETTOPINDEX, static_cast<WPARAM>(i), 0);
+        if (!rectangle()) return false;
+    }
+    MapWindowPoints(liste, nullptr, reinterpret_cast<POINT*>(&ligne), 2);
+    return CliquerEn(Centre(ligne), true);
+}
+
+bool PosterClic(HWND bouton) { return bouton != nullptr && PostMessageW(bouton, BM_CLICK, 0, 0); }
 
 void Touche(WORD vk) {
     INPUT in[2] = {};
@@ -329,6 +427,31 @@ std::wstring RepondreOk(DWORD pid, DWORD ms) {
 void Repeindre(HWND fenetre) {
     RedrawWindow(fenetre, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     Sleep(150);
+}
+
+Image LireEcran(const RECT& r) {
+    Image image;
+    image.cx = std::max(0L, r.right - r.left);
+    image.cy = std::max(0L, r.bottom - r.top);
+    if (image.cx == 0 || image.cy == 0) return image;
+    HDC ecran = GetDC(nullptr);
+    HDC memoire = CreateCompatibleDC(ecran);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), image.cx, -image.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(ecran, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ ancien = SelectObject(memoire, dib);
+    BitBlt(memoire, 0, 0, image.cx, image.cy, ecran, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const auto* bgrx = static_cast<const BYTE*>(bits);
+    image.pixels.resize(static_cast<size_t>(image.cx) * image.cy);
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = RGB(bgrx[4 * i + 2], bgrx[4 * i + 1], bgrx[4 * i]);
+    SelectObject(memoire, ancien);
+    DeleteObject(dib);
+    DeleteDC(memoire);
+    ReleaseDC(nullptr, ecran);
+    return image;
 }
 
 bool Capturer(HWND fenetre, const std::string& nom) {
