@@ -272,7 +272,8 @@ void Config::OnCommand(int id, int code) {
         case kLibAccess:
         case kLibPowerPoint:
         case kLibPublisher:
-            if (code == STN_CLICKED) ClicOffice(id);
+            // A quick second click arrives as a double-click: it is one more click.
+            if (code == STN_CLICKED || code == STN_DBLCLK) ClicOffice(id);
             break;
     }
 }

@@ -262,6 +262,19 @@ TEST_F(Office, ClicsParcourentLesDeuxCycles) {
     Fermer();
 }
 
+// A person clicking fast: the second click of a pair arrives as a double-click,
+// and it steps the level once more.
+TEST_F(Office, DoubleClicAvanceDeuxFois) {
+    Version("Excel.Application.12");
+    Poser("12.0", "Word", "VBAWarnings", REG_DWORD, Dword(2));
+    ASSERT_NE(Ouvrir(), nullptr);
+    ASSERT_TRUE(AuPremierPlan(El(kLibWord)));
+    ASSERT_TRUE(CliquerEn(Centre(RectangleEcran(El(kLibWord))), true));
+    EXPECT_TRUE(Attendre([&] { return Texte(El(kLibWord)) == L"Word - très élevé !"; }, 2 * kDelai));
+    EXPECT_EQ(LireDword(Cle("12.0", "Word"), "VBAWarnings"), 4u);
+    Fermer();
+}
+
 // Every click refreshes the window; the version label is made afresh each time,
 // one heading under the version's line or, for a version outside the table,
 // the heading alone.
