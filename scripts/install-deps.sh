@@ -10,6 +10,8 @@ packages=(
   wine64 g++-mingw-w64-x86-64            # and in WoW64, as on 64-bit Windows
   imagemagick x11-utils                  # screenshots of the windows under test
   clang libclang-rt-14-dev               # libFuzzer targets
+  wixl msitools zip unzip                # the Windows Installer package and the portable ZIP
+  osslsigncode openssl                   # Authenticode signatures and their test certificate
 )
 
 sudo=()
