@@ -135,7 +135,6 @@ std::wstring Large(const std::string& s) { return std::wstring(s.begin(), s.end(
 
 void Mesure(const char* quoi, double valeur, const char* unite) {
     std::printf("[ mesure ] %s : %.2f %s\n", quoi, valeur, unite);
-    testing::Test::RecordProperty(quoi, std::to_string(valeur));
 }
 
 // The machine without the package, before and after each test: whatever of its
@@ -188,7 +187,7 @@ protected:
     static constexpr char kListe[] = "\"C:\\scripts\\autorise.vbs\"\r\n";
 };
 
-TEST_F(Paquet, InstalleLeProgrammeSonRaccourciEtSonEntreeSupprimeTout) {
+TEST_F(Paquet, InstalleEtRetireLeProgrammeSonRaccourciEtSonEntree) {
     std::string paquet;
     ASSERT_TRUE(LireFichier(CheminPaquet("veldorin.msi"), paquet));
     Mesure("taille de veldorin.msi", static_cast<double>(paquet.size()) / 1024, "Kio");
@@ -332,6 +331,11 @@ TEST_F(PaquetTemoin, EchecDeDesinstallerGardeLeProduit) {
     if (!SousWine()) {
         EXPECT_EQ(Produits(), std::vector<std::string>{code});
         EXPECT_TRUE(CleDesinstallation(code));
+    } else {
+        // Its component stays registered to it, which would keep the program's
+        // file at every later removal: installed again, it goes as any other.
+        DeleteFileA((std::string(kTemoins) + "\\echec.txt").c_str());
+        EXPECT_EQ(Msiexec("/i \"" + temoin_ + "\"").code, static_cast<DWORD>(ERROR_SUCCESS));
     }
 }
 
