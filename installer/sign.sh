@@ -3,7 +3,7 @@
 #   sign.sh IN OUT        (IN and OUT may be the same file)
 # Reads VELDORIN_SIGN_CERT (certificate, PEM or DER, chain included) and
 # VELDORIN_SIGN_KEY (its private key); the key's password, if it has one, from
-# VELDORIN_SIGN_PASS or from the file named by VELDORIN_SIGN_PASS_FILE; and
+# VELDORIN_SIGN_PASS or the first line of the file VELDORIN_SIGN_PASS_FILE; and
 # VELDORIN_SIGN_TIMESTAMP, an RFC 3161 time-stamping server, if set. The
 # password goes to no command line, file of the build or output. On failure
 # OUT does not exist: a build never goes on with an unsigned file.
@@ -20,12 +20,17 @@ signe="$voisin/$(basename "$out")"
 trap 'rm -rf "$prive" "$voisin"' EXIT
 
 args=(sign -certs "$cert" -key "$key" -h sha256 -n VELDORIN)
+# The password file's first line, without its line end, whatever
+# osslsigncode's version makes of one.
 motdepasse=
 if [ -n "${VELDORIN_SIGN_PASS_FILE:-}" ]; then
-  args+=(-readpass "$VELDORIN_SIGN_PASS_FILE")
-  motdepasse=$(cat "$VELDORIN_SIGN_PASS_FILE" 2>/dev/null) || true
+  IFS= read -r motdepasse <"$VELDORIN_SIGN_PASS_FILE" || [ -n "$motdepasse" ] ||
+    { echo "sign.sh: $VELDORIN_SIGN_PASS_FILE: no password" >&2; rm -f "$out"; exit 1; }
+  motdepasse=${motdepasse%$'\r'}
 elif [ -n "${VELDORIN_SIGN_PASS:-}" ]; then
   motdepasse=$VELDORIN_SIGN_PASS
+fi
+if [ -n "$motdepasse" ]; then
   (umask 077 && printf '%s' "$motdepasse" >"$prive/pass")
   args+=(-readpass "$prive/pass")
 fi

@@ -22,7 +22,8 @@ cert() {  # name [password]: a self-signed code-signing certificate and its key
 }
 cert simple
 cert protege "$motdepasse"
-printf '%s\n' "$motdepasse" >"$dir/motdepasse.txt"
+# As an editor saves it: the password, then a line end.
+printf '%s\r\n' "$motdepasse" >"$dir/motdepasse.txt"
 
 # Unsigned copies, whether the build signs or not.
 for f in "$exe" "$msi"; do
