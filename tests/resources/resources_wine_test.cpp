@@ -5,6 +5,7 @@
 
 #include "resources/resource_ids.h"
 #include "support/harness.h"
+#include "veldorin_version.h"
 
 namespace veldorin::test {
 namespace {
@@ -89,6 +90,35 @@ TEST_F(Ressources, IconeAQuatreTaillesManifesteEtVersionFrancaise) {
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\040C04E4\\OriginalFilename",
                                reinterpret_cast<void**>(&texte), &lg));
     EXPECT_STREQ(texte, L"veldorin.exe");
+}
+
+// The version of CMakeLists.txt, everywhere the program shows one.
+TEST_F(Ressources, UneSeuleVersionDansLesInformationsEtLeManifeste) {
+    DWORD poignee = 0;
+    const DWORD taille = GetFileVersionInfoSizeA(ProgrammeConstruit().c_str(), &poignee);
+    ASSERT_GT(taille, 0u);
+    std::vector<char> info(taille);
+    ASSERT_TRUE(GetFileVersionInfoA(ProgrammeConstruit().c_str(), 0, taille, info.data()));
+    VS_FIXEDFILEINFO* fixe = nullptr;
+    UINT lg = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixe), &lg));
+    const WORD attendu[] = {VELDORIN_VERSION_NOMBRES};
+    const DWORD ms = MAKELONG(attendu[1], attendu[0]), ls = MAKELONG(attendu[3], attendu[2]);
+    EXPECT_EQ(fixe->dwFileVersionMS, ms);
+    EXPECT_EQ(fixe->dwFileVersionLS, ls);
+    EXPECT_EQ(fixe->dwProductVersionMS, ms);
+    EXPECT_EQ(fixe->dwProductVersionLS, ls);
+
+    const std::string texte = VELDORIN_VERSION_TEXTE;
+    const std::wstring large(texte.begin(), texte.end());
+    for (const wchar_t* nom : {L"FileVersion", L"ProductVersion"}) {
+        wchar_t* valeur = nullptr;
+        ASSERT_TRUE(VerQueryValueW(info.data(), (std::wstring(L"\\StringFileInfo\\040C04E4\\") + nom).c_str(),
+                                   reinterpret_cast<void**>(&valeur), &lg));
+        EXPECT_EQ(std::wstring(valeur), large) << nom;
+    }
+    const std::string manifeste = Octets(MAKEINTRESOURCEW(24), 1);
+    EXPECT_NE(manifeste.find("version=\"" + texte + "\""), std::string::npos) << manifeste;
 }
 
 // What the program loads when it starts: the windowing, sound, image and

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds a Windows Installer package from installer/veldorin.wxs with wixl:
+#   build-msi.sh OUT.msi EXE VERSION ICON UPGRADECODE [signer]
+# EXE is installed as veldorin.exe. With "signer" the package is signed by
+# installer/sign.sh (which reads the VELDORIN_SIGN_* variables). OUT is written
+# only once whole.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+out=${1:?package to write}
+exe=${2:?program}
+version=${3:?version x.y.z}
+icone=${4:?icon}
+upgrade=${5:?UpgradeCode}
+signer=${6:-}
+
+out=$(realpath -m "$out")
+tmp="$out.tmp"
+etape=$(mktemp -d)
+trap 'rm -rf "$tmp" "$etape"' EXIT
+rm -f "$tmp"
+mkdir -p "$(dirname "$out")"
+# wixl finds the files it packs relative to the current folder only.
+cp "$exe" "$etape/veldorin.exe"
+cp "$icone" "$etape/veldorin.ico"
+(cd "$etape" && wixl -a x86 -D Version="$version" -D UpgradeCode="$upgrade" -o "$tmp" "$here/veldorin.wxs")
+
+# What wixl cannot express, set in its tables afterwards:
+# - the package's language (wixl writes 1033 whatever Languages says);
+# - Execute="rollback" comes out as an immediate action: 3410 is an exe
+#   installed with the package (18), failure ignored (64), rollback (256), in
+#   the script (1024), without impersonation (2048).
+# - Wine's RemoveExistingProducts does not set UPGRADINGPRODUCTCODE in the old
+#   version's removal; removing it by its feature, not as REMOVE=ALL, keeps the
+#   hooks and the list there too. Windows sets UPGRADINGPRODUCTCODE, and the
+#   product goes whole either way. A later version that renames the feature
+#   lists the old names here.
+msibuild "$tmp" \
+  -q "UPDATE \`CustomAction\` SET \`Type\` = 3410 WHERE \`Action\` = 'AnnulerCrochets' OR \`Action\` = 'RemettreCrochets'" \
+  -q "UPDATE \`Upgrade\` SET \`Remove\` = 'Complet' WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'"
+# Alone: -s takes whatever follows it.
+msibuild "$tmp" -s "VELDORIN anti-script" VELDORIN "Intel;1036"
+
+if [ "$signer" = signer ]; then
+  bash "$here/sign.sh" "$tmp" "$tmp"
+fi
+mv -f "$tmp" "$out"
