@@ -9,4 +9,12 @@ if [ ! -f "$dir/env" ]; then
 fi
 # shellcheck disable=SC1091
 . "$dir/env"
-exec wine "$@"
+# The output goes through a file: a process that Wine starts on demand (a
+# service, the desktop) inherits the program's standard handles and may live
+# until the environment stops; on a pipe it would keep ctest waiting that long.
+out=$(mktemp)
+trap 'cat "$out"; rm -f "$out"' EXIT
+trap 'exit 143' TERM INT
+status=0
+wine "$@" >"$out" 2>&1 </dev/null || status=$?
+exit "$status"
