@@ -1,0 +1,70 @@
+#include "journal/dates.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace veldorin {
+namespace {
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+long long JoursDepuis1970(long long a, long long m, long long j) {
+    a -= m <= 2;
+    const long long ere = (a >= 0 ? a : a - 399) / 400;
+    const long long anneeDansEre = a - ere * 400;
+    const long long jourDansAnnee = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + j - 1;
+    const long long jourDansEre =
+        anneeDansEre * 365 + anneeDansEre / 4 - anneeDansEre / 100 + jourDansAnnee;
+    return ere * 146097 + jourDansEre - 719468;
+}
+
+long long Secondes(const Horodatage& h) {
+    return JoursDepuis1970(h.annee, h.mois, h.jour) * 86400 + h.heure * 3600LL + h.minute * 60LL +
+           h.seconde;
+}
+
+std::string Base(const Horodatage& h) {
+    char texte[64];
+    std::snprintf(texte, sizeof texte, "%04d-%02d-%02dT%02d:%02d:%02d", h.annee, h.mois, h.jour,
+                  h.heure, h.minute, h.seconde);
+    return texte;
+}
+
+bool Chiffres(std::string_view s, std::size_t debut, std::size_t n) {
+    for (std::size_t i = debut; i < debut + n; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::string DateUtc(const Horodatage& utc) {
+    return Base(utc) + "Z";
+}
+
+std::string DateLocale(const Horodatage& locale, int decalageMinutes) {
+    const int absolu = std::abs(decalageMinutes);
+    char decalage[32];
+    std::snprintf(decalage, sizeof decalage, "%c%02d:%02d", decalageMinutes < 0 ? '-' : '+',
+                  absolu / 60, absolu % 60);
+    return Base(locale) + decalage;
+}
+
+int DecalageMinutes(const Horodatage& utc, const Horodatage& locale) {
+    const long long ecart = Secondes(locale) - Secondes(utc);
+    return static_cast<int>((ecart >= 0 ? ecart + 30 : ecart - 30) / 60);
+}
+
+std::string DateAffichee(std::string_view iso) {
+    // YYYY-MM-DDTHH:MM:SS, whatever follows (the zone) left out.
+    if (iso.size() < 19 || !Chiffres(iso, 0, 4) || iso[4] != '-' || !Chiffres(iso, 5, 2) ||
+        iso[7] != '-' || !Chiffres(iso, 8, 2) || iso[10] != 'T' || !Chiffres(iso, 11, 2) ||
+        iso[13] != ':' || !Chiffres(iso, 14, 2) || iso[16] != ':' || !Chiffres(iso, 17, 2)) {
+        return std::string(iso);
+    }
+    std::string texte;
+    texte.append(iso.substr(8, 2)).append("/").append(iso.substr(5, 2)).append("/");
+    texte.append(iso.substr(0, 4)).append(" ").append(iso.substr(11, 8));
+    return texte;
+}
+
+}  // namespace veldorin

@@ -1,0 +1,113 @@
+// The journal file: one UTF-8 line an event, tab-separated columns under a
+// header line, CR LF ends; read back newest first for the Journal window.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "journal/events.h"
+
+namespace veldorin {
+
+// Texts in UTF-8; a field that does not apply to the kind stays empty.
+struct Enregistrement {
+    Evenement evenement = Evenement::BloqueNonListe;
+    std::string dateUtc;      // ISO 8601, see dates.h
+    std::string dateLocale;   // ISO 8601 with the offset
+    std::string utilisateur;  // DOMAINE\nom
+    std::string script;       // the path as given on the command line
+    std::string cheminLong;
+    std::optional<std::uint64_t> taille;   // bytes
+    std::string empreinte;                 // SHA-256 in hex; empty over 64 MiB or when unreadable
+    std::string ouvertPar;                 // image path of the program that opened the script
+    std::string ligneCommande;             // the host's command line, for a launch
+    std::optional<std::uint32_t> entrees;  // entries of a saved whitelist
+    std::string detail;                    // the Office label's text; why the record failed
+
+    bool operator==(const Enregistrement&) const = default;
+};
+
+struct Colonne {
+    Champ champ;
+    std::string_view nom;
+};
+
+// In file order. New columns go at the end: the reader ignores columns past
+// those it knows.
+inline constexpr std::array<Colonne, 13> ColonnesJournal{{
+    {Champ::DateUtc, "date UTC"},
+    {Champ::DateLocale, "date locale"},
+    {Champ::Identifiant, "ID"},
+    {Champ::Libelle, "événement"},
+    {Champ::Utilisateur, "utilisateur"},
+    {Champ::Script, "script"},
+    {Champ::CheminLong, "chemin long"},
+    {Champ::Taille, "taille"},
+    {Champ::Empreinte, "SHA-256"},
+    {Champ::OuvertPar, "ouvert par"},
+    {Champ::LigneCommande, "ligne de commande"},
+    {Champ::Entrees, "entrées"},
+    {Champ::Detail, "détail"},
+}};
+
+// Backslash, tab, CR and LF as \\ \t \r \n; any other byte as it is.
+std::string Echappe(std::string_view texte);
+// The reverse; a backslash before any other byte, or at the end, stays.
+std::string Desechappe(std::string_view texte);
+
+// Starts every journal file: a UTF-8 byte order mark (without it Notepad and
+// spreadsheets of older Windows read the accents as ANSI), the column names, CR LF.
+std::string EnteteJournal();
+
+// The line of one event, CR LF included. Ill-formed UTF-8 is replaced.
+std::string LigneJournal(const Enregistrement& e);
+
+// One line without its line end. Nothing for the header, a line with fewer
+// columns than ColonnesJournal (cut short: its paths cannot be trusted) or an
+// ID no kind has. Fields come back as well-formed UTF-8.
+std::optional<Enregistrement> LireLigne(std::string_view ligne);
+
+inline constexpr std::size_t kEvenementsAffiches = 200;
+
+// The last events of journal.txt, then of journal.1.txt, newest (last written)
+// first, at most `nombre`; lines that do not read are skipped. A last line
+// without its line end may still be being written and is left out.
+std::vector<Enregistrement> DerniersEvenements(std::string_view journal, std::string_view ancien,
+                                               std::size_t nombre = kEvenementsAffiches);
+
+// Past this size journal.txt becomes journal.1.txt (replacing it) and a new
+// journal.txt begins.
+inline constexpr std::uint64_t kTailleMaxJournal = 1024 * 1024;
+inline constexpr std::string_view kNomJournal = "journal.txt";
+inline constexpr std::string_view kNomAncienJournal = "journal.1.txt";
+
+struct Ajout {
+    bool pivoter;  // rename journal.txt to journal.1.txt first
+    bool entete;   // write EnteteJournal() before the line, in the same write
+};
+
+// For a line of tailleLigne bytes added to a journal of tailleActuelle bytes (0
+// when there is none): rotate when the line would take the file past the limit,
+// unless the file holds no more than a header (a line longer than the limit
+// then goes into a file of its own).
+Ajout DecideAjout(std::uint64_t tailleActuelle, std::uint64_t tailleLigne);
+
+// Event log insertion strings of the event, in the order of its message's
+// %1..%n: "?" for what is not known, each cut to what ReportEventW takes.
+std::vector<std::string> Insertions(const Enregistrement& e);
+inline constexpr std::size_t kTailleMaxInsertion = 31839;
+
+enum class ComparaisonEmpreinte {
+    Inconnue,  // no hash then or now, or not a SHA-256
+    Identique,
+    Changee,
+};
+
+ComparaisonEmpreinte CompareEmpreinte(std::string_view enregistree, std::string_view actuelle);
+
+}  // namespace veldorin
