@@ -1,0 +1,102 @@
+#include "settings/office_policy.h"
+
+#include <algorithm>
+#include <array>
+
+#include "system/value_text.h"
+
+namespace veldorin {
+namespace {
+
+struct Place {
+    const std::optional<ValeurRegistre>& valeur;
+    SourceOffice source;
+    std::string cle;
+};
+
+// A machine policy over the user's policy over the user's own value, as
+// Windows ranks policies.
+std::array<Place, 3> Places(std::string_view numVersion, std::string_view application,
+                            const ValeursOffice& valeurs) {
+    const std::string strategie = CleStrategieSecurite(numVersion, application);
+    return {{
+        {valeurs.strategieMachine, SourceOffice::StrategieMachine, "HKLM\\" + strategie},
+        {valeurs.strategieUtilisateur, SourceOffice::StrategieUtilisateur, "HKCU\\" + strategie},
+        {valeurs.utilisateur, SourceOffice::Utilisateur,
+         "HKCU\\" + CleSecurite(numVersion, application)},
+    }};
+}
+
+}  // namespace
+
+std::string CleStrategieSecurite(std::string_view numVersion, std::string_view application) {
+    std::string cle = "Software\\Policies\\Microsoft\\Office\\";
+    cle += numVersion;
+    cle += ".0\\";
+    cle += application;
+    cle += "\\Security";
+    return cle;
+}
+
+NiveauApplique NiveauOfficeApplique(std::string_view numVersion, std::string_view application,
+                                    std::string_view nomValeur, const ValeursOffice& valeurs) {
+    for (const Place& p : Places(numVersion, application, valeurs)) {
+        if (!p.valeur || p.valeur->octets.empty()) continue;
+        if (p.valeur->type != TypeValeur::Sz && p.valeur->type != TypeValeur::Dword) continue;
+        const auto* octets = reinterpret_cast<const unsigned char*>(p.valeur->octets.data());
+        const std::string texte = TexteValeur(octets, p.valeur->octets.size(), nomValeur);
+        return {p.source, CodeNiveau(texte), p.cle};
+    }
+    return {};
+}
+
+std::optional<AffichageNiveau> AffichageNiveauApplique(std::string_view application,
+                                                       std::string_view nomValeur,
+                                                       const NiveauApplique& niveau) {
+    auto a = niveau.source == SourceOffice::Absente
+                 ? OfficeLevelAbsent(application, nomValeur)
+                 : OfficeLevel(application, nomValeur, niveau.code);
+    if (a && EstStrategie(niveau.source)) {
+        if (!a->texte.ends_with(' ')) a->texte += ' ';
+        a->texte += kMarqueStrategie;
+    }
+    return a;
+}
+
+bool BlocageInternetConnu(std::string_view numVersion) {
+    const auto n = LireNombre(numVersion);
+    return n && *n >= 16;
+}
+
+BlocageApplique BlocageInternetApplique(std::string_view numVersion, std::string_view application,
+                                        const ValeursOffice& valeurs) {
+    for (const Place& p : Places(numVersion, application, valeurs)) {
+        // Office writes and reads it as a DWORD only.
+        if (!p.valeur || p.valeur->type != TypeValeur::Dword) continue;
+        const auto n = NombreDe(*p.valeur);
+        if (!n) continue;
+        return {*n == 1 ? EtatBlocage::Actif : EtatBlocage::Inactif, p.source, p.cle};
+    }
+    return {};
+}
+
+BlocageEnsemble BlocageDesApplications(std::span<const BlocageApplique> blocages) {
+    BlocageEnsemble e;
+    e.tousActifs = !blocages.empty() &&
+                   std::all_of(blocages.begin(), blocages.end(), [](const BlocageApplique& b) {
+                       return b.etat == EtatBlocage::Actif;
+                   });
+    e.unImpose = std::any_of(blocages.begin(), blocages.end(),
+                             [](const BlocageApplique& b) { return EstStrategie(b.source); });
+    return e;
+}
+
+std::string CommandeBlocageInternet(std::string_view numVersion, std::string_view application,
+                                    bool actif) {
+    std::string suite = " /v ";
+    suite += kValeurBlocageInternet;
+    suite += actif ? " /t REG_DWORD /d 1 /f" : " /t REG_DWORD /d 0 /f";
+    return CommandeChangement(numVersion, application, suite);
+}
+
+}  // namespace veldorin

@@ -1,0 +1,61 @@
+#include "settings/wsh_effectif.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace veldorin {
+namespace {
+
+// Absent, unreadable or any other number: the host's own default, on.
+bool LitZero(const std::optional<ValeurRegistre>& v) {
+    if (!v) return false;
+    const auto n = NombreDe(*v);
+    return n && *n == 0;
+}
+
+}  // namespace
+
+EtatWshApplique EtatWshPourVue(const VueWsh& vue,
+                               const std::optional<ValeurRegistre>& enabledUtilisateur) {
+    EtatWshApplique e;
+    e.machineDesactive = LitZero(vue.enabled);
+    // Absent reads as 0: the user is heard.
+    const std::optional<std::uint64_t> ignorer = vue.ignorerUtilisateur
+                                                     ? NombreDe(*vue.ignorerUtilisateur)
+                                                     : std::optional<std::uint64_t>(0);
+    e.utilisateurIgnore = ignorer && *ignorer == 1;
+
+    const EtatWsh machine = e.machineDesactive ? EtatWsh::Desactive : EtatWsh::Active;
+    const SourceWsh sourceMachine = vue.enabled ? SourceWsh::Machine : SourceWsh::Defaut;
+    if (e.utilisateurIgnore || !enabledUtilisateur) {
+        e.etat = machine;
+        e.source = sourceMachine;
+        return e;
+    }
+    const EtatWsh utilisateur = LitZero(enabledUtilisateur) ? EtatWsh::Desactive : EtatWsh::Active;
+    const bool incertain = !ignorer || *ignorer > 1;
+    // A value other than 0 or 1 may or may not silence the user: the host is
+    // taken as on if either reading has it on.
+    if (incertain && utilisateur == EtatWsh::Desactive) {
+        e.etat = machine;
+        e.source = sourceMachine;
+        return e;
+    }
+    e.etat = utilisateur;
+    e.source = SourceWsh::Utilisateur;
+    return e;
+}
+
+EtatWshUtilisateur EtatWshPourUtilisateur(std::span<const VueWsh> vues,
+                                          const std::optional<ValeurRegistre>& enabledUtilisateur) {
+    EtatWshUtilisateur u;
+    for (const VueWsh& v : vues) u.vues.push_back(EtatWshPourVue(v, enabledUtilisateur));
+    const bool toutesDesactivees =
+        !u.vues.empty() && std::all_of(u.vues.begin(), u.vues.end(), [](const EtatWshApplique& e) {
+            return e.etat == EtatWsh::Desactive;
+        });
+    u.etat = toutesDesactivees ? EtatWsh::Desactive : EtatWsh::Active;
+    return u;
+}
+
+}  // namespace veldorin

@@ -1,0 +1,64 @@
+// The script host switch as the host applies it to this user: each machine
+// view's Enabled and IgnoreUserSettings, and the user's own Enabled.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "settings/wsh_state.h"
+#include "system/valeur_registre.h"
+
+namespace veldorin {
+
+// Under HKEY_LOCAL_MACHINE, in kCleWsh; the user's Enabled sits under the same
+// path in HKEY_CURRENT_USER.
+inline constexpr std::string_view kValeurIgnorerUtilisateur = "IgnoreUserSettings";
+
+// One registry view of the machine's settings key (the 64-bit one, or the
+// 32-bit one, on a 64-bit system; the only one otherwise).
+struct VueWsh {
+    std::optional<ValeurRegistre> enabled;
+    std::optional<ValeurRegistre> ignorerUtilisateur;
+};
+
+enum class SourceWsh { Utilisateur, Machine, Defaut };
+
+struct EtatWshApplique {
+    EtatWsh etat = EtatWsh::Active;
+    SourceWsh source = SourceWsh::Defaut;  // the value that decided
+    bool machineDesactive = false;         // the machine's Enabled reads 0
+    bool utilisateurIgnore = false;        // IgnoreUserSettings reads 1
+};
+
+// The host of that view: the user's Enabled when the machine honours it, else
+// the machine's; only a value that reads 0 turns it off.
+EtatWshApplique EtatWshPourVue(const VueWsh& vue,
+                               const std::optional<ValeurRegistre>& enabledUtilisateur);
+
+// The machine says off, yet the user's own value would be obeyed: what
+// IgnoreUserSettings = 1 (administrator) puts right.
+constexpr bool AVerrouiller(const EtatWshApplique& e) {
+    return e.machineDesactive && !e.utilisateurIgnore;
+}
+
+struct EtatWshUtilisateur {
+    std::vector<EtatWshApplique> vues;  // in the order given
+    EtatWsh etat = EtatWsh::Active;     // off only when every host this user could run is off
+};
+
+EtatWshUtilisateur EtatWshPourUtilisateur(std::span<const VueWsh> vues,
+                                          const std::optional<ValeurRegistre>& enabledUtilisateur);
+
+// Written beside Enabled by the switch, as a text as Enabled is, so that the
+// machine's "off" holds for every user; removed when the host is turned on.
+// One line per view on a 64-bit system: see CommandesWsh.
+inline constexpr std::string_view kCommandeIgnorerUtilisateur =
+    "REG ADD \"HKLM\\Software\\Microsoft\\Windows Script Host\\Settings\" /v IgnoreUserSettings /d "
+    "1 /f";
+inline constexpr std::string_view kCommandeEcouterUtilisateur =
+    "REG DELETE \"HKLM\\Software\\Microsoft\\Windows Script Host\\Settings\" /v IgnoreUserSettings "
+    "/f";
+
+}  // namespace veldorin
