@@ -9,6 +9,8 @@ size_t Largeur(std::string_view s, size_t i, const OctetsDeTete& tetes) {
     return tetes[static_cast<unsigned char>(s[i])] && i + 1 < s.size() ? 2 : 1;
 }
 
+}  // namespace
+
 // A NUL cannot be part of a path: the system would cut the text there and
 // compare some other file. Control characters and '|' are refused in every
 // file name, so an entry holding one names no file: it is not even asked for
@@ -26,6 +28,8 @@ bool EntreeValide(std::string_view e, const OctetsDeTete& tetes) {
     }
     return true;
 }
+
+namespace {
 
 bool MemeFichier(std::string_view entree, const std::string& scriptCourt,
                  const OutilsChemin& outils) {
@@ -58,18 +62,6 @@ std::string_view NomFinal(std::string_view chemin, const OctetsDeTete& octetsDeT
         if (brut == "." || brut == "..") return brut;
     }
     return chemin.substr(debut, fin - debut);
-}
-
-bool EstListeNaif(const std::vector<std::string>& entrees, std::string_view script,
-                  const OutilsChemin& outils) {
-    const std::string court = outils.nomCourt(script);
-    if (court.empty()) return false;
-    const std::string scriptCourt = outils.majuscules(court);
-    bool liste = false;
-    for (const auto& e : entrees)
-        if (EntreeValide(e, outils.octetsDeTete) && MemeFichier(e, scriptCourt, outils))
-            liste = true;
-    return liste;
 }
 
 bool EstListe(const std::vector<std::string>& entrees, std::string_view script,

@@ -2,7 +2,7 @@
 // the windows from another process.
 #pragma once
 
-#include <windows.h>
+#include <cstdint>
 
 #define VELDORIN_CLASSE_SPLASH L"VeldorinSplash"
 #define VELDORIN_TITRE_SPLASH L" VELDORIN ANTI-SCRIPT"
@@ -10,6 +10,6 @@
 namespace veldorin::ids {
 
 enum ElementsSplash : int { kInterceptor = 100, kTips = 101 };
-constexpr UINT_PTR kTheForce = 1;
+constexpr std::uintptr_t kTheForce = 1;
 
 }  // namespace veldorin::ids

@@ -7,14 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "system/win_handles.h"
+#include "system/win_handles_win.h"
 
 namespace veldorin {
+
+class HoteSplash;
 
 class Splash {
 public:
     // Null when the window cannot be created.
-    static std::unique_ptr<Splash> Creer(HINSTANCE instance);
+    static std::unique_ptr<Splash> Creer(HINSTANCE instance, HoteSplash& hote);
     ~Splash();
 
     HWND Hwnd() const { return hwnd_; }
@@ -36,6 +38,7 @@ private:
     void OnDrawItem(const DRAWITEMSTRUCT& d);
     void ChangerDpi(int dpi);
 
+    HoteSplash* hote_ = nullptr;
     HWND hwnd_ = nullptr;
     int dpi_ = 96;
     // The last foreground window found to be another VELDORIN banner, and its

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "interception/ids.h"
-#include "interception/program.h"
+#include "interception/splash_host.h"
 #include "resources/resource_ids.h"
 #include "system/layout.h"
 #include "system/window_proc.h"
 #include "system/picture.h"
-#include "system/win_handles.h"
+#include "system/win_handles_win.h"
 
 namespace veldorin {
 namespace {
@@ -71,10 +71,11 @@ Noyau ProcessusDeBanniere(HWND h, DWORD& pid) {
 
 }  // namespace
 
-std::unique_ptr<Splash> Splash::Creer(HINSTANCE instance) {
+std::unique_ptr<Splash> Splash::Creer(HINSTANCE instance, HoteSplash& hote) {
     if (!EnregistrerClasse(instance, VELDORIN_CLASSE_SPLASH, ProcDeFenetre<Splash>, kFond, true)) return nullptr;
 
     std::unique_ptr<Splash> splash(new Splash);
+    splash->hote_ = &hote;
     splash->dpi_ = DpiEcran();
     const int dpi = splash->dpi_;
     const SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi);
@@ -94,8 +95,11 @@ Splash::~Splash() {
 }
 
 void Splash::Afficher() {
-    if (!image_) image_ = ChargerImage(LeProgramme().instance, IDR_BANNER, L"GIF");
-    if (LeProgramme().theForce) DemarrerTheForce();
+    if (!image_) {
+        const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+        image_ = ChargerImage(instance, IDR_BANNER, L"GIF");
+    }
+    if (hote_->TheForce()) DemarrerTheForce();
     ChangerDpi(DpiDe(hwnd_));
     Centrer(hwnd_);
     // Shown straight into the always-on-top group: it takes the top of the
@@ -187,13 +191,14 @@ LRESULT Splash::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             ChangerDpi(HIWORD(wp));
             return 0;
         case WM_CHAR:
-            if (wp == 27 || wp == 13) Fermeture();
+            if (wp == 27 || wp == 13) hote_->Fermer();
             return 0;
         case WM_KEYUP:
-            if (wp == VK_F1 && !AfficherReglages()) Fermeture();
+            if (wp == VK_F1 && !hote_->AfficherReglages()) hote_->Fermer();
             return 0;
         case WM_CLOSE:
-            Fermeture();
+            hote_->Fermer();
+            return 0;
         case WM_DRAWITEM:
             OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
             return TRUE;

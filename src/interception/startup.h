@@ -1,29 +1,63 @@
-// The run's entry into its own logic, once the banner exists (hidden).
+// What a start of the program does with its command line: decided from plain
+// facts, then played by the Windows side. The costly facts come as functions,
+// asked only when the decision comes to them: a script that is no file never
+// reads the whitelist, a blocked one never reads the registry.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "interception/decision.h"
+#include "interception/launch_command.h"
+#include "system/chemins.h"
 
 namespace veldorin {
 
-void Demarrage(std::string_view texteCommande);
+enum class EtatListe {
+    Absente,  // nothing at the whitelist's path: a first run
+    Fichier,
+    Occupee,  // something else is there (a directory): no first run, and nothing is listed
+};
 
-enum class Issue { Bloque, NonLance };
+// A script type's stored open command.
+struct CommandeOuverte {
+    bool extensible = false;  // a REG_EXPAND_SZ value with bytes; else the fixed host line serves
+    std::string texte;        // its text, "" when it could not be read
+};
 
-// Blocks the script (sound and banner) or launches it, which ends the process;
-// NonLance when it is listed but nothing could be started.
-Issue ListeBlanche(const std::string& script);
+struct FaitsDemarrage {
+    EtatListe liste = EtatListe::Fichier;
+    // The size of the script when it is a file, nothing when it is not.
+    std::function<std::optional<std::uint64_t>(const std::string& chemin)> tailleScript;
+    // The whitelist's entries, nothing when it cannot be read.
+    std::function<std::optional<std::vector<std::string>>()> entrees;
+    // The open command of a type (its name under HKEY_CLASSES_ROOT), nothing
+    // when its key cannot be opened.
+    std::function<std::optional<CommandeOuverte>(std::string_view nomRegistre)> commandeOuverte;
+    std::string systemRoot;
+    bool wow64 = false;
+    // Whether a program file is there (the 64-bit host under Sysnative).
+    std::function<bool(const std::string& chemin)> existe;
+    OutilsChemin outils;
+};
 
-// Starts the script through its type's open command and ends the program; returns
-// only when nothing could be started.
-void LireRegistre(const std::string& nomType, const std::string& script);
+enum class Geste {
+    PremierLancement,  // create the whitelist, install the hooks, welcome the user
+    Reglages,          // show the settings window
+    Fin,               // end at once, showing nothing
+    Bloquer,           // sound and banner for the script
+    Lancer,            // start the script host, then end
+};
 
-// The short form of an existing path, "" when the system has none.
-std::string NomCourt(std::string_view chemin);
-std::string NomLong(std::string_view chemin);
-std::string Majuscules(std::string_view texte);
-const OutilsChemin& OutilsSysteme();
+struct Action {
+    Geste geste = Geste::Fin;
+    Lancement lancement;  // for Lancer
+};
+
+// `texteCommande` is the whole command text, the script's path when there is one.
+Action DeciderDemarrage(std::string_view texteCommande, const FaitsDemarrage& faits);
 
 }  // namespace veldorin

@@ -15,12 +15,13 @@ namespace veldorin {
 
 struct AffichageNiveau;
 struct AffichageWsh;
+class HoteConfig;
 
 class Config {
 public:
     // Builds the window and runs its load sequence (which may end the program on
     // a first run without rights). Null when the window cannot be created.
-    static std::unique_ptr<Config> Construire(HINSTANCE instance, HWND proprietaire);
+    static std::unique_ptr<Config> Construire(HINSTANCE instance, HWND proprietaire, HoteConfig& hote);
     ~Config();
 
     HWND Hwnd() const { return hwnd_; }
@@ -55,6 +56,7 @@ private:
     void MontrerEtatWSH(const AffichageWsh& etat);
     HWND Element(int id) const { return GetDlgItem(hwnd_, id); }
 
+    HoteConfig* hote_ = nullptr;
     HWND hwnd_ = nullptr;
     HWND infobulle_ = nullptr;
     WNDPROC procListe_ = nullptr;

@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "interception/program.h"
-#include "interception/splash.h"
-#include "interception/texts.h"
-#include "settings/browse.h"
+#include "settings/config_host.h"
 #include "settings/ids.h"
+#include "settings/installation.h"
 #include "settings/office_levels.h"
+#include "settings/texts.h"
 #include "settings/wsh_state.h"
 #include "system/window_proc.h"
 #include "system/hooks.h"
-#include "system/registry.h"
+#include "system/process_win.h"
+#include "system/registry_win.h"
+#include "system/systeme_win.h"
 #include "whitelist/file.h"
 
 namespace veldorin {
@@ -92,10 +93,11 @@ bool ChargerControlesCommuns() {
 
 Config::Config() : couleurs_(kElements, kGris) {}
 
-std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire) {
+std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire, HoteConfig& hote) {
     if (!EnregistrerClasse(instance, VELDORIN_CLASSE_CONFIG, ProcDeFenetre<Config>, kGris, true)) return nullptr;
 
     std::unique_ptr<Config> config(new Config);
+    config->hote_ = &hote;
     config->dpi_ = DpiEcran();
     config->police_ = PoliceMessage(config->dpi_);
     const SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, config->dpi_);
@@ -122,9 +124,7 @@ Config::~Config() {
 }
 
 void Config::Charger() {
-    Programme& programme = LeProgramme();
-    programme.theForce = false;
-    if (programme.splash) programme.splash->ArreterTheForce();
+    hote_->ArreterTheForce();
 
     if (MushiMushi()) {
         ShowWindow(Element(kBtnRouge), SW_SHOWNA);
@@ -138,7 +138,7 @@ void Config::Charger() {
     }
     CreerInfobulles();
     SetSpeech(kTexteIntroduction);
-    if (programme.splash && programme.splash->PremierLancement()) ReglerVerbes("Warn");
+    if (hote_->PremierLancement() && InstallerCrochets() == Reglage::Refuse) hote_->Fermer();
 
     const std::string liste = CheminListeBlanche();
     if (const auto entrees = LireTout(liste)) {
@@ -225,7 +225,7 @@ void Config::Retirer() {
 }
 
 void Config::Sauver() {
-    if (!listeIllisible_ && EcrireTout(CheminListeBlanche(), entrees_)) Fermeture();
+    if (!listeIllisible_ && EcrireTout(CheminListeBlanche(), entrees_)) hote_->Fermer();
     MessageBoxW(hwnd_,
                 L"La liste blanche n'a pas pu être enregistrée : le fichier LISTE-BLANCHE.DAT ou son dossier "
                 L"est protégé en écriture, ou utilisé par un autre programme.\r\n\r\n"
@@ -236,7 +236,7 @@ void Config::Sauver() {
 void Config::OnCommand(int id, int code) {
     switch (id) {
         case kAjouter:
-            if (code == BN_CLICKED) AfficherSelecteur();
+            if (code == BN_CLICKED) hote_->AfficherSelecteur();
             break;
         case kRetirer:
             // Drawn by its owner, the button tells a second quick click apart
@@ -247,7 +247,11 @@ void Config::OnCommand(int id, int code) {
             if (code == BN_CLICKED) Sauver();
             break;
         case kDesinstaller:
-            if (code == BN_CLICKED) RestaurerEtOublier();
+            // Refused or not, the list is forgotten and the run is over.
+            if (code == BN_CLICKED) {
+                RestaurerEtOublier();
+                hote_->Fermer();
+            }
             break;
         case kChangeWSH:
             if (code == BN_CLICKED) ClicWSH();
@@ -319,7 +323,7 @@ LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return TRUE;
         }
         case WM_CLOSE:
-            Fermeture();
+            hote_->Fermer();
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }

@@ -1,6 +1,6 @@
 #include "settings/picker_paths.h"
 
-#include "interception/script_types.h"
+#include "system/script_types.h"
 
 namespace veldorin {
 namespace {

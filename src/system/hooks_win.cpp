@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "interception/program.h"
-#include "interception/script_types.h"
 #include "system/hook_command.h"
 #include "system/hooks.h"
-#include "system/registry.h"
-#include "whitelist/file.h"
+#include "system/process_win.h"
+#include "system/registry_win.h"
+#include "system/script_types.h"
+#include "system/systeme_win.h"
 
 namespace veldorin {
 namespace {
@@ -109,69 +109,54 @@ void Defaire(const std::vector<Releve>& releves) {
 }
 
 std::string CommandeDuProgramme() {
-    char chemin[MAX_PATH * 2];
-    const DWORD n = GetModuleFileNameA(nullptr, chemin, sizeof chemin);
-    const std::string exe(chemin, n < sizeof chemin ? n : 0);
+    const std::string exe = CheminProgramme();
     const size_t sep = exe.find_last_of('\\');
     return CommandeIntercepteur(RepertoireProgramme(), sep == std::string::npos ? exe : exe.substr(sep + 1));
 }
 
-// The types already hooked are put back first: no type is left pointing to
-// Warn, even should the program be ended while the message shows.
-[[noreturn]] void EchecInstallation(const std::vector<Releve>& releves) {
-    Defaire(releves);
-    MessageBoxW(nullptr,
-                L"Impossible d'installer car vous n'avez pas exécuté\r\n"
-                L"ce fichu programme en tant qu'Administrateur",
-                L"Hmm.. ça commence bien!", MB_OK | MB_ICONERROR);
-    const std::string liste = CheminListeBlanche();
-    if (FileExists(liste)) Supprimer(liste);
-    Fermeture();
-}
-
 }  // namespace
 
-void ReglerVerbes(const std::string& verbe) {
+Reglage ReglerVerbes(const std::string& verbe) {
     const std::string commande = CommandeDuProgramme();
     // An installation is whole or not at all: a type left unhooked would run
     // its scripts unchecked while the program looks installed.
     const bool installation = verbe == "Warn";
     std::vector<Releve> releves;
+    // The types already hooked are put back before the refusal is told: no
+    // type is left pointing to Warn, even should the program be ended then.
+    const auto refus = [&releves] {
+        Defaire(releves);
+        return Reglage::Refuse;
+    };
     for (const TypeScript& t : TypesScript) {
         const std::string type(t.nomRegistre);
         if (installation) releves.push_back(Relever(type));
         {
             const Cle cle = CreerCle(type + "\\Shell\\Warn\\Command");
-            if (!cle) EchecInstallation(releves);
-            if (!PoserDefaut(cle.get(), commande) && installation) EchecInstallation(releves);
+            if (!cle) return refus();
+            if (!PoserDefaut(cle.get(), commande) && installation) return refus();
         }
         const Cle shell = OuvrirCle(HKEY_CLASSES_ROOT, type + "\\Shell");
         if (installation) {
-            if (!shell) EchecInstallation(releves);
+            if (!shell) return refus();
             // A verb that could not be put back is not changed.
             releves.back().verbe = LireDefaut(shell.get());
-            if (!releves.back().verbe.lu) EchecInstallation(releves);
+            if (!releves.back().verbe.lu) return refus();
             releves.back().verbePose = true;
-            if (!PoserDefaut(shell.get(), verbe)) EchecInstallation(releves);
+            if (!PoserDefaut(shell.get(), verbe)) return refus();
         } else if (shell) {
             PoserDefaut(shell.get(), verbe);
         }
         if (verbe == "Open")
             Executer(CheminSysteme("reg.exe"), "REG DELETE HKCR\\" + type + "\\Shell\\Warn /f", kMinimiseAvecFocus);
     }
+    return Reglage::Fait;
 }
 
 bool MushiMushi() {
     if (!CreerCle("JSFile\\Shell\\Install")) return false;
     RegDeleteKeyA(HKEY_CLASSES_ROOT, "JSFile\\Shell\\Install");
     return true;
-}
-
-void RestaurerEtOublier() {
-    ReglerVerbes("Open");
-    const std::string liste = CheminListeBlanche();
-    if (FileExists(liste)) Supprimer(liste);
-    Fermeture();
 }
 
 }  // namespace veldorin

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "system/win_handles.h"
+#include "system/win_handles_win.h"
 
 namespace veldorin {
 

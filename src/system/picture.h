@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "system/win_handles.h"
+#include "system/win_handles_win.h"
 
 namespace veldorin {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interception/script_types.h"
+#include "system/script_types.h"
 #include "system/valeur_registre.h"
 
 namespace veldorin {

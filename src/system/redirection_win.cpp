@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include "system/registry.h"
+#include "system/dll_win.h"
+#include "system/systeme_win.h"
 
 namespace veldorin {
 namespace {
@@ -10,8 +11,7 @@ namespace {
 // Absent from the oldest 32-bit systems, which need neither.
 template <typename Fn>
 Fn DeKernel32(const char* nom) {
-    return reinterpret_cast<Fn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), nom)));
+    return Fonction<Fn>(GetModuleHandleW(L"kernel32.dll"), nom);
 }
 
 }  // namespace

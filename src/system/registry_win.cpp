@@ -1,6 +1,7 @@
+#include "system/registry_win.h"
+
 #include <vector>
 
-#include "system/registry.h"
 #include "system/value_text.h"
 
 namespace veldorin {
@@ -50,61 +51,6 @@ std::string LireValeur(HKEY cle, const std::string& nom, DWORD taille) {
 
 bool ValeurExiste(HKEY cle, const std::string& nom) {
     return cle != nullptr && RegQueryValueExA(cle, nom.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-}
-
-namespace {
-
-Noyau Demarrer(const std::string& application, const std::string& ligne, int style) {
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = static_cast<WORD>(style);
-    PROCESS_INFORMATION pi{};
-    std::vector<char> mutable_ligne(ligne.begin(), ligne.end());
-    mutable_ligne.push_back('\0');
-    if (!CreateProcessA(application.c_str(), mutable_ligne.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, nullptr, &si, &pi))
-        return Noyau();
-    Noyau fil(pi.hThread);
-    return Noyau(pi.hProcess);
-}
-
-}  // namespace
-
-bool Executer(const std::string& application, const std::string& ligne, int style) {
-    return static_cast<bool>(Demarrer(application, ligne, style));
-}
-
-bool ExecuterEtAttendre(const std::string& application, const std::string& ligne, int style, DWORD ms) {
-    const Noyau processus = Demarrer(application, ligne, style);
-    if (!processus) return false;
-    WaitForSingleObject(processus.get(), ms);
-    return true;
-}
-
-bool Wow64() {
-    static const bool wow64 = [] {
-        using Fn = BOOL(WINAPI*)(HANDLE, PBOOL);
-        const auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(
-            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process")));
-        BOOL oui = FALSE;
-        return fn != nullptr && fn(GetCurrentProcess(), &oui) && oui;
-    }();
-    return wow64;
-}
-
-std::string SystemRoot() {
-    char tampon[MAX_PATH + 1];
-    DWORD n = GetEnvironmentVariableA("SystemRoot", tampon, sizeof tampon);
-    if (n == 0 || n >= sizeof tampon) n = GetSystemWindowsDirectoryA(tampon, sizeof tampon);
-    if (n == 0 || n >= sizeof tampon) return "C:\\WINDOWS";
-    std::string racine(tampon, n);
-    while (!racine.empty() && racine.back() == '\\') racine.pop_back();
-    return racine;
-}
-
-std::string CheminSysteme(const std::string& nom) {
-    return SystemRoot() + "\\System32\\" + nom;
 }
 
 }  // namespace veldorin

@@ -7,9 +7,8 @@
 
 namespace veldorin {
 
-// Directory of the running executable, without a trailing separator.
-std::string RepertoireProgramme();
-// Its whitelist file: RepertoireProgramme() + "\LISTE-BLANCHE.DAT".
+// The whitelist file beside the executable: the program's directory +
+// "\LISTE-BLANCHE.DAT".
 std::string CheminListeBlanche();
 
 // True for an existing path that is not a directory.

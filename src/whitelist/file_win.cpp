@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "system/win_handles.h"
+#include "system/systeme_win.h"
+#include "system/win_handles_win.h"
 #include "whitelist/file.h"
 #include "whitelist/format.h"
 
@@ -29,21 +30,6 @@ std::string DaclDe(const std::string& chemin) {
 }
 
 }  // namespace
-
-std::string RepertoireProgramme() {
-    std::string chemin(MAX_PATH, '\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, chemin.data(), static_cast<DWORD>(chemin.size()));
-        if (n == 0) return {};
-        if (n < chemin.size()) {
-            chemin.resize(n);
-            break;
-        }
-        chemin.resize(chemin.size() * 2);
-    }
-    const size_t sep = chemin.find_last_of('\\');
-    return sep == std::string::npos ? std::string() : chemin.substr(0, sep);
-}
 
 std::string CheminListeBlanche() { return RepertoireProgramme() + "\\LISTE-BLANCHE.DAT"; }
 

@@ -1,4 +1,5 @@
 #include "interception/decision.h"
+#include "interception/decision_naive.h"
 
 #include <gtest/gtest.h>
 

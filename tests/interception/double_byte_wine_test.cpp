@@ -2,9 +2,11 @@
 // byte of a character may be '\' (ソ is 83 5C) or '|' (ポ is 83 7C).
 #include <gtest/gtest.h>
 
+#include "interception/decision.h"
+#include "interception/decision_naive.h"
 #include "interception/ids.h"
-#include "interception/startup.h"
 #include "support/harness.h"
+#include "system/chemins_win.h"
 
 namespace veldorin::test {
 namespace {

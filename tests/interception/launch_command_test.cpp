@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "interception/script_types.h"
+#include "system/script_types.h"
 
 namespace veldorin {
 namespace {

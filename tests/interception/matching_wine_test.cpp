@@ -2,9 +2,10 @@
 // asking every entry's short form would.
 #include <gtest/gtest.h>
 
-#include "interception/short_path.h"
-#include "interception/startup.h"
+#include "interception/decision.h"
+#include "interception/decision_naive.h"
 #include "support/harness.h"
+#include "system/chemins_win.h"
 
 namespace veldorin::test {
 namespace {

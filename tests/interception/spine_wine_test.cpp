@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "interception/ids.h"
-#include "interception/startup.h"
 #include "settings/ids.h"
 #include "support/harness.h"
+#include "system/chemins_win.h"
 
 namespace veldorin::test {
 namespace {

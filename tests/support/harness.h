@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "system/win_handles.h"
+#include "system/win_handles_win.h"
 
 namespace veldorin::test {
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "support/harness.h"
-#include "system/registry.h"
+#include "system/process_win.h"
+#include "system/registry_win.h"
+#include "system/systeme_win.h"
 
 namespace veldorin::test {
 namespace {

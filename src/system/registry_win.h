@@ -1,12 +1,12 @@
-// Registry reads and the command runner. Failures fold into an empty key, a
-// count of 0 or an empty text, which callers take as absent.
+// Registry reads. Failures fold into an empty key, a count of 0 or an empty
+// text, which callers take as absent.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-#include "system/win_handles.h"
+#include "system/win_handles_win.h"
 
 namespace veldorin {
 
@@ -19,10 +19,6 @@ Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue = 0);
 // without administrator rights.
 Cle OuvrirCleLecture(HKEY racine, const std::string& sousCle, REGSAM vue = 0);
 
-// True for this 32-bit program on a 64-bit Windows: the system's own programs
-// are then the ones under Sysnative, and HKLM\Software has two views.
-bool Wow64();
-
 // Size in bytes of a REG_EXPAND_SZ value, else 0.
 DWORD TailleCommande(HKEY cle, const std::string& nom);
 
@@ -34,18 +30,5 @@ std::string LireValeur(HKEY cle, const std::string& nom, DWORD taille);
 
 // True when the value exists, whatever its type.
 bool ValeurExiste(HKEY cle, const std::string& nom);
-
-// Starts `application` (a full path) with the given command line and window
-// style, without waiting. False when it could not be started.
-bool Executer(const std::string& application, const std::string& ligne, int style);
-// The same, then waits for the process to end, at most `ms` milliseconds.
-bool ExecuterEtAttendre(const std::string& application, const std::string& ligne, int style, DWORD ms);
-
-// The Windows directory: the SystemRoot variable, or the system's own answer
-// when the variable is missing.
-std::string SystemRoot();
-
-// SystemRoot + "\System32\" + name.
-std::string CheminSysteme(const std::string& nom);
 
 }  // namespace veldorin

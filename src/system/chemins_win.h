@@ -1,9 +1,13 @@
+// The system's answers about paths, in the ANSI code page the file functions
+// read them in.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 #include <string_view>
+
+#include "system/chemins.h"
 
 namespace veldorin {
 
@@ -13,5 +17,12 @@ using ApiChemin = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
 // system wants until the answer fits: a buffer the call did not fill is never
 // used. "" when the system has no answer.
 std::string DemanderChemin(ApiChemin api, std::string_view chemin);
+
+// The short form of an existing path, "" when the system has none.
+std::string NomCourt(std::string_view chemin);
+std::string NomLong(std::string_view chemin);
+std::string Majuscules(std::string_view texte);
+// The three above and the code page's lead bytes.
+const OutilsChemin& OutilsSysteme();
 
 }  // namespace veldorin

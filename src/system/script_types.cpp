@@ -1,4 +1,4 @@
-#include "interception/script_types.h"
+#include "system/script_types.h"
 
 namespace veldorin {
 namespace {

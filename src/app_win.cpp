@@ -1,0 +1,132 @@
+#include "app_win.h"
+
+#include "interception/splash.h"
+#include "interception/startup_win.h"
+#include "settings/browse.h"
+#include "settings/config.h"
+#include "settings/texts.h"
+#include "whitelist/file.h"
+
+namespace veldorin {
+namespace {
+
+// Loading the settings window installs the hooks; the command text is not
+// looked at.
+void PremierLancement(Programme& p) {
+    const std::string cheminListe = CheminListeBlanche();
+    CreerVide(cheminListe);
+    p.Banniere().SetTips(L"!");
+    Config* config = p.Reglages();
+    if (config == nullptr) {
+        // Nothing was installed: the next start must be a first run again.
+        Supprimer(cheminListe);
+        Fermeture();
+    }
+    config->SetSpeech(kTexteBienvenue);
+    config->Afficher();
+}
+
+void Bloquer(Programme& p, std::string_view script) {
+    // The keep-on-top timer belongs to the banner, which only a blocked script
+    // shows: it starts with it.
+    p.theForce = true;
+    p.cheminScript = std::string(script);
+    p.cheminRetenu = p.cheminScript;
+    JouerAlerte();
+    p.Banniere().Afficher();
+    MessageBeep(MB_OK);
+}
+
+}  // namespace
+
+Programme::Programme() = default;
+Programme::~Programme() = default;
+
+Programme& LeProgramme() {
+    static Programme programme;
+    return programme;
+}
+
+Splash& Programme::Banniere() {
+    if (!splash) {
+        splash = Splash::Creer(instance, *this);
+        if (!splash) Fermeture();
+    }
+    return *splash;
+}
+
+Config* Programme::Reglages() {
+    if (!config) config = Config::Construire(instance, Banniere().Hwnd(), *this);
+    return config.get();
+}
+
+bool Programme::AfficherReglages() {
+    Config* c = Reglages();
+    if (c == nullptr) return false;
+    c->Afficher();
+    return true;
+}
+
+void Programme::Fermer() { Fermeture(); }
+
+bool Programme::PremierLancement() const { return splash && splash->PremierLancement(); }
+
+void Programme::ArreterTheForce() {
+    theForce = false;
+    if (splash) splash->ArreterTheForce();
+}
+
+void Programme::AfficherSelecteur() {
+    if (browse && browse->Hwnd() != nullptr) {
+        SetForegroundWindow(browse->Hwnd());
+        return;
+    }
+    browse.reset();
+    if (config) browse = Browse::Ouvrir(instance, *config, cheminRetenu);
+}
+
+void Demarrage(std::string_view texteCommande) {
+    Programme& p = LeProgramme();
+    const Action action = DeciderDemarrage(texteCommande, FaitsDuSysteme());
+    switch (action.geste) {
+        case Geste::PremierLancement:
+            PremierLancement(p);
+            return;
+        case Geste::Reglages:
+            if (!p.AfficherReglages()) Fermeture();
+            return;
+        case Geste::Bloquer:
+            Bloquer(p, texteCommande);
+            return;
+        case Geste::Lancer:
+            // Started or not, there is nothing more to do.
+            LancerScript(action.lancement);
+            Fermeture();
+        case Geste::Fin:
+            Fermeture();
+    }
+}
+
+void BoucleDeMessages() {
+    Programme& p = LeProgramme();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // Tab, Enter for the default button, and the like in the two dialogs.
+        if (p.config && IsDialogMessageW(p.config->Hwnd(), &msg)) continue;
+        if (p.browse && p.browse->Hwnd() != nullptr && IsDialogMessageW(p.browse->Hwnd(), &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    Fermeture();
+}
+
+void Fermeture() {
+    Programme& p = LeProgramme();
+    // A window already gone makes DestroyWindow fail; that is fine here.
+    if (p.config && p.config->Hwnd() != nullptr) DestroyWindow(p.config->Hwnd());
+    if (p.browse && p.browse->Hwnd() != nullptr) DestroyWindow(p.browse->Hwnd());
+    if (p.splash && p.splash->Hwnd() != nullptr) DestroyWindow(p.splash->Hwnd());
+    ExitProcess(0);
+}
+
+}  // namespace veldorin

@@ -1,0 +1,43 @@
+#include "settings/installation.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "whitelist/file.h"
+
+namespace veldorin {
+namespace {
+
+void SignalerRefus() {
+    MessageBoxW(nullptr,
+                L"Impossible d'installer car vous n'avez pas exécuté\r\n"
+                L"ce fichu programme en tant qu'Administrateur",
+                L"Hmm.. ça commence bien!", MB_OK | MB_ICONERROR);
+}
+
+void OublierListe() {
+    const std::string liste = CheminListeBlanche();
+    if (FileExists(liste)) Supprimer(liste);
+}
+
+}  // namespace
+
+Reglage InstallerCrochets() {
+    // The types already hooked were put back before the message shows.
+    const Reglage r = ReglerVerbes("Warn");
+    if (r == Reglage::Refuse) {
+        SignalerRefus();
+        OublierListe();
+    }
+    return r;
+}
+
+Reglage RestaurerEtOublier() {
+    const Reglage r = ReglerVerbes("Open");
+    if (r == Reglage::Refuse) SignalerRefus();
+    OublierListe();
+    return r;
+}
+
+}  // namespace veldorin

@@ -1,0 +1,16 @@
+// The whitelist decision asking the short form of every entry: the reference
+// the decision's fast path is checked against.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/chemins.h"
+
+namespace veldorin {
+
+bool EstListeNaif(const std::vector<std::string>& entrees, std::string_view script,
+                  const OutilsChemin& outils);
+
+}  // namespace veldorin
