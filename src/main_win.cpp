@@ -2,10 +2,10 @@
 
 #include "interception/command_text.h"
 #include "interception/program.h"
-#include "interception/splash.h"
+#include "interception/splash_win.h"
 #include "interception/startup.h"
-#include "settings/browse.h"
-#include "settings/config.h"
+#include "settings/browse_win.h"
+#include "settings/config_win.h"
 
 namespace {
 

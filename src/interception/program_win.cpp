@@ -1,8 +1,8 @@
 #include "interception/program.h"
 
-#include "interception/splash.h"
-#include "settings/browse.h"
-#include "settings/config.h"
+#include "interception/splash_win.h"
+#include "settings/browse_win.h"
+#include "settings/config_win.h"
 
 namespace veldorin {
 

@@ -3,10 +3,10 @@
 #include "interception/program.h"
 #include "interception/script_types.h"
 #include "interception/short_path.h"
-#include "interception/splash.h"
+#include "interception/splash_win.h"
 #include "interception/startup.h"
-#include "interception/texts.h"
-#include "settings/config.h"
+#include "texts/texts.h"
+#include "settings/config_win.h"
 #include "resources/resource_ids.h"
 #include "system/redirection.h"
 #include "whitelist/file.h"
@@ -111,7 +111,7 @@ void Demarrage(std::string_view texteCommande) {
     // never be created there, so it reads as unreadable and blocks everything.
     if (!FileExists(cheminListe) && !CheminOccupe(cheminListe)) {
         CreerVide(cheminListe);
-        Banniere().SetTips(L"!");
+        Banniere().SetTips(kMarquePremierLancement);
         // Loading the settings window installs the hooks; the command text is
         // not looked at.
         Config* config = Reglages();

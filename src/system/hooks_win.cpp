@@ -9,6 +9,7 @@
 #include "system/hook_command.h"
 #include "system/hooks.h"
 #include "system/registry.h"
+#include "texts/texts.h"
 #include "whitelist/file.h"
 
 namespace veldorin {
@@ -120,10 +121,7 @@ std::string CommandeDuProgramme() {
 // Warn, even should the program be ended while the message shows.
 [[noreturn]] void EchecInstallation(const std::vector<Releve>& releves) {
     Defaire(releves);
-    MessageBoxW(nullptr,
-                L"Impossible d'installer car vous n'avez pas exécuté\r\n"
-                L"ce fichu programme en tant qu'Administrateur",
-                L"Hmm.. ça commence bien!", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, kMessageInstallationImpossible, kTitreInstallationImpossible, MB_OK | MB_ICONERROR);
     const std::string liste = CheminListeBlanche();
     if (FileExists(liste)) Supprimer(liste);
     Fermeture();
