@@ -1,10 +1,10 @@
 #include "app_win.h"
 
-#include "interception/splash.h"
+#include "interception/splash_win.h"
 #include "interception/startup_win.h"
-#include "settings/browse.h"
-#include "settings/config.h"
-#include "settings/texts.h"
+#include "settings/browse_win.h"
+#include "settings/config_win.h"
+#include "texts/texts.h"
 #include "whitelist/file.h"
 
 namespace veldorin {

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #define VELDORIN_CLASSE_SPLASH L"VeldorinSplash"
-#define VELDORIN_TITRE_SPLASH L" VELDORIN ANTI-SCRIPT"
 
 namespace veldorin::ids {
 

@@ -1,4 +1,4 @@
-#include "interception/splash.h"
+#include "interception/splash_win.h"
 
 #include <array>
 #include <string>
@@ -7,28 +7,29 @@
 #include "interception/ids.h"
 #include "interception/splash_host.h"
 #include "resources/resource_ids.h"
-#include "system/layout.h"
-#include "system/window_proc.h"
-#include "system/picture.h"
+#include "system/picture_win.h"
 #include "system/win_handles_win.h"
+#include "texts/texts.h"
 
 namespace veldorin {
 namespace {
 
-constexpr int kLargeur = 8295;  // client area, twips
-constexpr int kHauteur = 3630;
-constexpr COLORREF kFond = RGB(192, 12, 0);
-constexpr COLORREF kFondImage = RGB(192, 0, 0);
-constexpr DWORD kStyle = WS_POPUP;
-constexpr DWORD kStyleEx = WS_EX_TOOLWINDOW;  // kept out of the taskbar
+// Esc and Enter, as WM_CHAR gives them.
+constexpr WPARAM kEchap = 0x1B;
+constexpr WPARAM kEntree = '\r';
 
 constexpr std::array<Element, 2> kElements{{
     {ids::kInterceptor, Genre::Image, 0, 0, 0, 8295, 3735, L"", WS_VISIBLE},
-    {ids::kTips, Genre::Label, ids::kInterceptor, 8280, 3600, 855, 135, L"", 0, RGB(255, 255, 255), kTransparent},
+    {ids::kTips, Genre::Label, ids::kInterceptor, 8280, 3600, 855, 135, L"", 0, kBlanc, kTransparent},
 }};
 
-ObjetGdi& BrosseFondImage() {
-    static ObjetGdi brosse(CreateSolidBrush(kFondImage));
+constexpr ModeleFenetre kModele{
+    .classe = VELDORIN_CLASSE_SPLASH, .titre = kTitreBandeau, .style = kStyleBandeau, .exStyle = kStyleExBandeau,
+    .cx = 8295, .cy = 3630, .fond = kRougeBandeau, .elements = kElements,
+    .icone = true, .police = false, .placeDuSysteme = false, .centree = true, .defaut = 0};
+
+Brosse& BrosseFondImage() {
+    static Brosse brosse(CreateSolidBrush(kRouge));
     return brosse;
 }
 
@@ -71,27 +72,10 @@ Noyau ProcessusDeBanniere(HWND h, DWORD& pid) {
 
 }  // namespace
 
+Splash::Splash(HoteSplash& hote) : Fenetre(kModele), hote_(&hote) {}
+
 std::unique_ptr<Splash> Splash::Creer(HINSTANCE instance, HoteSplash& hote) {
-    if (!EnregistrerClasse(instance, VELDORIN_CLASSE_SPLASH, ProcDeFenetre<Splash>, kFond, true)) return nullptr;
-
-    std::unique_ptr<Splash> splash(new Splash);
-    splash->hote_ = &hote;
-    splash->dpi_ = DpiEcran();
-    const int dpi = splash->dpi_;
-    const SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi);
-    HWND hwnd = CreateWindowExW(kStyleEx, VELDORIN_CLASSE_SPLASH, VELDORIN_TITRE_SPLASH, kStyle,
-                                0, 0, taille.cx, taille.cy, nullptr, nullptr, instance,
-                                splash.get());
-    if (hwnd == nullptr) return nullptr;
-    if (!CreerElements(hwnd, kElements, dpi, nullptr)) {
-        DestroyWindow(hwnd);
-        return nullptr;
-    }
-    return splash;
-}
-
-Splash::~Splash() {
-    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+    return Fabriquer(instance, nullptr, hote);
 }
 
 void Splash::Afficher() {
@@ -100,7 +84,7 @@ void Splash::Afficher() {
         image_ = ChargerImage(instance, IDR_BANNER, L"GIF");
     }
     if (hote_->TheForce()) DemarrerTheForce();
-    ChangerDpi(DpiDe(hwnd_));
+    ChangerDpi(DpiDe(hwnd_), nullptr);
     Centrer(hwnd_);
     // Shown straight into the always-on-top group: it takes the top of the
     // screen at once, not only after another window took the foreground.
@@ -111,13 +95,9 @@ void Splash::Afficher() {
 void Splash::DemarrerTheForce() { SetTimer(hwnd_, ids::kTheForce, 1, nullptr); }
 void Splash::ArreterTheForce() { KillTimer(hwnd_, ids::kTheForce); }
 
-void Splash::SetTips(const wchar_t* texte) { SetDlgItemTextW(GetDlgItem(hwnd_, ids::kInterceptor), ids::kTips, texte); }
+void Splash::SetTips(const wchar_t* texte) { SetWindowTextW(Element(ids::kTips), texte); }
 
-bool Splash::PremierLancement() const {
-    wchar_t texte[4] = {};
-    GetDlgItemTextW(GetDlgItem(hwnd_, ids::kInterceptor), ids::kTips, texte, 4);
-    return texte[0] == L'!' && texte[1] == 0;
-}
+bool Splash::PremierLancement() const { return TexteFenetre(Element(ids::kTips)) == kMarquePremierLancement; }
 
 void Splash::OnTimer() {
     HWND devant = GetForegroundWindow();
@@ -149,49 +129,30 @@ void Splash::OnTimer() {
     SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-void Splash::OnDrawItem(const DRAWITEMSTRUCT& d) {
-    if (d.CtlID != ids::kInterceptor) return;
-    FillRect(d.hDC, &d.rcItem, static_cast<HBRUSH>(BrosseFondImage().get()));
-    if (!image_) return;
+bool Splash::OnDessin(const DRAWITEMSTRUCT& d) {
+    if (d.CtlID != ids::kInterceptor) return false;
+    FillRect(d.hDC, &d.rcItem, BrosseFondImage().get());
     BITMAP bm;
-    if (!GetObjectW(image_.get(), sizeof bm, &bm)) return;
-    HDC source = CreateCompatibleDC(d.hDC);
-    HGDIOBJ ancien = SelectObject(source, image_.get());
+    if (!image_ || !GetObjectW(image_.get(), sizeof bm, &bm)) return true;
+    const DcMemoire source(CreateCompatibleDC(d.hDC));
+    if (!source) return true;
+    const Selection image(source.get(), image_.get());
     // Drawn from the top-left corner, at the window's scale.
-    const int dpi = dpi_;
-    SetStretchBltMode(d.hDC, dpi == 96 ? COLORONCOLOR : HALFTONE);
-    StretchBlt(d.hDC, 0, 0, MulDiv(bm.bmWidth, dpi, 96), MulDiv(bm.bmHeight, dpi, 96), source, 0, 0, bm.bmWidth,
-               bm.bmHeight, SRCCOPY);
-    SelectObject(source, ancien);
-    DeleteDC(source);
+    SetStretchBltMode(d.hDC, dpi_ == 96 ? COLORONCOLOR : HALFTONE);
+    StretchBlt(d.hDC, 0, 0, MulDiv(bm.bmWidth, dpi_, 96), MulDiv(bm.bmHeight, dpi_, 96), source.get(), 0, 0,
+               bm.bmWidth, bm.bmHeight, SRCCOPY);
+    return true;
 }
 
-// The banner has no frame to be dragged by: it is centred again at its new size.
-void Splash::ChangerDpi(int dpi) {
-    if (dpi <= 0 || dpi == dpi_) return;
-    dpi_ = dpi;
-    Redisposer(hwnd_, kElements, dpi_, nullptr);
-    PlacerFenetre(hwnd_, TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi_), nullptr);
-    AjusterClient(hwnd_, Pixels(kLargeur, dpi_), Pixels(kHauteur, dpi_));
-    Centrer(hwnd_);
-    InvalidateRect(hwnd_, nullptr, TRUE);
-}
-
-void Splash::Detacher() {
-    KillTimer(hwnd_, ids::kTheForce);
-    hwnd_ = nullptr;
-}
+void Splash::OnFin() { KillTimer(hwnd_, ids::kTheForce); }
 
 LRESULT Splash::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_TIMER:
             if (wp == ids::kTheForce) OnTimer();
             return 0;
-        case WM_DPICHANGED:
-            ChangerDpi(HIWORD(wp));
-            return 0;
         case WM_CHAR:
-            if (wp == 27 || wp == 13) hote_->Fermer();
+            if (wp == kEchap || wp == kEntree) hote_->Fermer();
             return 0;
         case WM_KEYUP:
             if (wp == VK_F1 && !hote_->AfficherReglages()) hote_->Fermer();
@@ -199,9 +160,6 @@ LRESULT Splash::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:
             hote_->Fermer();
             return 0;
-        case WM_DRAWITEM:
-            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
-            return TRUE;
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }

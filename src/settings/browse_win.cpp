@@ -1,38 +1,43 @@
-#include "settings/browse.h"
+#include "settings/browse_win.h"
 
 #include <algorithm>
 #include <array>
 
-#include "settings/config.h"
+#include "settings/config_win.h"
 #include "settings/ids.h"
 #include "settings/picker_paths.h"
-#include "system/window_proc.h"
+#include "system/texte_win.h"
+#include "texts/texts.h"
 
 namespace veldorin {
 namespace {
 
 using namespace ids;
 
-constexpr COLORREF kGris = RGB(224, 224, 224);
-constexpr COLORREF kEncre = RGB(64, 64, 64);
-constexpr COLORREF kBlanc = RGB(255, 255, 255);
-// Overlapped, so that CW_USEDEFAULT places it where the system places new
-// windows (a popup goes to the corner of the screen); owned by the settings
-// window, so out of the taskbar.
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD kStyleEx = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-constexpr int kLargeur = 6990;  // client area, twips
-constexpr int kHauteur = 3450;
-
 constexpr std::array<Element, 7> kElements{{
-    {kLecteurs, Genre::Combo, 0, 240, 120, 3015, 315, L"", WS_VISIBLE, kEncre, kBlanc},
-    {kRepertoires, Genre::Liste, 0, 240, 480, 3015, 2340, L"", WS_VISIBLE, kEncre, kBlanc},
-    {kFichiers, Genre::Liste, 0, 3360, 240, 3495, 2625, L"", WS_VISIBLE | LBS_SORT, kEncre, kBlanc},
-    {kLabelScripts, Genre::Label, 0, 360, 2880, 3855, 495, L"", WS_VISIBLE, kEncre, kTransparent},
-    {kLibFichier, Genre::Label, 0, 0, 3480, 3495, 255, L"", SS_CENTER, RGB(0, 0, 0), kTransparent},
+    {kLecteurs, Genre::Combo, 0, 240, 120, 3015, 315, L"", WS_VISIBLE, kGrisFonce, kBlanc},
+    {kRepertoires, Genre::Liste, 0, 240, 480, 3015, 2340, L"", WS_VISIBLE, kGrisFonce, kBlanc},
+    {kFichiers, Genre::Liste, 0, 3360, 240, 3495, 2625, L"", WS_VISIBLE | LBS_SORT, kGrisFonce, kBlanc},
+    {kLabelScripts, Genre::Label, 0, 360, 2880, 3855, 495, L"", WS_VISIBLE, kGrisFonce, kTransparent},
+    {kLibFichier, Genre::Label, 0, 0, 3480, 3495, 255, L"", SS_CENTER, kNoir, kTransparent},
     {kAnnuler, Genre::Bouton, 0, 4560, 3000, 1095, 375, L"ANNULER", WS_VISIBLE},
     {kValider, Genre::Bouton, 0, 5760, 3000, 975, 375, L"OK", BS_DEFPUSHBUTTON | WS_VISIBLE},
 }};
+
+// Overlapped, so that CW_USEDEFAULT places it where the system places new
+// windows (a popup goes to the corner of the screen); owned by the settings
+// window, so out of the taskbar.
+constexpr ModeleFenetre kModele{
+    .classe = VELDORIN_CLASSE_BROWSE, .titre = kTitreSelecteur, .style = WS_OVERLAPPED | kStyleDialogue,
+    .exStyle = kStyleExDialogue, .cx = 6990, .cy = 3450, .fond = kGris, .elements = kElements,
+    .icone = false, .police = true, .placeDuSysteme = true, .centree = false, .defaut = kValider};
+
+struct RechercheTraits {  // FindFirstFile
+    using Type = HANDLE;
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { FindClose(h); }
+};
+using Recherche = UniqueHandle<RechercheTraits>;
 
 bool AvantSansCasse(const std::string& a, const std::string& b) {
     return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_LESS_THAN;
@@ -42,67 +47,48 @@ bool AvantSansCasse(const std::string& a, const std::string& b) {
 std::vector<std::string> Contenu(const std::string& dossier, bool dossiers) {
     std::vector<std::string> noms;
     WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA(Joindre(dossier, "*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return noms;
+    const Recherche recherche(FindFirstFileA(Joindre(dossier, "*").c_str(), &d));
+    if (!recherche) return noms;
     do {
         const std::string nom = d.cFileName;
         if (nom == "." || nom == "..") continue;
         if (((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == dossiers) noms.push_back(nom);
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    } while (FindNextFileA(recherche.get(), &d));
     std::sort(noms.begin(), noms.end(), AvantSansCasse);
     return noms;
 }
 
 }  // namespace
 
-Browse::Browse(Config& config) : config_(config), couleurs_(kElements, kGris) {}
+Browse::Browse(Config& config) : Fenetre(kModele), config_(config) {}
 
 std::unique_ptr<Browse> Browse::Ouvrir(HINSTANCE instance, Config& config, const std::string& cheminRetenu) {
-    if (!EnregistrerClasse(instance, VELDORIN_CLASSE_BROWSE, ProcDeFenetre<Browse>, kGris, false)) return nullptr;
-
-    std::unique_ptr<Browse> b(new Browse(config));
-    b->dpi_ = DpiEcran();
-    const int dpi = b->dpi_;
-    b->police_ = PoliceMessage(dpi);
-    b->policeTahoma_ = Police(L"Tahoma", 83, dpi);
-    const SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi);
-    HWND hwnd = CreateWindowExW(kStyleEx, VELDORIN_CLASSE_BROWSE, L"Sélectionner le script à mettre en liste blanche",
-                                kStyle, CW_USEDEFAULT, CW_USEDEFAULT, taille.cx, taille.cy, config.Hwnd(), nullptr,
-                                instance, b.get());
-    if (hwnd == nullptr) return nullptr;
-    if (!CreerElements(hwnd, kElements, dpi, static_cast<HFONT>(b->police_.get()))) {
-        DestroyWindow(hwnd);
-        return nullptr;
-    }
-    b->DonnerPolices();
-    b->ChangerDpi(DpiDe(hwnd), nullptr);
-
-    // Where the process stands, until the remembered script says otherwise.
-    b->RemplirLecteurs();
-    char courant[MAX_PATH];
-    const DWORD n = GetCurrentDirectoryA(MAX_PATH, courant);
-    if (n > 0 && n < MAX_PATH) {
-        b->ChoisirLecteur(LecteurDe(courant));
-        b->ChoisirDossier(courant);
-    }
-
-    SetWindowTextW(b->Element(kLibFichier), DepuisAnsi(cheminRetenu).c_str());
-    // Each step may fail on its own (no remembered script, a drive or folder
-    // gone): the next one runs all the same.
-    SetWindowTextW(b->Element(kLabelScripts), Large(kLibelleScripts).c_str());
-    const std::string lecteur = LecteurDe(cheminRetenu);
-    if (!lecteur.empty()) b->ChoisirLecteur(lecteur);
-    const std::string dossier = DossierDe(cheminRetenu);
-    if (!dossier.empty()) b->ChoisirDossier(dossier);
-
-    ShowWindow(hwnd, SW_SHOW);
-    SetForegroundWindow(hwnd);
+    std::unique_ptr<Browse> b = Fabriquer(instance, config.Hwnd(), config);
+    if (!b) return nullptr;
+    b->ChangerDpi(DpiDe(b->hwnd_), nullptr);
+    b->Ouverture(cheminRetenu);
+    b->Montrer();
     return b;
 }
 
-Browse::~Browse() {
-    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+void Browse::Ouverture(const std::string& cheminRetenu) {
+    // Where the process stands, until the remembered script says otherwise.
+    RemplirLecteurs();
+    char courant[MAX_PATH];
+    const DWORD n = GetCurrentDirectoryA(MAX_PATH, courant);
+    if (n > 0 && n < MAX_PATH) {
+        ChoisirLecteur(LecteurDe(courant));
+        ChoisirDossier(courant);
+    }
+
+    SetWindowTextW(Element(kLibFichier), LargeDepuisAnsi(cheminRetenu).c_str());
+    // Each step may fail on its own (no remembered script, a drive or folder
+    // gone): the next one runs all the same.
+    SetWindowTextW(Element(kLabelScripts), kLibelleScripts);
+    const std::string lecteur = LecteurDe(cheminRetenu);
+    if (!lecteur.empty()) ChoisirLecteur(lecteur);
+    const std::string dossier = DossierDe(cheminRetenu);
+    if (!dossier.empty()) ChoisirDossier(dossier);
 }
 
 void Browse::RemplirLecteurs() {
@@ -111,14 +97,14 @@ void Browse::RemplirLecteurs() {
     const DWORD n = GetLogicalDriveStringsA(sizeof lecteurs, lecteurs);
     if (n == 0 || n > sizeof lecteurs) return;
     for (const char* l = lecteurs; *l != '\0'; l += lstrlenA(l) + 1) {
-        const std::wstring texte = DepuisAnsi(LecteurDe(l));
+        const std::wstring texte = LargeDepuisAnsi(LecteurDe(l));
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texte.c_str()));
     }
 }
 
 bool Browse::ChoisirLecteur(const std::string& lecteur) {
     const LRESULT i = SendMessageW(Element(kLecteurs), CB_FINDSTRING, static_cast<WPARAM>(-1),
-                                   reinterpret_cast<LPARAM>(DepuisAnsi(lecteur).c_str()));
+                                   reinterpret_cast<LPARAM>(LargeDepuisAnsi(lecteur).c_str()));
     if (i == CB_ERR) return false;
     SendMessageW(Element(kLecteurs), CB_SETCURSEL, static_cast<WPARAM>(i), 0);
     return true;
@@ -152,7 +138,7 @@ bool Browse::ChoisirDossier(const std::string& demande) {
         const std::string nom = niveau == 0 ? chemin : dossier_.substr(debut, fin - debut);
         dossiers_.push_back(chemin);
         SendMessageW(liste, LB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>((std::wstring(2 * niveau, L' ') + DepuisAnsi(nom)).c_str()));
+                     reinterpret_cast<LPARAM>((std::wstring(2 * niveau, L' ') + LargeDepuisAnsi(nom)).c_str()));
         ++niveau;
         debut = fin + 1;
     }
@@ -160,7 +146,7 @@ bool Browse::ChoisirDossier(const std::string& demande) {
     for (const std::string& sous : Contenu(dossier_, true)) {
         dossiers_.push_back(dossier_ + sous);
         SendMessageW(liste, LB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>((std::wstring(2 * niveau, L' ') + DepuisAnsi(sous)).c_str()));
+                     reinterpret_cast<LPARAM>((std::wstring(2 * niveau, L' ') + LargeDepuisAnsi(sous)).c_str()));
     }
     SendMessageW(liste, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(liste, nullptr, TRUE);
@@ -176,7 +162,7 @@ void Browse::RemplirFichiers() {
     for (const std::string& nom : Contenu(dossier_, false))
         if (CorrespondAuFiltre(nom, filtre)) fichiers_.push_back(nom);
     for (const std::string& nom : fichiers_)
-        SendMessageW(liste, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DepuisAnsi(nom).c_str()));
+        SendMessageW(liste, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LargeDepuisAnsi(nom).c_str()));
 }
 
 void Browse::LecteurChange() {
@@ -186,9 +172,8 @@ void Browse::LecteurChange() {
     wchar_t texte[16] = {};
     if (SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) >= 16) return;
     SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(texte));
-    char lecteur[8] = {};
-    WideCharToMultiByte(CP_ACP, 0, texte, 2, lecteur, sizeof lecteur - 1, nullptr, nullptr);
-    if (lecteur[0] == '\0') return;
+    const std::string lecteur = AnsiDepuisLarge(std::wstring_view(texte).substr(0, 2));
+    if (lecteur.empty()) return;
     // A drive that cannot be read (an empty card reader, a gone network
     // drive) sends the lists back to C:, so they never show a drive they are
     // not on.
@@ -208,7 +193,7 @@ void Browse::Valider() {
             SendMessageW(liste, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(nom));
         std::string fichier;
         for (const std::string& f : fichiers_)
-            if (DepuisAnsi(f) == nom) fichier = f;
+            if (LargeDepuisAnsi(f) == nom) fichier = f;
         if (fichier.size() > 1) config_.AjouterEntree(Joindre(dossier_, fichier));
     }
     Fermer();
@@ -216,7 +201,20 @@ void Browse::Valider() {
 
 void Browse::Fermer() { DestroyWindow(hwnd_); }
 
-void Browse::OnCommand(int id, int code) {
+void Browse::OnClic(int id) {
+    switch (id) {
+        case kValider:
+        case IDOK:
+            Valider();
+            break;
+        case kAnnuler:
+        case IDCANCEL:
+            Fermer();
+            break;
+    }
+}
+
+void Browse::OnNotification(int id, int code) {
     switch (id) {
         case kLecteurs:
             if (code == CBN_SELCHANGE) LecteurChange();
@@ -230,59 +228,21 @@ void Browse::OnCommand(int id, int code) {
         case kFichiers:
             if (code == LBN_DBLCLK) Valider();
             break;
-        case kValider:
-        case IDOK:
-            if (code == BN_CLICKED) Valider();
-            break;
-        case kAnnuler:
-        case IDCANCEL:
-            if (code == BN_CLICKED) Fermer();
-            break;
     }
 }
 
-void Browse::DonnerPolices() {
+// The labels under the lists have a font of their own.
+void Browse::OnDpi() {
+    Police tahoma = PoliceNommee(L"Tahoma", 83, dpi_);
     for (int id : {kLabelScripts, kLibFichier})
-        SendMessageW(Element(id), WM_SETFONT, reinterpret_cast<WPARAM>(policeTahoma_.get()), TRUE);
-}
-
-void Browse::ChangerDpi(int dpi, const RECT* suggere) {
-    if (dpi <= 0 || dpi == dpi_) return;
-    dpi_ = dpi;
-    ObjetGdi police = PoliceMessage(dpi_);
-    ObjetGdi tahoma = Police(L"Tahoma", 83, dpi_);
-    Redisposer(hwnd_, kElements, dpi_, static_cast<HFONT>(police.get()));
-    std::swap(policeTahoma_, tahoma);
-    DonnerPolices();
-    police_ = std::move(police);
-    PlacerFenetre(hwnd_, TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi_), suggere);
-    AjusterClient(hwnd_, Pixels(kLargeur, dpi_), Pixels(kHauteur, dpi_));
-    InvalidateRect(hwnd_, nullptr, TRUE);
-}
-
-void Browse::Detacher() {
-    hwnd_ = nullptr;
+        SendMessageW(Element(id), WM_SETFONT, reinterpret_cast<WPARAM>(tahoma.get()), TRUE);
+    policeTahoma_ = std::move(tahoma);
 }
 
 LRESULT Browse::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-        case WM_COMMAND:
-            OnCommand(LOWORD(wp), HIWORD(wp));
-            return 0;
-        case DM_GETDEFID:
-            return MAKELRESULT(kValider, DC_HASDEFID);
-        case WM_DPICHANGED:
-            ChangerDpi(HIWORD(wp), reinterpret_cast<const RECT*>(lp));
-            return 0;
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLOREDIT:
-            if (HBRUSH b = couleurs_.Peindre(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp)))
-                return reinterpret_cast<LRESULT>(b);
-            break;
-        case WM_CLOSE:
-            Fermer();
-            return 0;
+    if (msg == WM_CLOSE) {
+        Fermer();
+        return 0;
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }

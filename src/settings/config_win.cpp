@@ -1,4 +1,4 @@
-#include "settings/config.h"
+#include "settings/config_win.h"
 
 #include <commctrl.h>
 
@@ -10,13 +10,14 @@
 #include "settings/ids.h"
 #include "settings/installation.h"
 #include "settings/office_levels.h"
-#include "settings/texts.h"
 #include "settings/wsh_state.h"
-#include "system/window_proc.h"
+#include "system/dll_win.h"
 #include "system/hooks.h"
 #include "system/process_win.h"
 #include "system/registry_win.h"
 #include "system/systeme_win.h"
+#include "system/texte_win.h"
+#include "texts/texts.h"
 #include "whitelist/file.h"
 
 namespace veldorin {
@@ -24,103 +25,97 @@ namespace {
 
 using namespace ids;
 
-constexpr COLORREF kGris = RGB(224, 224, 224);
-constexpr COLORREF kGrisFonce = RGB(64, 64, 64);
-constexpr COLORREF kBlanc = RGB(255, 255, 255);
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD kStyleEx = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-constexpr int kLargeur = 9165;  // client area, twips
-constexpr int kHauteur = 5010;
-constexpr int kHauteurReduite = 3400;  // outer height without the lower part
+constexpr int kHauteurReduite = 3400;  // outer height without the lower part, twips
 
 constexpr DWORD kCentre = SS_CENTER;
 constexpr DWORD kLibelleOffice = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_VISIBLE;
 
 // The window's elements; those of a frame are placed relative to it.
 constexpr std::array<Element, 19> kElements{{
-    {kSpeech, Genre::Label, 0, 240, 120, 4215, 2055, L"", kCentre | WS_VISIBLE, RGB(0, 0, 0), kTransparent},
-    {kBtnRouge, Genre::Label, 0, 1560, 2280, 1695, 615, L"", WS_BORDER | WS_CLIPSIBLINGS, kParDefaut, RGB(192, 0, 0)},
+    {kSpeech, Genre::Label, 0, 240, 120, 4215, 2055, L"", kCentre | WS_VISIBLE, kNoir, kTransparent},
+    {kBtnRouge, Genre::Label, 0, 1560, 2280, 1695, 615, L"", WS_BORDER | WS_CLIPSIBLINGS, kParDefaut, kRouge},
     {kDesinstaller, Genre::Bouton, 0, 1680, 2400, 1455, 375, L"DESINSTALLER", WS_DISABLED | WS_VISIBLE},
-    {kLabel1, Genre::Label, 0, 4680, 120, 3975, 255, L"Liste blanche personnalisée", WS_VISIBLE, RGB(0, 0, 64), kGris},
-    {kListeScripts, Genre::Liste, 0, 4680, 360, 4215, 1200, L"", WS_VISIBLE, RGB(0, 0, 192), kBlanc},
+    {kLabel1, Genre::Label, 0, 4680, 120, 3975, 255, L"Liste blanche personnalisée", WS_VISIBLE, kBleuNuit, kGris},
+    {kListeScripts, Genre::Liste, 0, 4680, 360, 4215, 1200, L"", WS_VISIBLE, kBleu, kBlanc},
     {kAjouter, Genre::Bouton, 0, 4800, 1680, 495, 255, L"+", BS_DEFPUSHBUTTON | WS_VISIBLE},
     // Drawn here: a plain push button keeps the system's face whatever its brush.
     {kRetirer, Genre::Bouton, 0, 5400, 1680, 495, 255, L"-", BS_OWNERDRAW | WS_VISIBLE, kParDefaut, kGris},
     {kSauver, Genre::Bouton, 0, 6240, 1680, 2415, 375, L"SAUVEGARDER", WS_VISIBLE},
-    {kFWSH, Genre::Cadre, 0, 4680, 2160, 4335, 735, L"Configuration Windows Script Host", WS_VISIBLE, RGB(0, 0, 0), kGris},
-    {kEtatWSH, Genre::Label, kFWSH, 240, 360, 2415, 255, L"", WS_VISIBLE, RGB(0, 0, 0), kTransparent},
+    {kFWSH, Genre::Cadre, 0, 4680, 2160, 4335, 735, L"Configuration Windows Script Host", WS_VISIBLE, kNoir, kGris},
+    {kEtatWSH, Genre::Label, kFWSH, 240, 360, 2415, 255, L"", WS_VISIBLE, kNoir, kTransparent},
     {kChangeWSH, Genre::Bouton, kFWSH, 2880, 240, 1215, 375, L"MODIFIER", WS_DISABLED | WS_VISIBLE},
-    {kFMacros, Genre::Cadre, 0, 4680, 3000, 4335, 1935, L"Gestion des macros", 0, RGB(0, 0, 0), kGris},
+    {kFMacros, Genre::Cadre, 0, 4680, 3000, 4335, 1935, L"Gestion des macros", 0, kNoir, kGris},
     {kLibOff, Genre::Label, kFMacros, 120, 240, 4095, 615, L"", WS_VISIBLE, kGrisFonce, kTransparent},
     {kLibWord, Genre::LabelCliquable, kFMacros, 240, 960, 1815, 255, L"WORD", kLibelleOffice, kBlanc, kGrisFonce},
     {kLibExcel, Genre::LabelCliquable, kFMacros, 2040, 960, 1815, 255, L"EXCEL", kLibelleOffice, kBlanc, kGrisFonce},
     {kLibAccess, Genre::LabelCliquable, kFMacros, 240, 1200, 1815, 255, L"ACCESS", kLibelleOffice, kBlanc, kGrisFonce},
     {kLibPowerPoint, Genre::LabelCliquable, kFMacros, 2040, 1200, 1815, 255, L"POWERPOINT", kLibelleOffice, kBlanc, kGrisFonce},
     {kLibPublisher, Genre::LabelCliquable, kFMacros, 1200, 1440, 1815, 255, L"PUBLISHER", kLibelleOffice, kBlanc, kGrisFonce},
-    {kDMacros, Genre::Label, 0, 720, 3600, 3375, 1215, L"", kCentre | WS_VISIBLE, RGB(0, 0, 64), kTransparent},
+    {kDMacros, Genre::Label, 0, 720, 3600, 3375, 1215, L"", kCentre | WS_VISIBLE, kBleuNuit, kTransparent},
 }};
 
+// Owned by the banner: kept out of the taskbar, and above the banner when both
+// show.
+constexpr ModeleFenetre kModele{
+    .classe = VELDORIN_CLASSE_CONFIG, .titre = kTitreReglages, .style = WS_POPUP | kStyleDialogue,
+    .exStyle = kStyleExDialogue, .cx = 9165, .cy = 5010, .fond = kGris, .elements = kElements,
+    .icone = true, .police = true, .placeDuSysteme = false, .centree = true, .defaut = kAjouter};
+
 constexpr std::array<int, 5> kLibOffice{kLibWord, kLibExcel, kLibAccess, kLibPowerPoint, kLibPublisher};
-constexpr int kCache = 0;           // SW_HIDE
-constexpr DWORD kAttenteReg = 2000;  // ms
+constexpr int kCache = 0;                // SW_HIDE
+constexpr DWORD kAttenteReg = 2000;      // ms
+constexpr int kLargeurInfobulle = 9000;  // twips
 
 struct Infobulle {
     int id;
     const wchar_t* texte;
 };
 constexpr std::array<Infobulle, 4> kInfobulles{{
-    {kAjouter, L" AJOUTER "},
-    {kRetirer, L" RETIRER "},
-    {kSauver, L" ENREGISTRER LA LISTE "},
-    {kDesinstaller, L" RESTAURER LES PARAMETRES D'ORIGINE "},
+    {kAjouter, kInfobulleAjouter},
+    {kRetirer, kInfobulleRetirer},
+    {kSauver, kInfobulleSauver},
+    {kDesinstaller, kInfobulleDesinstaller},
 }};
 
 // Common controls are loaded only for the windows that use them.
 bool ChargerControlesCommuns() {
     static const bool charges = [] {
-        HMODULE comctl = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         using Fn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        const auto init = comctl != nullptr ? reinterpret_cast<Fn>(reinterpret_cast<void*>(
-                                                  GetProcAddress(comctl, "InitCommonControlsEx")))
-                                            : nullptr;
+        const auto init = FonctionSysteme<Fn>(L"comctl32.dll", "InitCommonControlsEx");
         const INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
         return init != nullptr && init(&icc);
     }();
     return charges;
 }
 
-}  // namespace
-
-Config::Config() : couleurs_(kElements, kGris) {}
-
-std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire, HoteConfig& hote) {
-    if (!EnregistrerClasse(instance, VELDORIN_CLASSE_CONFIG, ProcDeFenetre<Config>, kGris, true)) return nullptr;
-
-    std::unique_ptr<Config> config(new Config);
-    config->hote_ = &hote;
-    config->dpi_ = DpiEcran();
-    config->police_ = PoliceMessage(config->dpi_);
-    const SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, config->dpi_);
-    // Owned by the banner: kept out of the taskbar, and above the banner when both show.
-    HWND hwnd = CreateWindowExW(kStyleEx, VELDORIN_CLASSE_CONFIG, L" Paramétrages", kStyle, 0, 0, taille.cx,
-                                taille.cy, proprietaire, nullptr, instance, config.get());
-    if (hwnd == nullptr) return nullptr;
-    if (!CreerElements(hwnd, kElements, config->dpi_, static_cast<HFONT>(config->police_.get()))) {
-        DestroyWindow(hwnd);
-        return nullptr;
-    }
-    HWND liste = config->Element(kListeScripts);
-    SetWindowLongPtrW(liste, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(config.get()));
-    config->procListe_ =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(liste, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ProcListe)));
-    Centrer(hwnd);
-    config->ChangerDpi(DpiDe(hwnd), nullptr);
-    config->Charger();
-    return config;
+// Gives an element of the window its tip (TTM_ADDTOOLW), or the tip a new text
+// (TTM_UPDATETIPTEXTW).
+void DonnerInfobulle(HWND infobulle, UINT message, HWND fenetre, HWND element, const wchar_t* texte) {
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = fenetre;
+    ti.uId = reinterpret_cast<UINT_PTR>(element);
+    ti.lpszText = const_cast<wchar_t*>(texte);
+    SendMessageW(infobulle, message, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
-Config::~Config() {
-    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}  // namespace
+
+Config::Config(HoteConfig& hote) : Fenetre(kModele), hote_(&hote) {}
+
+std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire, HoteConfig& hote) {
+    std::unique_ptr<Config> config = Fabriquer(instance, proprietaire, hote);
+    if (!config) return nullptr;
+    // The list's own procedure stays with the list, behind ours.
+    HWND liste = config->Element(kListeScripts);
+    config->procListe_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(liste, GWLP_WNDPROC));
+    SetWindowLongPtrW(liste, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(config->procListe_));
+    SetWindowLongPtrW(liste, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ProcListe));
+    Centrer(config->hwnd_);
+    config->ChangerDpi(DpiDe(config->hwnd_), nullptr);
+    config->Charger();
+    return config;
 }
 
 void Config::Charger() {
@@ -158,28 +153,10 @@ void Config::Charger() {
     VersionOffice();
 }
 
-void Config::Reduire() {
-    if (reduite_) return;
-    reduite_ = true;
-    HauteurExterieure(hwnd_, kHauteurReduite, dpi_);
-    // Centred at the size it is seen at.
-    Centrer(hwnd_);
-}
+void Config::Reduire() { Raccourcir(kHauteurReduite); }
 
-void Config::ChangerDpi(int dpi, const RECT* suggere) {
-    if (dpi <= 0 || dpi == dpi_) return;
-    dpi_ = dpi;
-    // The elements take the new font before the old one goes.
-    ObjetGdi police = PoliceMessage(dpi_);
-    Redisposer(hwnd_, kElements, dpi_, static_cast<HFONT>(police.get()));
-    police_ = std::move(police);
-    SIZE taille = TailleExterieure(kLargeur, kHauteur, kStyle, kStyleEx, dpi_);
-    if (reduite_) taille.cy = Pixels(kHauteurReduite, dpi_);
-    PlacerFenetre(hwnd_, taille, suggere);
-    AjusterClient(hwnd_, Pixels(kLargeur, dpi_), reduite_ ? -1 : Pixels(kHauteur, dpi_));
-    Centrer(hwnd_);
-    if (infobulle_ != nullptr) SendMessageW(infobulle_, TTM_SETMAXTIPWIDTH, 0, Pixels(9000, dpi_));
-    InvalidateRect(hwnd_, nullptr, TRUE);
+void Config::OnDpi() {
+    if (infobulle_ != nullptr) SendMessageW(infobulle_, TTM_SETMAXTIPWIDTH, 0, Pixels(kLargeurInfobulle, dpi_));
 }
 
 void Config::CreerInfobulles() {
@@ -188,32 +165,21 @@ void Config::CreerInfobulles() {
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                  reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
     if (infobulle_ == nullptr) return;
-    SendMessageW(infobulle_, TTM_SETMAXTIPWIDTH, 0, Pixels(9000, dpi_));
-    auto ajouter = [this](int id, const wchar_t* texte) {
-        TOOLINFOW ti{};
-        ti.cbSize = sizeof ti;
-        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        ti.hwnd = hwnd_;
-        ti.uId = reinterpret_cast<UINT_PTR>(Element(id));
-        ti.lpszText = const_cast<wchar_t*>(texte);
-        SendMessageW(infobulle_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-    };
-    for (const Infobulle& i : kInfobulles) ajouter(i.id, i.texte);
-    ajouter(kListeScripts, L"");
+    OnDpi();
+    for (const Infobulle& i : kInfobulles) DonnerInfobulle(infobulle_, TTM_ADDTOOLW, hwnd_, Element(i.id), i.texte);
+    // The list's tip shows the selected entry whole.
+    DonnerInfobulle(infobulle_, TTM_ADDTOOLW, hwnd_, Element(kListeScripts), L"");
 }
 
-void Config::Afficher() {
-    ShowWindow(hwnd_, SW_SHOW);
-    SetForegroundWindow(hwnd_);
-}
+void Config::Afficher() { Montrer(); }
 
-void Config::SetSpeech(const std::string& utf8) { SetWindowTextW(Element(kSpeech), Large(utf8).c_str()); }
+void Config::SetSpeech(const std::wstring& texte) { SetWindowTextW(Element(kSpeech), texte.c_str()); }
 
 void Config::AjouterEntree(const std::string& entree) {
     // The list shows the entry; the exact bytes are kept beside it, so that an
     // entry the list cannot show whole is written back unchanged.
     entrees_.push_back(entree);
-    AListe(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DepuisAnsi(entree).c_str()));
+    AListe(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LargeDepuisAnsi(entree).c_str()));
 }
 
 void Config::Retirer() {
@@ -226,59 +192,46 @@ void Config::Retirer() {
 
 void Config::Sauver() {
     if (!listeIllisible_ && EcrireTout(CheminListeBlanche(), entrees_)) hote_->Fermer();
-    MessageBoxW(hwnd_,
-                L"La liste blanche n'a pas pu être enregistrée : le fichier LISTE-BLANCHE.DAT ou son dossier "
-                L"est protégé en écriture, ou utilisé par un autre programme.\r\n\r\n"
-                L"L'ancienne liste est conservée telle quelle.",
-                L" Paramétrages", MB_OK | MB_ICONERROR);
+    MessageBoxW(hwnd_, kMessageListeNonEnregistree, kTitreReglages, MB_OK | MB_ICONERROR);
 }
 
-void Config::OnCommand(int id, int code) {
+void Config::OnClic(int id) {
     switch (id) {
         case kAjouter:
-            if (code == BN_CLICKED) hote_->AfficherSelecteur();
+            hote_->AfficherSelecteur();
             break;
         case kRetirer:
-            // Drawn by its owner, the button tells a second quick click apart
-            // as a double-click: still a click.
-            if (code == BN_CLICKED || code == BN_DOUBLECLICKED) Retirer();
+            Retirer();
             break;
         case kSauver:
-            if (code == BN_CLICKED) Sauver();
+            Sauver();
             break;
         case kDesinstaller:
             // Refused or not, the list is forgotten and the run is over.
-            if (code == BN_CLICKED) {
-                RestaurerEtOublier();
-                hote_->Fermer();
-            }
+            RestaurerEtOublier();
+            hote_->Fermer();
             break;
         case kChangeWSH:
-            if (code == BN_CLICKED) ClicWSH();
-            break;
-        case kListeScripts:
-            if (code == LBN_DBLCLK) Retirer();
-            if (code == LBN_SELCHANGE && infobulle_ != nullptr) {
-                HWND liste = Element(kListeScripts);
-                const LRESULT i = SendMessageW(liste, LB_GETCURSEL, 0, 0);
-                const std::wstring texte =
-                    i == LB_ERR || static_cast<size_t>(i) >= entrees_.size() ? L"" : DepuisAnsi(entrees_[i]);
-                TOOLINFOW ti{};
-                ti.cbSize = sizeof ti;
-                ti.hwnd = hwnd_;
-                ti.uId = reinterpret_cast<UINT_PTR>(liste);
-                ti.lpszText = const_cast<wchar_t*>(texte.c_str());
-                SendMessageW(infobulle_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
-            }
+            ClicWSH();
             break;
         case kLibWord:
         case kLibExcel:
         case kLibAccess:
         case kLibPowerPoint:
         case kLibPublisher:
-            // A quick second click arrives as a double-click: it is one more click.
-            if (code == STN_CLICKED || code == STN_DBLCLK) ClicOffice(id);
+            ClicOffice(id);
             break;
+    }
+}
+
+void Config::OnNotification(int id, int code) {
+    if (id != kListeScripts) return;
+    if (code == LBN_DBLCLK) Retirer();
+    if (code == LBN_SELCHANGE && infobulle_ != nullptr) {
+        const LRESULT i = SendMessageW(Element(kListeScripts), LB_GETCURSEL, 0, 0);
+        const std::wstring texte =
+            i == LB_ERR || static_cast<size_t>(i) >= entrees_.size() ? L"" : LargeDepuisAnsi(entrees_[i]);
+        DonnerInfobulle(infobulle_, TTM_UPDATETIPTEXTW, hwnd_, Element(kListeScripts), texte.c_str());
     }
 }
 
@@ -290,47 +243,22 @@ LRESULT Config::AListe(UINT msg, WPARAM wp, LPARAM lp) {
     return procListe_ != nullptr ? CallWindowProcW(procListe_, liste, msg, wp, lp) : SendMessageW(liste, msg, wp, lp);
 }
 
+// The settings window may be gone, or detached, before its list.
 LRESULT CALLBACK Config::ProcListe(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = reinterpret_cast<Config*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-    if (msg == WM_KEYUP && wp == VK_DELETE && self != nullptr) self->Retirer();
-    return CallWindowProcW(self != nullptr ? self->procListe_ : DefWindowProcW, h, msg, wp, lp);
-}
-
-void Config::Detacher() {
-    hwnd_ = nullptr;
+    if (msg == WM_KEYUP && wp == VK_DELETE)
+        if (Config* self = De(GetParent(h))) self->Retirer();
+    const auto propre = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    return CallWindowProcW(propre != nullptr ? propre : DefWindowProcW, h, msg, wp, lp);
 }
 
 LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-        case WM_COMMAND:
-            OnCommand(LOWORD(wp), HIWORD(wp));
-            return 0;
-        case DM_GETDEFID:
-            return MAKELRESULT(kAjouter, DC_HASDEFID);
-        case WM_DPICHANGED:
-            ChangerDpi(HIWORD(wp), reinterpret_cast<const RECT*>(lp));
-            return 0;
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORLISTBOX:
-            if (HBRUSH b = couleurs_.Peindre(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp)))
-                return reinterpret_cast<LRESULT>(b);
-            break;
-        case WM_DRAWITEM: {
-            const auto& d = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-            if (d.CtlType != ODT_BUTTON) break;
-            DessinerBouton(d, couleurs_.Encre(static_cast<int>(d.CtlID)), couleurs_.Fond(static_cast<int>(d.CtlID)));
-            return TRUE;
-        }
-        case WM_CLOSE:
-            hote_->Fermer();
-    }
+    if (msg == WM_CLOSE) hote_->Fermer();
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 void Config::AppliquerNiveau(int id, const std::optional<AffichageNiveau>& niveau) {
     if (!niveau) return;
-    SetWindowTextW(Element(id), Large(niveau->texte).c_str());
+    SetWindowTextW(Element(id), LargeDepuisUtf8(niveau->texte).c_str());
     couleurs_.Changer(id, kBlanc, niveau->fond);
     InvalidateRect(Element(id), nullptr, TRUE);
 }
@@ -343,9 +271,9 @@ void Config::VersionOffice() {
         if (!texte.empty()) {
             numVersion_ = NumVersionDepuisCurVer(texte);
             if (EstNombre(numVersion_)) {
-                SetWindowTextW(Element(kLibOff), Large(TexteLabelVersion(numVersion_)).c_str());
+                SetWindowTextW(Element(kLibOff), LargeDepuisUtf8(TexteLabelVersion(numVersion_)).c_str());
                 AfficherElement(hwnd_, kElements, kFMacros, true);
-                SetWindowTextW(Element(kDMacros), Large(kTexteInstructionOffice).c_str());
+                SetWindowTextW(Element(kDMacros), kTexteInstructionOffice);
             }
         }
     } else {
@@ -376,7 +304,7 @@ void Config::ClicOffice(int id) {
         const std::string_view application = ApplicationsOffice[i].nom;
         // The refresh shows the level actually written: wait for reg to have
         // written it, but never long.
-        if (const auto suite = SuiteCommandeClic(application, Utf8(TexteFenetre(Element(id)))))
+        if (const auto suite = SuiteCommandeClic(application, Utf8DepuisLarge(TexteFenetre(Element(id)))))
             ExecuterEtAttendre(CheminSysteme("reg.exe"), CommandeChangement(numVersion_, application, *suite),
                                kCache, kAttenteReg);
     }
@@ -384,7 +312,7 @@ void Config::ClicOffice(int id) {
 }
 
 void Config::MontrerEtatWSH(const AffichageWsh& etat) {
-    SetWindowTextW(Element(kEtatWSH), Large(etat.texte).c_str());
+    SetWindowTextW(Element(kEtatWSH), LargeDepuisUtf8(etat.texte).c_str());
     couleurs_.Changer(kEtatWSH, etat.encre, kTransparent);
     InvalidateRect(Element(kEtatWSH), nullptr, TRUE);
 }
@@ -405,7 +333,7 @@ void Config::AfficherEtatWSH() {
 // Driven by what the label says; the label then says what the registry holds,
 // so a reg that could not start or was refused leaves it as it was.
 void Config::ClicWSH() {
-    const AffichageWsh& voulu = ClicWsh(Utf8(TexteFenetre(Element(kEtatWSH))));
+    const AffichageWsh& voulu = ClicWsh(Utf8DepuisLarge(TexteFenetre(Element(kEtatWSH))));
     // Both views on a 64-bit system: the 64-bit host and the 32-bit one.
     for (const std::string& commande : CommandesWsh(voulu.commande, Wow64()))
         ExecuterEtAttendre(CheminSysteme("reg.exe"), commande, kCache, kAttenteReg);

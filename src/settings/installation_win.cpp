@@ -4,16 +4,14 @@
 
 #include <string>
 
+#include "texts/texts.h"
 #include "whitelist/file.h"
 
 namespace veldorin {
 namespace {
 
 void SignalerRefus() {
-    MessageBoxW(nullptr,
-                L"Impossible d'installer car vous n'avez pas exécuté\r\n"
-                L"ce fichu programme en tant qu'Administrateur",
-                L"Hmm.. ça commence bien!", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, kMessageInstallationImpossible, kTitreInstallationImpossible, MB_OK | MB_ICONERROR);
 }
 
 void OublierListe() {

@@ -17,17 +17,16 @@ constexpr std::uint32_t CouleurRgb(std::uint8_t r, std::uint8_t g, std::uint8_t 
 }
 
 struct ApplicationOffice {
-    std::string_view nom;      // also the key under the version's key
-    std::string_view libelle;  // name of the label showing its level
+    std::string_view nom;  // also the key under the version's key
 };
 
 // In refresh order.
 inline constexpr std::array<ApplicationOffice, 5> ApplicationsOffice{{
-    {"Word", "LibWord"},
-    {"Excel", "LibExcel"},
-    {"Access", "LibAccess"},
-    {"PowerPoint", "LibPowerPoint"},
-    {"Publisher", "LibPublisher"},
+    {"Word"},
+    {"Excel"},
+    {"Access"},
+    {"PowerPoint"},
+    {"Publisher"},
 }};
 
 const ApplicationOffice* ApplicationNommee(std::string_view nom);
@@ -82,9 +81,5 @@ inline constexpr std::string_view kSuiteVbaAbsente = " /v VBAWarnings /t REG_DWO
 std::string CleSecurite(std::string_view numVersion, std::string_view application);
 std::string CommandeChangement(std::string_view numVersion, std::string_view application,
                                std::string_view suite);
-
-inline constexpr std::string_view kTexteInstructionOffice =
-    "Cliquer sur les noms des logiciels autant de fois que necessaire afin de sélectionner le "
-    "niveau de sécurité souhaité. Ces renforts s'appliqueront à tous les utilisateurs Windows.";
 
 }  // namespace veldorin

@@ -8,7 +8,6 @@ namespace veldorin {
 
 // "*.js;*.jse;..." from the script types, in their order.
 std::string FiltreScripts();
-inline constexpr char kLibelleScripts[] = "SCRIPTS : { JS | JSE | VBS | VBE | WSH | WSF | SHS | SHB }";
 
 // True when the name matches one of the ';'-separated patterns ('*' and '?'),
 // case-blind.

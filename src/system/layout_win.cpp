@@ -1,7 +1,9 @@
-#include "system/layout.h"
+#include "system/layout_win.h"
 
 #include <string>
 #include <vector>
+
+#include "system/dll_win.h"
 
 namespace veldorin {
 namespace {
@@ -55,22 +57,19 @@ const Element* Trouver(std::span<const Element> table, int id) {
 
 int DpiEcran() {
     using GetDpiForSystemFn = UINT(WINAPI*)();
-    static const auto getDpiForSystem = reinterpret_cast<GetDpiForSystemFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForSystem")));
+    static const auto getDpiForSystem = FonctionSysteme<GetDpiForSystemFn>(L"user32.dll", "GetDpiForSystem");
     if (getDpiForSystem != nullptr) {
         const UINT dpi = getDpiForSystem();
         if (dpi != 0) return static_cast<int>(dpi);
     }
-    HDC ecran = GetDC(nullptr);
-    const int dpi = ecran != nullptr ? GetDeviceCaps(ecran, LOGPIXELSY) : 96;
-    if (ecran != nullptr) ReleaseDC(nullptr, ecran);
+    const DcEcran ecran(GetDC(nullptr));
+    const int dpi = ecran ? GetDeviceCaps(ecran.get(), LOGPIXELSY) : 96;
     return dpi > 0 ? dpi : 96;
 }
 
 int DpiDe(HWND fenetre) {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    static const auto getDpiForWindow = FonctionSysteme<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
     const UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(fenetre) : 0;
     return dpi != 0 ? static_cast<int>(dpi) : DpiEcran();
 }
@@ -146,6 +145,19 @@ HWND ElementDe(HWND fenetre, std::span<const Element> table, int id) {
     return h != nullptr ? GetDlgItem(h, id) : nullptr;
 }
 
+bool EstClic(std::span<const Element> table, int id, int code) {
+    const Element* e = Trouver(table, id);
+    if (e == nullptr) return code == BN_CLICKED;
+    switch (e->genre) {
+        case Genre::Bouton:
+            return code == BN_CLICKED || code == BN_DOUBLECLICKED;
+        case Genre::LabelCliquable:
+            return code == STN_CLICKED || code == STN_DBLCLK;
+        default:
+            return false;
+    }
+}
+
 void Redisposer(HWND fenetre, std::span<const Element> table, int dpi, HFONT police) {
     for (const Element& e : table) {
         HWND h = ElementDe(fenetre, table, e.id);
@@ -212,25 +224,27 @@ void HauteurExterieure(HWND fenetre, int twips, int dpi) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
 void DessinerBouton(const DRAWITEMSTRUCT& d, COLORREF encre, COLORREF fond) {
     HDC dc = d.hDC;
     RECT r = d.rcItem;
     const bool enfonce = (d.itemState & ODS_SELECTED) != 0;
-    const ObjetGdi brosse(CreateSolidBrush(fond == kParDefaut || fond == kTransparent ? GetSysColor(COLOR_BTNFACE)
-                                                                                       : fond));
-    FillRect(dc, &r, static_cast<HBRUSH>(brosse.get()));
+    const Brosse brosse(CreateSolidBrush(fond == kParDefaut || fond == kTransparent ? GetSysColor(COLOR_BTNFACE)
+                                                                                     : fond));
+    FillRect(dc, &r, brosse.get());
     DrawEdge(dc, &r, enfonce ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
 
     RECT texte = r;
     if (enfonce) OffsetRect(&texte, 1, 1);
-    const auto police = reinterpret_cast<HGDIOBJ>(SendMessageW(d.hwndItem, WM_GETFONT, 0, 0));
-    const HGDIOBJ ancienne = police != nullptr ? SelectObject(dc, police) : nullptr;
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, (d.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT)
-                     : encre == kParDefaut        ? GetSysColor(COLOR_BTNTEXT)
-                                                  : encre);
-    DrawTextW(dc, TexteFenetre(d.hwndItem).c_str(), -1, &texte, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (ancienne != nullptr) SelectObject(dc, ancienne);
+    {
+        const Selection police(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(d.hwndItem, WM_GETFONT, 0, 0)));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, (d.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT)
+                         : encre == kParDefaut        ? GetSysColor(COLOR_BTNTEXT)
+                                                      : encre);
+        DrawTextW(dc, TexteFenetre(d.hwndItem).c_str(), -1, &texte, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
 
     if ((d.itemState & ODS_FOCUS) && !(d.itemState & ODS_NOFOCUSRECT)) {
         RECT cadre = r;
@@ -239,21 +253,23 @@ void DessinerBouton(const DRAWITEMSTRUCT& d, COLORREF encre, COLORREF fond) {
     }
 }
 
-ObjetGdi PoliceMessage(int dpi) {
+}  // namespace
+
+Police PoliceMessage(int dpi) {
     NONCLIENTMETRICSW m{};
     m.cbSize = sizeof m;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0)) {
         // The system gives it at its own DPI.
         m.lfMessageFont.lfHeight = MulDiv(m.lfMessageFont.lfHeight, dpi, DpiEcran());
-        return ObjetGdi(CreateFontIndirectW(&m.lfMessageFont));
+        return Police(CreateFontIndirectW(&m.lfMessageFont));
     }
-    return ObjetGdi(CreateFontW(-MulDiv(11, dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                                CLEARTYPE_QUALITY, 0, L"Tahoma"));
+    return Police(CreateFontW(-MulDiv(11, dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                              CLEARTYPE_QUALITY, 0, L"Tahoma"));
 }
 
-ObjetGdi Police(const wchar_t* nom, int dixiemesDePoint, int dpi) {
-    return ObjetGdi(CreateFontW(-MulDiv(dixiemesDePoint, dpi, 720), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
-                                0, CLEARTYPE_QUALITY, 0, nom));
+Police PoliceNommee(const wchar_t* nom, int dixiemesDePoint, int dpi) {
+    return Police(CreateFontW(-MulDiv(dixiemesDePoint, dpi, 720), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
+                              0, CLEARTYPE_QUALITY, 0, nom));
 }
 
 Couleurs::Couleurs(std::span<const Element> table, COLORREF fondFenetre) : fondFenetre_(fondFenetre) {
@@ -262,20 +278,10 @@ Couleurs::Couleurs(std::span<const Element> table, COLORREF fondFenetre) : fondF
 
 void Couleurs::Changer(int id, COLORREF encre, COLORREF fond) { paires_[id] = {encre, fond}; }
 
-COLORREF Couleurs::Encre(int id) const {
-    const auto it = paires_.find(id);
-    return it == paires_.end() ? kParDefaut : it->second.encre;
-}
-
-COLORREF Couleurs::Fond(int id) const {
-    const auto it = paires_.find(id);
-    return it == paires_.end() ? kParDefaut : it->second.fond;
-}
-
-HBRUSH Couleurs::Brosse(COLORREF c) {
+HBRUSH Couleurs::BrosseDe(COLORREF c) {
     auto& b = brosses_[c];
     if (!b) b.reset(CreateSolidBrush(c));
-    return static_cast<HBRUSH>(b.get());
+    return b.get();
 }
 
 HBRUSH Couleurs::Peindre(HWND element, HDC dc) {
@@ -291,32 +297,13 @@ HBRUSH Couleurs::Peindre(HWND element, HDC dc) {
     const COLORREF fond = p.fond == kTransparent ? fondFenetre_ : p.fond;
     SetBkColor(dc, fond);
     if (p.fond == kTransparent) SetBkMode(dc, TRANSPARENT);
-    return Brosse(fond);
+    return BrosseDe(fond);
 }
 
-std::wstring Large(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
-    return w;
-}
-
-std::string Utf8(std::wstring_view texte) {
-    if (texte.empty()) return {};
-    const int n =
-        WideCharToMultiByte(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-std::wstring DepuisAnsi(std::string_view s) {
-    if (s.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
+void Couleurs::DessinerBouton(const DRAWITEMSTRUCT& d) const {
+    const auto it = paires_.find(static_cast<int>(d.CtlID));
+    const Paire p = it == paires_.end() ? Paire{kParDefaut, kParDefaut} : it->second;
+    veldorin::DessinerBouton(d, p.encre, p.fond);
 }
 
 std::wstring TexteFenetre(HWND h) {

@@ -24,17 +24,12 @@ TEST(CouleurRgb, RougeDansLOctetBas) {
     EXPECT_EQ(CouleurRgb(64, 128, 128), kGris);
 }
 
-TEST(ApplicationsOffice, OrdreEtLibelles) {
-    const char* const attendu[][2] = {{"Word", "LibWord"},
-                                      {"Excel", "LibExcel"},
-                                      {"Access", "LibAccess"},
-                                      {"PowerPoint", "LibPowerPoint"},
-                                      {"Publisher", "LibPublisher"}};
+TEST(ApplicationsOffice, OrdreEtNoms) {
+    const char* const attendu[] = {"Word", "Excel", "Access", "PowerPoint", "Publisher"};
     ASSERT_EQ(ApplicationsOffice.size(), std::size(attendu));
     for (size_t i = 0; i < ApplicationsOffice.size(); ++i) {
-        EXPECT_EQ(ApplicationsOffice[i].nom, attendu[i][0]);
-        EXPECT_EQ(ApplicationsOffice[i].libelle, attendu[i][1]);
-        EXPECT_EQ(ApplicationNommee(attendu[i][0]), &ApplicationsOffice[i]);
+        EXPECT_EQ(ApplicationsOffice[i].nom, attendu[i]);
+        EXPECT_EQ(ApplicationNommee(attendu[i]), &ApplicationsOffice[i]);
     }
     EXPECT_EQ(ApplicationNommee("WORD"), nullptr);
     EXPECT_EQ(ApplicationNommee("Outlook"), nullptr);

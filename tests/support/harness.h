@@ -131,6 +131,9 @@ class EtatTypes {
 public:
     EtatTypes();
     ~EtatTypes();
+    // A copy would put the verbs back twice, the second time over a later test's.
+    EtatTypes(const EtatTypes&) = delete;
+    EtatTypes& operator=(const EtatTypes&) = delete;
 
 private:
     std::vector<std::pair<std::string, std::string>> defauts_;  // type, default verb ("" absent)
@@ -145,6 +148,8 @@ class CleVerrouillee {
 public:
     CleVerrouillee(HKEY racine, std::string sousCle, REGSAM permis = 0);
     ~CleVerrouillee();
+    CleVerrouillee(const CleVerrouillee&) = delete;
+    CleVerrouillee& operator=(const CleVerrouillee&) = delete;
 
 private:
     HKEY racine_;
@@ -168,6 +173,8 @@ class ValeurTemporaire {
 public:
     ValeurTemporaire(HKEY racine, std::string sousCle, std::string nom);
     ~ValeurTemporaire();
+    ValeurTemporaire(const ValeurTemporaire&) = delete;
+    ValeurTemporaire& operator=(const ValeurTemporaire&) = delete;
     void Ecrire(DWORD type, const std::string& octets);
     void Effacer();
 

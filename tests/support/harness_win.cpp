@@ -10,6 +10,21 @@
 namespace veldorin::test {
 namespace {
 
+// The key opened with that access; none when it cannot be.
+Cle CleOuverte(HKEY racine, const std::string& sousCle, REGSAM acces) {
+    HKEY h = nullptr;
+    return RegOpenKeyExA(racine, sousCle.c_str(), 0, acces, &h) == ERROR_SUCCESS ? Cle(h) : Cle();
+}
+
+// The key opened or created with that access; none when it cannot be, with the
+// system's answer in `erreur`.
+Cle CleCreee(HKEY racine, const std::string& sousCle, REGSAM acces, LONG* erreur = nullptr) {
+    HKEY h = nullptr;
+    const LONG r = RegCreateKeyExA(racine, sousCle.c_str(), 0, nullptr, 0, acces, nullptr, &h, nullptr);
+    if (erreur != nullptr) *erreur = r;
+    return r == ERROR_SUCCESS ? Cle(h) : Cle();
+}
+
 struct FenetreCherchee {
     DWORD pid;
     const wchar_t* classe;
@@ -107,7 +122,7 @@ Processus Demarrer(const std::string& exe, const std::string& texteCommande, con
         ADD_FAILURE() << "CreateProcess " << exe << " : " << GetLastError();
         return p;
     }
-    CloseHandle(pi.hThread);
+    const Noyau fil(pi.hThread);  // not needed
     p.handle.reset(pi.hProcess);
     p.pid = pi.dwProcessId;
     return p;
@@ -195,24 +210,20 @@ ValeurTemporaire::ValeurTemporaire(HKEY racine, std::string sousCle, std::string
     // The first missing component: the tree the test creates and removes again.
     for (size_t i = 0; i <= sousCle_.size(); ++i) {
         if (i != sousCle_.size() && sousCle_[i] != '\\') continue;
-        HKEY c = nullptr;
-        if (RegOpenKeyExA(racine_, sousCle_.substr(0, i).c_str(), 0, KEY_READ, &c) != ERROR_SUCCESS) {
+        if (!CleOuverte(racine_, sousCle_.substr(0, i), KEY_READ)) {
             creee_ = sousCle_.substr(0, i);
             break;
         }
-        RegCloseKey(c);
     }
-    HKEY cle = nullptr;
-    if (RegOpenKeyExA(racine_, sousCle_.c_str(), 0, KEY_READ, &cle) == ERROR_SUCCESS) {
+    if (const Cle cle = CleOuverte(racine_, sousCle_, KEY_READ)) {
         cleExistait_ = true;
         DWORD taille = 0;
-        if (RegQueryValueExA(cle, nom_.c_str(), nullptr, &type_, nullptr, &taille) == ERROR_SUCCESS) {
+        if (RegQueryValueExA(cle.get(), nom_.c_str(), nullptr, &type_, nullptr, &taille) == ERROR_SUCCESS) {
             ancien_.resize(taille);
-            existait_ = RegQueryValueExA(cle, nom_.c_str(), nullptr, &type_,
+            existait_ = RegQueryValueExA(cle.get(), nom_.c_str(), nullptr, &type_,
                                          reinterpret_cast<BYTE*>(ancien_.data()), &taille) == ERROR_SUCCESS;
             ancien_.resize(taille);
         }
-        RegCloseKey(cle);
     }
 }
 
@@ -229,21 +240,16 @@ ValeurTemporaire::~ValeurTemporaire() {
 }
 
 void ValeurTemporaire::Ecrire(DWORD type, const std::string& octets) {
-    HKEY cle = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(racine_, sousCle_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &cle, nullptr),
-              ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(cle, nom_.c_str(), 0, type, reinterpret_cast<const BYTE*>(octets.data()),
+    LONG erreur = 0;
+    const Cle cle = CleCreee(racine_, sousCle_, KEY_WRITE, &erreur);
+    ASSERT_EQ(erreur, ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(cle.get(), nom_.c_str(), 0, type, reinterpret_cast<const BYTE*>(octets.data()),
                              static_cast<DWORD>(octets.size())),
               ERROR_SUCCESS);
-    RegCloseKey(cle);
 }
 
 void ValeurTemporaire::Effacer() {
-    HKEY cle = nullptr;
-    if (RegOpenKeyExA(racine_, sousCle_.c_str(), 0, KEY_WRITE, &cle) == ERROR_SUCCESS) {
-        RegDeleteValueA(cle, nom_.c_str());
-        RegCloseKey(cle);
-    }
+    if (const Cle cle = CleOuverte(racine_, sousCle_, KEY_WRITE)) RegDeleteValueA(cle.get(), nom_.c_str());
 }
 
 }  // namespace veldorin::test
@@ -494,18 +500,14 @@ std::string DefautDe(HKEY racine, const std::string& sousCle) {
 std::string TexteDe(HKEY racine, const std::string& sousCle, const char* nom) {
     char tampon[1024] = {};
     DWORD taille = sizeof tampon - 1;
-    HKEY cle = nullptr;
-    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_READ, &cle) != ERROR_SUCCESS) return {};
-    const LONG lu = RegQueryValueExA(cle, nom, nullptr, nullptr, reinterpret_cast<BYTE*>(tampon), &taille);
-    RegCloseKey(cle);
+    const Cle cle = CleOuverte(racine, sousCle, KEY_READ);
+    if (!cle) return {};
+    const LONG lu = RegQueryValueExA(cle.get(), nom, nullptr, nullptr, reinterpret_cast<BYTE*>(tampon), &taille);
     return lu == ERROR_SUCCESS ? tampon : std::string();
 }
 
 bool CleExiste(HKEY racine, const std::string& sousCle) {
-    HKEY cle = nullptr;
-    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_READ, &cle) != ERROR_SUCCESS) return false;
-    RegCloseKey(cle);
-    return true;
+    return static_cast<bool>(CleOuverte(racine, sousCle, KEY_READ));
 }
 
 EtatTypes::EtatTypes() {
@@ -524,15 +526,15 @@ EtatTypes::~EtatTypes() {
             RegDeleteTreeA(HKEY_CLASSES_ROOT, shell.c_str());
             continue;
         }
-        HKEY cle = nullptr;
-        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, shell.c_str(), 0, KEY_WRITE, &cle) != ERROR_SUCCESS) continue;
+        const Cle cle = CleOuverte(HKEY_CLASSES_ROOT, shell, KEY_WRITE);
+        if (!cle) continue;
         const std::string& v = defauts_[i].second;
         if (v.empty()) {
-            RegDeleteValueA(cle, "");
+            RegDeleteValueA(cle.get(), "");
         } else {
-            RegSetValueExA(cle, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), static_cast<DWORD>(v.size() + 1));
+            RegSetValueExA(cle.get(), "", 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
+                           static_cast<DWORD>(v.size() + 1));
         }
-        RegCloseKey(cle);
     }
 }
 
@@ -543,9 +545,8 @@ CleVerrouillee::CleVerrouillee(HKEY racine, std::string sousCle, REGSAM permis)
         if (i != sousCle_.size() && sousCle_[i] != '\\') continue;
         if (!CleExiste(racine_, sousCle_.substr(0, i))) creee_ = sousCle_.substr(0, i);
     }
-    HKEY cle = nullptr;
-    if (RegCreateKeyExA(racine_, sousCle_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &cle, nullptr) !=
-        ERROR_SUCCESS) {
+    const Cle cle = CleCreee(racine_, sousCle_, KEY_ALL_ACCESS);
+    if (!cle) {
         ADD_FAILURE() << "cannot create " << sousCle_;
         return;
     }
@@ -561,19 +562,16 @@ CleVerrouillee::CleVerrouillee(HKEY racine, std::string sousCle, REGSAM permis)
         FreeSid(tous);
     }
     SetSecurityDescriptorDacl(&sd, TRUE, reinterpret_cast<ACL*>(acl), FALSE);
-    EXPECT_EQ(RegSetKeySecurity(cle, DACL_SECURITY_INFORMATION, &sd), ERROR_SUCCESS);
-    RegCloseKey(cle);
+    EXPECT_EQ(RegSetKeySecurity(cle.get(), DACL_SECURITY_INFORMATION, &sd), ERROR_SUCCESS);
 }
 
 CleVerrouillee::~CleVerrouillee() {
     // The owner may always rewrite the DACL.
-    HKEY cle = nullptr;
-    if (RegOpenKeyExA(racine_, sousCle_.c_str(), 0, WRITE_DAC, &cle) == ERROR_SUCCESS) {
+    if (const Cle cle = CleOuverte(racine_, sousCle_, WRITE_DAC)) {
         SECURITY_DESCRIPTOR sd;
         InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
         SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE);
-        RegSetKeySecurity(cle, DACL_SECURITY_INFORMATION, &sd);
-        RegCloseKey(cle);
+        RegSetKeySecurity(cle.get(), DACL_SECURITY_INFORMATION, &sd);
     }
     if (!creee_.empty()) RegDeleteTreeA(racine_, creee_.c_str());
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "interception/ids.h"
+#include "texts/texts.h"
 #include "trace.h"
 
 int main() {
@@ -12,7 +13,7 @@ int main() {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = VELDORIN_CLASSE_SPLASH;
     if (!RegisterClassW(&wc)) return 1;
-    HWND h = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, VELDORIN_CLASSE_SPLASH, VELDORIN_TITRE_SPLASH,
+    HWND h = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, VELDORIN_CLASSE_SPLASH, veldorin::kTitreBandeau,
                              WS_POPUP | WS_VISIBLE, 40, 40, 320, 160, nullptr, nullptr, wc.hInstance, nullptr);
     if (h == nullptr) return 1;
     if (SetForegroundWindow(h)) LaisserTrace(nullptr);

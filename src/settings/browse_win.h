@@ -8,27 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "system/layout.h"
+#include "system/fenetre_win.h"
 
 namespace veldorin {
 
 class Config;
 
-class Browse {
+class Browse : public Fenetre<Browse> {
 public:
     // Builds the picker and runs its opening sequence at `cheminRetenu`'s folder.
     static std::unique_ptr<Browse> Ouvrir(HINSTANCE instance, Config& config, const std::string& cheminRetenu);
-    ~Browse();
-    HWND Hwnd() const { return hwnd_; }
 
 private:
+    friend class Fenetre<Browse>;
     explicit Browse(Config& config);
-    template <typename T>
-    friend LRESULT CALLBACK ProcDeFenetre(HWND, UINT, WPARAM, LPARAM);
-    void Attacher(HWND h) { hwnd_ = h; }
-    void Detacher();
+    void OnClic(int id);
+    void OnNotification(int id, int code);
+    void OnDpi();
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
-    void OnCommand(int id, int code);
+    void Ouverture(const std::string& cheminRetenu);
     void RemplirLecteurs();
     bool ChoisirLecteur(const std::string& lecteur);
     // False, with the system's error left in GetLastError, when the folder
@@ -38,17 +36,11 @@ private:
     void LecteurChange();
     void Valider();
     void Fermer();
-    void ChangerDpi(int dpi, const RECT* suggere);
-    void DonnerPolices();
-    HWND Element(int id) const { return GetDlgItem(hwnd_, id); }
 
     Config& config_;
-    HWND hwnd_ = nullptr;
-    int dpi_ = 96;
-    ObjetGdi police_, policeTahoma_;
-    Couleurs couleurs_;
+    Police policeTahoma_;
     std::string dossier_;                // the folder list's folder, trailing backslash kept
-    std::vector<std::string> dossiers_;  // full path of each folder list line
+    std::vector<std::string> dossiers_;  // full path of each folder list line, ANSI
     std::vector<std::string> fichiers_;  // name of each file list line, ANSI
 };
 

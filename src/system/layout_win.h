@@ -7,9 +7,8 @@
 #include <map>
 #include <span>
 #include <string>
-#include <string_view>
 
-#include "system/win_handles_win.h"
+#include "system/gdi_win.h"
 
 namespace veldorin {
 
@@ -50,6 +49,12 @@ bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT 
 // The element's window, wherever it sits under the window.
 HWND ElementDe(HWND fenetre, std::span<const Element> table, int id);
 
+// Whether a notification of an element (WM_COMMAND) is a click on it. A quick
+// second click on an owner-drawn button or a clickable label arrives as a
+// double-click: it is one more click. An id outside the table (IDOK, IDCANCEL
+// from the dialog keys) clicks with BN_CLICKED.
+bool EstClic(std::span<const Element> table, int id, int code);
+
 // Places every element again for another DPI, and gives it the font when there
 // is one (the window moved to a monitor of another scale).
 void Redisposer(HWND fenetre, std::span<const Element> table, int dpi, HFONT police);
@@ -72,14 +77,9 @@ void AjusterClient(HWND fenetre, int cx, int cy);
 // Sets the outer height, in twips, keeping the width.
 void HauteurExterieure(HWND fenetre, int twips, int dpi);
 
-// An owner-drawn button (BS_OWNERDRAW) in the graphical style: its face in its
-// own colour, raised or sunk when pressed, its text centred, and the focus
-// frame when it has the keyboard focus.
-void DessinerBouton(const DRAWITEMSTRUCT& d, COLORREF encre, COLORREF fond);
-
 // The window's font: the system's message font, at that DPI.
-ObjetGdi PoliceMessage(int dpi);
-ObjetGdi Police(const wchar_t* nom, int dixiemesDePoint, int dpi);
+Police PoliceMessage(int dpi);
+Police PoliceNommee(const wchar_t* nom, int dixiemesDePoint, int dpi);
 
 // Colours of the elements, changeable while the window lives, and the answer to
 // WM_CTLCOLOR* messages.
@@ -87,27 +87,23 @@ class Couleurs {
 public:
     Couleurs(std::span<const Element> table, COLORREF fondFenetre);
     void Changer(int id, COLORREF encre, COLORREF fond);
-    COLORREF Encre(int id) const;
-    COLORREF Fond(int id) const;
     // Null when the system's colours apply.
     HBRUSH Peindre(HWND element, HDC dc);
-    HBRUSH BrosseFenetre() { return Brosse(fondFenetre_); }
+    // An owner-drawn button (BS_OWNERDRAW) in the graphical style: its face in
+    // its element's colour, raised or sunk when pressed, its text centred, and
+    // the focus frame when it has the keyboard focus.
+    void DessinerBouton(const DRAWITEMSTRUCT& d) const;
 
 private:
-    HBRUSH Brosse(COLORREF c);
+    HBRUSH BrosseDe(COLORREF c);
     struct Paire {
         COLORREF encre, fond;
     };
     std::map<int, Paire> paires_;
-    std::map<COLORREF, ObjetGdi> brosses_;
+    std::map<COLORREF, Brosse> brosses_;
     COLORREF fondFenetre_;
 };
 
-// The text of a window as UTF-8 and back, for texts kept in the portable code.
-std::wstring Large(std::string_view utf8);
-std::string Utf8(std::wstring_view texte);
 std::wstring TexteFenetre(HWND h);
-// Text in the ANSI code page, as the whitelist file and the file system give it.
-std::wstring DepuisAnsi(std::string_view ansi);
 
 }  // namespace veldorin

@@ -1,25 +1,26 @@
-// The banner: created hidden at start-up, shown over everything when a script is
-// blocked, and the holder of the run's intercepted path and first-run marker.
+// The banner: created hidden when first needed, shown over everything when a
+// script is blocked. Its hidden Tips label holds the run's first-run marker.
 #pragma once
 
 #include <windows.h>
 
 #include <memory>
-#include <string>
 
+#include "system/fenetre_win.h"
 #include "system/win_handles_win.h"
 
 namespace veldorin {
 
 class HoteSplash;
 
-class Splash {
+// What the Tips label holds on a first run.
+inline constexpr wchar_t kMarquePremierLancement[] = L"!";
+
+class Splash : public Fenetre<Splash> {
 public:
     // Null when the window cannot be created.
     static std::unique_ptr<Splash> Creer(HINSTANCE instance, HoteSplash& hote);
-    ~Splash();
 
-    HWND Hwnd() const { return hwnd_; }
     void Afficher();
     void DemarrerTheForce();
     void ArreterTheForce();
@@ -28,25 +29,20 @@ public:
     bool PremierLancement() const;
 
 private:
-    Splash() = default;
-    template <typename T>
-    friend LRESULT CALLBACK ProcDeFenetre(HWND, UINT, WPARAM, LPARAM);
-    void Attacher(HWND h) { hwnd_ = h; }
-    void Detacher();
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    friend class Fenetre<Splash>;
+    explicit Splash(HoteSplash& hote);
     void OnTimer();
-    void OnDrawItem(const DRAWITEMSTRUCT& d);
-    void ChangerDpi(int dpi);
+    bool OnDessin(const DRAWITEMSTRUCT& d);
+    void OnFin();
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
 
     HoteSplash* hote_ = nullptr;
-    HWND hwnd_ = nullptr;
-    int dpi_ = 96;
     // The last foreground window found to be another VELDORIN banner, and its
     // process, held open so that its id names no other process meanwhile.
     HWND autreBanniere_ = nullptr;
     DWORD autrePid_ = 0;
     Noyau autreProcessus_;
-    ObjetGdi image_;  // decoded when first shown: most runs never show it
+    ImageBitmap image_;  // decoded when first shown: most runs never show it
 };
 
 }  // namespace veldorin

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "system/layout.h"
+#include "system/fenetre_win.h"
 
 namespace veldorin {
 
@@ -17,34 +17,29 @@ struct AffichageNiveau;
 struct AffichageWsh;
 class HoteConfig;
 
-class Config {
+class Config : public Fenetre<Config> {
 public:
     // Builds the window and runs its load sequence (which may end the program on
     // a first run without rights). Null when the window cannot be created.
     static std::unique_ptr<Config> Construire(HINSTANCE instance, HWND proprietaire, HoteConfig& hote);
-    ~Config();
 
-    HWND Hwnd() const { return hwnd_; }
     void Afficher();
-    void SetSpeech(const std::string& utf8);
+    void SetSpeech(const std::wstring& texte);
     // Appends an entry (ANSI bytes, as in the file) to the list.
     void AjouterEntree(const std::string& entree);
     // A message for the whitelist's list box, past its subclasses.
     LRESULT AListe(UINT msg, WPARAM wp, LPARAM lp);
 
 private:
-    Config();
+    friend class Fenetre<Config>;
+    explicit Config(HoteConfig& hote);
     static LRESULT CALLBACK ProcListe(HWND, UINT, WPARAM, LPARAM);
-    template <typename T>
-    friend LRESULT CALLBACK ProcDeFenetre(HWND, UINT, WPARAM, LPARAM);
-    void Attacher(HWND h) { hwnd_ = h; }
-    void Detacher();
+    void OnClic(int id);
+    void OnNotification(int id, int code);
+    void OnDpi();
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
-    void OnCommand(int id, int code);
     void Charger();
     void Reduire();
-    // Lays the window out again for the DPI of the monitor it is on.
-    void ChangerDpi(int dpi, const RECT* suggere);
     void CreerInfobulles();
     void Retirer();
     void Sauver();
@@ -54,16 +49,10 @@ private:
     void ClicWSH();
     void AppliquerNiveau(int id, const std::optional<AffichageNiveau>& niveau);
     void MontrerEtatWSH(const AffichageWsh& etat);
-    HWND Element(int id) const { return GetDlgItem(hwnd_, id); }
 
     HoteConfig* hote_ = nullptr;
-    HWND hwnd_ = nullptr;
     HWND infobulle_ = nullptr;
     WNDPROC procListe_ = nullptr;
-    int dpi_ = 96;
-    bool reduite_ = false;  // shortened to its upper part
-    ObjetGdi police_;
-    Couleurs couleurs_;
     std::vector<std::string> entrees_;  // the list's entries, byte for byte
     // The list was there but could not be read: saving would lose it.
     bool listeIllisible_ = false;

@@ -1,0 +1,31 @@
+#include "system/texte_win.h"
+
+#include <windows.h>
+
+namespace veldorin {
+namespace {
+
+std::wstring Large(UINT page, std::string_view s) {
+    if (s.empty()) return {};
+    const int n = MultiByteToWideChar(page, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(page, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
+std::string Etroit(UINT page, std::wstring_view w) {
+    if (w.empty()) return {};
+    const int n = WideCharToMultiByte(page, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(page, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+}  // namespace
+
+std::wstring LargeDepuisUtf8(std::string_view utf8) { return Large(CP_UTF8, utf8); }
+std::string Utf8DepuisLarge(std::wstring_view texte) { return Etroit(CP_UTF8, texte); }
+std::wstring LargeDepuisAnsi(std::string_view ansi) { return Large(CP_ACP, ansi); }
+std::string AnsiDepuisLarge(std::wstring_view texte) { return Etroit(CP_ACP, texte); }
+
+}  // namespace veldorin

@@ -1,0 +1,51 @@
+// Every text the program's windows and message boxes show, by window, wide as
+// the system's W functions take them. Any folder may include this file; it
+// includes nothing of the program's. The elements' own labels stay in their
+// windows' tables, and the words the portable tables reckon with (Office
+// versions and levels, the script host's states) stay in those tables.
+#pragma once
+
+#include <string>
+
+namespace veldorin {
+
+// The banner: its window's name, never shown (it has no caption).
+inline constexpr wchar_t kTitreBandeau[] = L" VELDORIN ANTI-SCRIPT";
+
+// The settings window.
+inline constexpr wchar_t kTitreReglages[] = L" Paramétrages";
+
+inline const std::wstring kCorpsIntroduction =
+    L"VELDORIN est un petit utilitaire en français qui vise à limiter les exécutions accidentelles "
+    L"de scripts. \r\n\r\n\r\n"
+    L"Les scripts sont tous bloqués donc si vous souhaitez en autoriser "
+    L"vous devrez utiliser la liste blanche.\r\n\r\n"
+    L"Attention : ce programme ne remplace pas l'antivirus.";
+inline const std::wstring kTexteBienvenue = L"Bienvenue !\r\n\r\n" + kCorpsIntroduction;
+inline const std::wstring kTexteIntroduction = L"\r\n\r\n" + kCorpsIntroduction;
+
+inline constexpr wchar_t kTexteInstructionOffice[] =
+    L"Cliquer sur les noms des logiciels autant de fois que necessaire afin de sélectionner le "
+    L"niveau de sécurité souhaité. Ces renforts s'appliqueront à tous les utilisateurs Windows.";
+
+inline constexpr wchar_t kInfobulleAjouter[] = L" AJOUTER ";
+inline constexpr wchar_t kInfobulleRetirer[] = L" RETIRER ";
+inline constexpr wchar_t kInfobulleSauver[] = L" ENREGISTRER LA LISTE ";
+inline constexpr wchar_t kInfobulleDesinstaller[] = L" RESTAURER LES PARAMETRES D'ORIGINE ";
+
+inline constexpr wchar_t kMessageListeNonEnregistree[] =
+    L"La liste blanche n'a pas pu être enregistrée : le fichier LISTE-BLANCHE.DAT ou son dossier "
+    L"est protégé en écriture, ou utilisé par un autre programme.\r\n\r\n"
+    L"L'ancienne liste est conservée telle quelle.";
+
+// The script picker.
+inline constexpr wchar_t kTitreSelecteur[] = L"Sélectionner le script à mettre en liste blanche";
+inline constexpr wchar_t kLibelleScripts[] = L"SCRIPTS : { JS | JSE | VBS | VBE | WSH | WSF | SHS | SHB }";
+
+// The message box of a hook installation that failed.
+inline constexpr wchar_t kMessageInstallationImpossible[] =
+    L"Impossible d'installer car vous n'avez pas exécuté\r\n"
+    L"ce fichu programme en tant qu'Administrateur";
+inline constexpr wchar_t kTitreInstallationImpossible[] = L"Hmm.. ça commence bien!";
+
+}  // namespace veldorin
