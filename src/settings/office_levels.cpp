@@ -149,13 +149,17 @@ std::optional<std::string_view> SuiteCommandeClic(std::string_view application,
     return std::nullopt;
 }
 
-std::string CleSecurite(std::string_view numVersion, std::string_view application) {
-    std::string cle = "SOFTWARE\\Microsoft\\Office\\";
+std::string CleSecuriteSous(std::string_view base, std::string_view numVersion, std::string_view application) {
+    std::string cle(base);
     cle += numVersion;
     cle += ".0\\";
     cle += application;
     cle += "\\Security";
     return cle;
+}
+
+std::string CleSecurite(std::string_view numVersion, std::string_view application) {
+    return CleSecuriteSous("SOFTWARE\\Microsoft\\Office\\", numVersion, application);
 }
 
 std::string CommandeChangement(std::string_view numVersion, std::string_view application,

@@ -77,6 +77,8 @@ std::optional<std::string_view> SuiteCommandeClic(std::string_view application,
 // Written when VBAWarnings does not exist.
 inline constexpr std::string_view kSuiteVbaAbsente = " /v VBAWarnings /t REG_DWORD /d 5 /f";
 
+// base + "<n>.0\<application>\Security".
+std::string CleSecuriteSous(std::string_view base, std::string_view numVersion, std::string_view application);
 // Under HKEY_CURRENT_USER.
 std::string CleSecurite(std::string_view numVersion, std::string_view application);
 std::string CommandeChangement(std::string_view numVersion, std::string_view application,

@@ -30,12 +30,7 @@ std::array<Place, 3> Places(std::string_view numVersion, std::string_view applic
 }  // namespace
 
 std::string CleStrategieSecurite(std::string_view numVersion, std::string_view application) {
-    std::string cle = "Software\\Policies\\Microsoft\\Office\\";
-    cle += numVersion;
-    cle += ".0\\";
-    cle += application;
-    cle += "\\Security";
-    return cle;
+    return CleSecuriteSous("Software\\Policies\\Microsoft\\Office\\", numVersion, application);
 }
 
 NiveauApplique NiveauOfficeApplique(std::string_view numVersion, std::string_view application,

@@ -5,17 +5,9 @@
 
 #include <windows.h>
 
-#include "system/unique_handle.h"
+#include "system/win_handles_win.h"
 
 namespace veldorin {
-
-struct BibliothequeTraits {
-    using Type = HMODULE;
-    static HMODULE Invalid() { return nullptr; }
-    static void Close(HMODULE h) { FreeLibrary(h); }
-};
-// A loaded DLL, freed with its owner.
-using Bibliotheque = UniqueHandle<BibliothequeTraits>;
 
 // Empty when the system folder has no such DLL.
 inline Bibliotheque ChargerSysteme(const wchar_t* dll) {

@@ -1,4 +1,4 @@
-// Owners for the Win32 handles the program uses.
+// Owners for the Win32 handles the program uses (GDI objects: gdi_win.h).
 #pragma once
 
 #include <windows.h>
@@ -22,15 +22,16 @@ struct NoyauTraits {  // process and thread handles: null when absent
     static HANDLE Invalid() { return nullptr; }
     static void Close(HANDLE h) { CloseHandle(h); }
 };
-struct GdiTraits {
-    using Type = HGDIOBJ;
-    static HGDIOBJ Invalid() { return nullptr; }
-    static void Close(HGDIOBJ h) { DeleteObject(h); }
+struct BibliothequeTraits {
+    using Type = HMODULE;
+    static HMODULE Invalid() { return nullptr; }
+    static void Close(HMODULE h) { FreeLibrary(h); }
 };
 
 using Cle = UniqueHandle<CleTraits>;
 using Fichier = UniqueHandle<FichierTraits>;
 using Noyau = UniqueHandle<NoyauTraits>;
-using ObjetGdi = UniqueHandle<GdiTraits>;
+// A loaded DLL, freed with its owner.
+using Bibliotheque = UniqueHandle<BibliothequeTraits>;
 
 }  // namespace veldorin
