@@ -156,6 +156,7 @@ std::string LigneJournal(const Enregistrement& e) {
     return ligne;
 }
 
+// Long only by its flat switch, one case a column.
 std::optional<Enregistrement> LireLigne(std::string_view ligne) {
     std::array<std::string_view, ColonnesJournal.size()> champs;
     std::size_t n = 0;

@@ -230,14 +230,12 @@ struct Resolution {
     std::optional<Suppression> decisive;  // the user's key that sends the type where it goes
 };
 
-Resolution Resoudre(const Lecture& l, const Programme& p, std::string_view extension) {
-    Resolution res;
-    EtatType& e = res.etat;
-    e.extension = std::string(extension);
-    const std::string cleExt = std::string(kCleClasses) + e.extension;
-
-    // Where the class comes from, first one wins: the user's "always open
-    // with", the user's class key, the machine's.
+// The type's class and where it comes from, first one wins: the user's
+// "always open with", the user's class key, the machine's. Records in `res`
+// the user's key that decides, when there is one.
+std::string ClasseDuType(const Lecture& l, Resolution& res, std::string& cleSource) {
+    const std::string& extension = res.etat.extension;
+    const std::string cleExt = std::string(kCleClasses) + extension;
     struct Source {
         std::string classe;
         Racine racine;
@@ -245,7 +243,7 @@ Resolution Resoudre(const Lecture& l, const Programme& p, std::string_view exten
         Suppression suppression;
     };
     std::vector<Source> sources;
-    const std::string cleChoix = std::string(kCleFileExts) + e.extension + "\\UserChoice";
+    const std::string cleChoix = std::string(kCleFileExts) + extension + "\\UserChoice";
     if (auto v = l.Lire(kU, cleChoix, "ProgId")) {
         // Windows passes over a choice it cannot read.
         if (auto t = TexteDe(*v); t && !t->empty())
@@ -260,7 +258,7 @@ Resolution Resoudre(const Lecture& l, const Programme& p, std::string_view exten
     }
 
     std::string classe;
-    std::string cleSource = CheminAffiche(kM, cleExt);
+    cleSource = CheminAffiche(kM, cleExt);
     if (!sources.empty()) {
         classe = sources.front().classe;
         cleSource = CheminAffiche(sources.front().racine, sources.front().cle);
@@ -269,17 +267,13 @@ Resolution Resoudre(const Lecture& l, const Programme& p, std::string_view exten
             res.decisive = sources.front().suppression;
     }
     // Without a class, the extension's key may hold verbs of its own.
-    if (classe.empty() && !l.SousClesFusion(cleExt + "\\Shell").empty()) classe = e.extension;
-    e.classe = classe;
-    if (classe.empty()) {
-        e.motif = Motif::SansAssociation;
-        e.protection = Protection::OuvertSansExecution;
-        e.cleDecisive = cleSource;
-        res.decisive.reset();
-        return res;
-    }
+    if (classe.empty() && !l.SousClesFusion(cleExt + "\\Shell").empty()) classe = extension;
+    return classe;
+}
 
-    // CurVer: the class's current version, when that class exists.
+// CurVer: the class's current version, when that class exists; a bounded
+// chain, a loop stops it.
+std::string SuivreCurVer(const Lecture& l, Resolution& res, std::string classe) {
     std::vector<std::string> vues{classe};
     for (int saut = 0; saut < kSautsCurVer; ++saut) {
         const std::string cleCurVer = std::string(kCleClasses) + classe + "\\CurVer";
@@ -297,8 +291,49 @@ Resolution Resoudre(const Lecture& l, const Programme& p, std::string_view exten
         classe = *suivante;
         vues.push_back(classe);
     }
-    e.classe = classe;
+    return classe;
+}
 
+// Nothing runs on a double-click: the type opens without running anything.
+Resolution SansAssociation(Resolution res, std::string cle) {
+    res.etat.motif = Motif::SansAssociation;
+    res.etat.protection = Protection::OuvertSansExecution;
+    res.etat.cleDecisive = std::move(cle);
+    res.decisive.reset();
+    return res;
+}
+
+// What the command's program is decides the state.
+void Conclure(Resolution& res, const Programme& p, const Lecture& l) {
+    EtatType& e = res.etat;
+    e.motif = Classer(e.programme, p, l);
+    switch (e.motif) {
+        case Motif::Programme:
+            e.protection = Protection::Protege;
+            res.decisive.reset();
+            break;
+        case Motif::Ouvreur:
+        case Motif::SansAssociation:
+            e.protection = Protection::OuvertSansExecution;
+            res.decisive.reset();
+            break;
+        default:
+            e.protection = res.decisive ? Protection::Contourne : Protection::NonInstalle;
+            if (res.decisive) e.cleDecisive = CheminAffiche(kU, res.decisive->cle);
+            break;
+    }
+}
+
+Resolution Resoudre(const Lecture& l, const Programme& p, std::string_view extension) {
+    Resolution res;
+    EtatType& e = res.etat;
+    e.extension = std::string(extension);
+    std::string cleSource;
+    std::string classe = ClasseDuType(l, res, cleSource);
+    e.classe = classe;
+    if (classe.empty()) return SansAssociation(std::move(res), cleSource);
+    classe = SuivreCurVer(l, res, classe);
+    e.classe = classe;
     const std::string cleShell = std::string(kCleClasses) + classe + "\\Shell";
     const std::vector<std::string> verbes = l.SousClesFusion(cleShell);
     const auto liste = l.LireFusion(cleShell, "");
@@ -338,33 +373,14 @@ Resolution Resoudre(const Lecture& l, const Programme& p, std::string_view exten
         e.cleDecisive = cleSource;
     } else if (!verbe) {
         // A class with no verb at all: a double-click opens nothing.
-        e.motif = Motif::SansAssociation;
-        e.protection = Protection::OuvertSansExecution;
-        e.cleDecisive = CheminAffiche(l.Existe(kU, cleShell) ? kU : kM, cleShell);
-        res.decisive.reset();
-        return res;
+        return SansAssociation(std::move(res), CheminAffiche(l.Existe(kU, cleShell) ? kU : kM, cleShell));
     } else {
         e.cleDecisive = CheminAffiche(l.Existe(kU, cleCommande) ? kU : kM, cleCommande);
     }
 
     e.programme = PartieProgramme(texte, p.chemin);
     e.commandeExacte = !p.commande.empty() && Egaux(texte, p.commande);
-    e.motif = Classer(e.programme, p, l);
-    switch (e.motif) {
-        case Motif::Programme:
-            e.protection = Protection::Protege;
-            res.decisive.reset();
-            break;
-        case Motif::Ouvreur:
-        case Motif::SansAssociation:
-            e.protection = Protection::OuvertSansExecution;
-            res.decisive.reset();
-            break;
-        default:
-            e.protection = res.decisive ? Protection::Contourne : Protection::NonInstalle;
-            if (res.decisive) e.cleDecisive = CheminAffiche(kU, res.decisive->cle);
-            break;
-    }
+    Conclure(res, p, l);
     return res;
 }
 
