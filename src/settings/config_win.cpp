@@ -128,7 +128,8 @@ std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire
 void Config::Charger() {
     hote_->ArreterTheForce();
 
-    if (MushiMushi()) {
+    droits_ = MushiMushi();
+    if (droits_) {
         ShowWindow(Element(kBtnRouge), SW_SHOWNA);
         EnableWindow(Element(kDesinstaller), TRUE);
         EnableWindow(Element(kChangeWSH), TRUE);
@@ -302,7 +303,7 @@ void Config::VersionOffice() {
                 AfficherElement(hwnd_, kElements, kFMacros, true);
                 SetWindowTextW(Element(kDMacros), kTexteInstructionOffice);
                 // HKEY_CURRENT_USER is the elevating account's, not the desktop user's.
-                if (AutreCompteQueLeBureau().value_or(false)) ShowWindow(Element(kAutreCompte), SW_SHOWNA);
+                if (droits_ && AutreCompteQueLeBureau().value_or(false)) ShowWindow(Element(kAutreCompte), SW_SHOWNA);
             }
         }
     } else {

@@ -58,6 +58,7 @@ private:
     std::vector<std::string> chargees_;  // as the file gave them: what is saved
     // The list was there but could not be read: saving would lose it.
     bool listeIllisible_ = false;
+    bool droits_ = false;  // the rights probe's answer
     std::string numVersion_;
 };
 

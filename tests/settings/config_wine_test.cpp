@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <string>
 
 #include "interception/ids.h"
 #include "settings/ids.h"
@@ -394,6 +395,10 @@ TEST_F(Reglages, SansDroitsDitPourquoiEtProposeDeRelancer) {
         SCOPED_TRACE(dpi);
         SendMessageW(config_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
         VerifierPlaceLibre(config_, {kDroits, kRelancer});
+        if (dpi != depart) {
+            Repeindre(config_);
+            Capturer(config_, "reglages-relancer-dpi-" + std::to_string(dpi));
+        }
     }
     VerifierCibles(config_, {
                                 {"Droits", kDroits, Role::Decor},
