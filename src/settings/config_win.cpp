@@ -246,7 +246,7 @@ void Config::Relancer() {
     if (entrees_ != chargees_ &&
         MessageBoxW(hwnd_, kQuestionModificationsPerdues, kTitreReglages, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    const DWORD erreur = RelancerEnAdministrateur();
+    const DWORD erreur = RelancerEnAdministrateur(hwnd_);
     if (erreur == ERROR_SUCCESS) hote_->Fermer();
     // Refused at the prompt: the user chose to stay as is.
     if (erreur != ERROR_CANCELLED) MessageBoxW(hwnd_, kMessageRelanceImpossible, kTitreReglages, MB_OK | MB_ICONERROR);

@@ -40,7 +40,7 @@ std::vector<BYTE> UtilisateurDe(HANDLE processus) {
 
 }  // namespace
 
-DWORD RelancerEnAdministrateur() {
+DWORD RelancerEnAdministrateur(HWND fenetre) {
     using Fn = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
     // shell32 is big and only this click needs it.
     const auto executer = FonctionSysteme<Fn>(L"shell32.dll", "ShellExecuteExW");
@@ -52,6 +52,7 @@ DWORD RelancerEnAdministrateur() {
     // No asynchronous start: the process exists, or the call failed, before
     // this returns.
     sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    sei.hwnd = fenetre;
     sei.lpVerb = L"runas";
     sei.lpFile = programme.c_str();
     sei.nShow = SW_SHOWNORMAL;

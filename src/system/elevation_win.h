@@ -10,8 +10,9 @@ namespace veldorin {
 
 // Starts this program again, without argument, through the elevation prompt
 // ("runas"). ERROR_SUCCESS once the new process has started; else the error:
-// ERROR_CANCELLED when the user refused the prompt.
-DWORD RelancerEnAdministrateur();
+// ERROR_CANCELLED when the user refused the prompt. The prompt belongs to
+// `fenetre`.
+DWORD RelancerEnAdministrateur(HWND fenetre);
 
 // Whether the two processes run under the same account (the user of their
 // tokens). Nothing when either token cannot be read.

@@ -509,26 +509,35 @@ TEST_F(Reglages, ListeRevenueCommeChargeeRelanceSansQuestion) {
 }
 
 TEST_F(Reglages, AvecDroitsNiLigneNiBouton) {
-    // Office found: the whole window.
     ValeurTemporaire curVer(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "");
-    curVer.Ecrire(REG_SZ, std::string("Excel.Application.12", 21));
     EcrireFichier(inst_.liste, "");
-    ASSERT_NE(Ouvrir(), nullptr);
-    ASSERT_TRUE(IsWindowVisible(El(kFMacros)));
-    EXPECT_FALSE(IsWindowVisible(El(kDroits)));
-    EXPECT_FALSE(IsWindowVisible(El(kRelancer)));
-    // The same account as the desktop's shell under Wine: no warning.
-    EXPECT_FALSE(IsWindowVisible(El(kAutreCompte)));
-    EXPECT_TRUE(IsWindowVisible(El(kDesinstaller)));
-    // Where the line would go for another account: free at both scales.
-    const int depart = DpiDuBureau();
-    for (const int dpi : {depart, depart * 3 / 2, depart}) {
-        SCOPED_TRACE(dpi);
-        SendMessageW(config_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
-        VerifierPlaceLibre(config_, {kAutreCompte});
+    for (const bool office : {true, false}) {
+        SCOPED_TRACE(office ? "Office found: the whole window" : "no Office: the shortened window");
+        if (office) {
+            curVer.Ecrire(REG_SZ, std::string("Excel.Application.12", 21));
+        } else {
+            curVer.Effacer();
+            RegDeleteKeyA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer");
+        }
+        ASSERT_NE(Ouvrir(), nullptr);
+        EXPECT_EQ(IsWindowVisible(El(kFMacros)) != FALSE, office);
+        EXPECT_FALSE(IsWindowVisible(El(kDroits)));
+        EXPECT_FALSE(IsWindowVisible(El(kRelancer)));
+        // The same account as the desktop's shell under Wine: no warning.
+        EXPECT_FALSE(IsWindowVisible(El(kAutreCompte)));
+        EXPECT_TRUE(IsWindowVisible(El(kBtnRouge)));
+        if (office) {
+            // Where the line would go for another account: free at both scales.
+            const int depart = DpiDuBureau();
+            for (const int dpi : {depart, depart * 3 / 2, depart}) {
+                SCOPED_TRACE(dpi);
+                SendMessageW(config_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
+                VerifierPlaceLibre(config_, {kAutreCompte});
+            }
+        }
+        PostMessageW(config_, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(Fini());
     }
-    PostMessageW(config_, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(Fini());
     RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
 }
 
