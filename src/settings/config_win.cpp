@@ -12,6 +12,7 @@
 #include "settings/office_levels.h"
 #include "settings/wsh_state.h"
 #include "system/dll_win.h"
+#include "system/elevation_win.h"
 #include "system/hooks.h"
 #include "system/process_win.h"
 #include "system/registry_win.h"
@@ -31,7 +32,7 @@ constexpr DWORD kCentre = SS_CENTER;
 constexpr DWORD kLibelleOffice = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_VISIBLE;
 
 // The window's elements; those of a frame are placed relative to it.
-constexpr std::array<Element, 19> kElements{{
+constexpr std::array<Element, 22> kElements{{
     {kSpeech, Genre::Label, 0, 240, 120, 4215, 2055, L"", kCentre | WS_VISIBLE, kNoir, kTransparent},
     {kBtnRouge, Genre::Label, 0, 1560, 2280, 1695, 615, L"", WS_BORDER | WS_CLIPSIBLINGS, kParDefaut, kRouge},
     {kDesinstaller, Genre::Bouton, 0, 1680, 2400, 1455, 375, L"DESINSTALLER", WS_DISABLED | WS_VISIBLE},
@@ -52,6 +53,12 @@ constexpr std::array<Element, 19> kElements{{
     {kLibPowerPoint, Genre::LabelCliquable, kFMacros, 2040, 1200, 1815, 255, L"POWERPOINT", kLibelleOffice, kBlanc, kGrisFonce},
     {kLibPublisher, Genre::LabelCliquable, kFMacros, 1200, 1440, 1815, 255, L"PUBLISHER", kLibelleOffice, kBlanc, kGrisFonce},
     {kDMacros, Genre::Label, 0, 720, 3600, 3375, 1215, L"", kCentre | WS_VISIBLE, kBleuNuit, kTransparent},
+    // Without rights: on either side of DESINSTALLER, where the red frame
+    // would be, above the cut of the shortened window.
+    {kDroits, Genre::Label, 0, 3195, 2220, 1425, 660, kTexteDroitsRequis, kCentre, kBleuNuit, kTransparent},
+    {kRelancer, Genre::Bouton, 0, 105, 2250, 1515, 600, L"Relancer en administrateur", BS_MULTILINE},
+    // Elevated with another account: between the red frame and the instructions.
+    {kAutreCompte, Genre::Label, 0, 240, 2955, 4215, 585, kTexteAutreCompte, kCentre, kRouge, kTransparent},
 }};
 
 // Owned by the banner: kept out of the taskbar, and above the banner when both
@@ -121,7 +128,8 @@ std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire
 void Config::Charger() {
     hote_->ArreterTheForce();
 
-    if (MushiMushi()) {
+    droits_ = MushiMushi();
+    if (droits_) {
         ShowWindow(Element(kBtnRouge), SW_SHOWNA);
         EnableWindow(Element(kDesinstaller), TRUE);
         EnableWindow(Element(kChangeWSH), TRUE);
@@ -130,6 +138,10 @@ void Config::Charger() {
         EnableWindow(Element(kDesinstaller), FALSE);
         EnableWindow(Element(kChangeWSH), FALSE);
         Reduire();
+        // Says why, and offers the way round.
+        SendMessageW(Element(kRelancer), BCM_SETSHIELD, 0, TRUE);
+        ShowWindow(Element(kDroits), SW_SHOWNA);
+        ShowWindow(Element(kRelancer), SW_SHOWNA);
     }
     CreerInfobulles();
     SetSpeech(kTexteIntroduction);
@@ -150,6 +162,7 @@ void Config::Charger() {
     } else {
         listeIllisible_ = CheminOccupe(liste);
     }
+    chargees_ = entrees_;
     VersionOffice();
 }
 
@@ -214,6 +227,9 @@ void Config::OnClic(int id) {
         case kChangeWSH:
             ClicWSH();
             break;
+        case kRelancer:
+            Relancer();
+            break;
         case kLibWord:
         case kLibExcel:
         case kLibAccess:
@@ -222,6 +238,18 @@ void Config::OnClic(int id) {
             ClicOffice(id);
             break;
     }
+}
+
+// The new process opens its own window from the file: edits not saved here
+// would be lost, so they are dropped only when the user says so.
+void Config::Relancer() {
+    if (entrees_ != chargees_ &&
+        MessageBoxW(hwnd_, kQuestionModificationsPerdues, kTitreReglages, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const DWORD erreur = RelancerEnAdministrateur(hwnd_);
+    if (erreur == ERROR_SUCCESS) hote_->Fermer();
+    // Refused at the prompt: the user chose to stay as is.
+    if (erreur != ERROR_CANCELLED) MessageBoxW(hwnd_, kMessageRelanceImpossible, kTitreReglages, MB_OK | MB_ICONERROR);
 }
 
 void Config::OnNotification(int id, int code) {
@@ -274,6 +302,8 @@ void Config::VersionOffice() {
                 SetWindowTextW(Element(kLibOff), LargeDepuisUtf8(TexteLabelVersion(numVersion_)).c_str());
                 AfficherElement(hwnd_, kElements, kFMacros, true);
                 SetWindowTextW(Element(kDMacros), kTexteInstructionOffice);
+                // HKEY_CURRENT_USER is the elevating account's, not the desktop user's.
+                if (droits_ && AutreCompteQueLeBureau().value_or(false)) ShowWindow(Element(kAutreCompte), SW_SHOWNA);
             }
         }
     } else {

@@ -47,6 +47,7 @@ private:
     void AfficherEtatWSH();
     void ClicOffice(int id);
     void ClicWSH();
+    void Relancer();
     void AppliquerNiveau(int id, const std::optional<AffichageNiveau>& niveau);
     void MontrerEtatWSH(const AffichageWsh& etat);
 
@@ -54,8 +55,10 @@ private:
     HWND infobulle_ = nullptr;
     WNDPROC procListe_ = nullptr;
     std::vector<std::string> entrees_;  // the list's entries, byte for byte
+    std::vector<std::string> chargees_;  // as the file gave them: what is saved
     // The list was there but could not be read: saving would lose it.
     bool listeIllisible_ = false;
+    bool droits_ = false;  // the rights probe's answer
     std::string numVersion_;
 };
 

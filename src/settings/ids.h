@@ -27,6 +27,9 @@ enum ElementsConfig : int {
     kLibPowerPoint,
     kLibPublisher,
     kDMacros,
+    kDroits,
+    kRelancer,
+    kAutreCompte,
 };
 
 enum ElementsBrowse : int {

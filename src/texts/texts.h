@@ -38,6 +38,19 @@ inline constexpr wchar_t kMessageListeNonEnregistree[] =
     L"est protégé en écriture, ou utilisé par un autre programme.\r\n\r\n"
     L"L'ancienne liste est conservée telle quelle.";
 
+// Without administrator rights, beside the button that starts the program
+// again with them.
+inline constexpr wchar_t kTexteDroitsRequis[] = L"La protection ne se modifie qu'en administrateur.";
+inline constexpr wchar_t kQuestionModificationsPerdues[] =
+    L"La liste blanche a été modifiée et n'est pas enregistrée.\r\n\r\n"
+    L"Relancer en administrateur sans l'enregistrer ?";
+inline constexpr wchar_t kMessageRelanceImpossible[] =
+    L"VELDORIN n'a pas pu être relancé en administrateur.\r\n\r\n"
+    L"Les paramétrages restent ouverts tels quels.";
+// Elevated with another account's password: its own Office levels show.
+inline constexpr wchar_t kTexteAutreCompte[] =
+    L"Niveaux Office affichés : ceux du compte administrateur, pas ceux de votre compte.";
+
 // The script picker.
 inline constexpr wchar_t kTitreSelecteur[] = L"Sélectionner le script à mettre en liste blanche";
 inline constexpr wchar_t kLibelleScripts[] = L"SCRIPTS : { JS | JSE | VBS | VBE | WSH | WSF | SHS | SHB }";

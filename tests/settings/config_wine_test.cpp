@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <string>
 
 #include "interception/ids.h"
 #include "settings/ids.h"
 #include "support/harness.h"
+#include "system/elevation_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -316,6 +318,254 @@ TEST_F(Reglages, CiblesDeLaFenetreSansDroits) {
                                 {"EtatWSH", kEtatWSH, Role::Decor},
                                 {"ChangeWSH", kChangeWSH, Role::Inactive},
                             });
+}
+
+// Another process's settings window than `pid`'s: the program started again.
+HWND AutreFenetreReglages(DWORD pid) {
+    for (HWND h = FindWindowExW(nullptr, nullptr, VELDORIN_CLASSE_CONFIG, nullptr); h != nullptr;
+         h = FindWindowExW(nullptr, h, VELDORIN_CLASSE_CONFIG, nullptr)) {
+        DWORD autre = 0;
+        GetWindowThreadProcessId(h, &autre);
+        if (autre != pid && IsWindowVisible(h)) return h;
+    }
+    return nullptr;
+}
+
+// Ends the program a test started again, whatever the test's outcome.
+struct Relance {
+    HWND fenetre = nullptr;
+    ~Relance() {
+        DWORD pid = 0;
+        if (fenetre == nullptr || GetWindowThreadProcessId(fenetre, &pid) == 0) return;
+        Processus p;
+        p.handle.reset(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+        p.pid = pid;
+    }
+};
+
+// The added elements at this DPI: inside the client area, clear of every other
+// element that shows.
+void VerifierPlaceLibre(HWND fenetre, std::initializer_list<int> ajoutes) {
+    RECT client;
+    GetClientRect(fenetre, &client);
+    for (const int id : ajoutes) {
+        SCOPED_TRACE(id);
+        HWND h = GetDlgItem(fenetre, id);
+        RECT r = RectangleEcran(h);
+        MapWindowPoints(nullptr, fenetre, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_GE(r.left, client.left);
+        EXPECT_GE(r.top, client.top);
+        EXPECT_LE(r.right, client.right);
+        EXPECT_LE(r.bottom, client.bottom) << "cut off by the window's edge";
+        for (HWND autre = GetWindow(fenetre, GW_CHILD); autre != nullptr; autre = GetWindow(autre, GW_HWNDNEXT)) {
+            if (autre == h || !IsWindowVisible(autre)) continue;
+            RECT a = RectangleEcran(autre);
+            MapWindowPoints(nullptr, fenetre, reinterpret_cast<POINT*>(&a), 2);
+            RECT commun;
+            EXPECT_FALSE(IntersectRect(&commun, &r, &a)) << "over element " << GetDlgCtrlID(autre);
+        }
+    }
+}
+
+int DpiDuBureau() {
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return dpi;
+}
+
+TEST_F(Reglages, SansDroitsDitPourquoiEtProposeDeRelancer) {
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+    const SansDroits sansDroits;
+    ASSERT_NE(Ouvrir(), nullptr);
+    ASSERT_TRUE(IsWindowVisible(El(kDroits)));
+    ASSERT_TRUE(IsWindowVisible(El(kRelancer)));
+    EXPECT_EQ(Texte(El(kDroits)), L"La protection ne se modifie qu'en administrateur.");
+    EXPECT_EQ(Texte(El(kRelancer)), L"Relancer en administrateur");
+    EXPECT_TRUE(IsWindowEnabled(El(kRelancer)));
+    EXPECT_FALSE(IsWindowVisible(El(kAutreCompte)));
+    EXPECT_NEAR(HauteurTwips(), 3400, 15) << "the shortened window, as before";
+    EcarterSouris();
+    Repeindre(config_);
+    Capturer(config_, "reglages-relancer");
+
+    // At this scale and half as much again, and back.
+    const int depart = DpiDuBureau();
+    for (const int dpi : {depart, depart * 3 / 2, depart}) {
+        SCOPED_TRACE(dpi);
+        SendMessageW(config_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
+        VerifierPlaceLibre(config_, {kDroits, kRelancer});
+        if (dpi != depart) {
+            Repeindre(config_);
+            Capturer(config_, "reglages-relancer-dpi-" + std::to_string(dpi));
+        }
+    }
+    VerifierCibles(config_, {
+                                {"Droits", kDroits, Role::Decor},
+                                {"Relancer", kRelancer, Role::Commande},
+                            });
+
+    Relance relance;
+    ASSERT_TRUE(Cliquer(El(kRelancer)));
+    EXPECT_TRUE(Attendre([&] { return (relance.fenetre = AutreFenetreReglages(p_.pid)) != nullptr; }, kDelai))
+        << "a new settings window";
+    EXPECT_TRUE(Fini()) << "the old process ends";
+    EXPECT_EQ(BoiteDeMessage(p_.pid), nullptr);
+    EXPECT_EQ(Fichier(), "\"C:\\a.vbs\"\r\n") << "nothing saved";
+}
+
+// The program file gone while the window is open (moved away, as by an
+// update): the start fails, the user is told once, the window and its
+// unsaved list stay.
+TEST_F(Reglages, RelanceImpossibleLaisseLaFenetreTelleQuelle) {
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n\"C:\\b.vbs\"\r\n");
+    const SansDroits sansDroits;
+    ASSERT_NE(Ouvrir(), nullptr);
+    SendMessageW(El(kListeScripts), LB_SETCURSEL, 0, 0);
+    Cliquer(El(kRetirer));
+    ASSERT_TRUE(Attendre([&] { return Liste().size() == 1; }, 3000));
+    const std::string ailleurs = inst_.exe + ".ancien";
+    ASSERT_TRUE(MoveFileA(inst_.exe.c_str(), ailleurs.c_str()));
+    struct Remettre {
+        std::string de, vers;
+        ~Remettre() { MoveFileA(de.c_str(), vers.c_str()); }
+    } const remettre{ailleurs, inst_.exe};
+
+    Cliquer(El(kRelancer));
+    HWND question = nullptr;
+    ASSERT_TRUE(Attendre([&] { return (question = BoiteDeMessage(p_.pid)) != nullptr; }, kDelai));
+    ASSERT_TRUE(Cliquer(GetDlgItem(question, IDYES)));
+    ASSERT_TRUE(Attendre([&] { return !IsWindow(question); }, kDelai));
+    EXPECT_EQ(RepondreOk(p_.pid, kDelai),
+              L"VELDORIN n'a pas pu être relancé en administrateur.\r\n\r\nLes paramétrages restent ouverts tels quels.");
+    EXPECT_EQ(AttendreFin(p_, 500), static_cast<DWORD>(STILL_ACTIVE)) << "the program goes on";
+    EXPECT_EQ(BoiteDeMessage(p_.pid), nullptr) << "one message only";
+    EXPECT_EQ(AutreFenetreReglages(p_.pid), nullptr);
+    EXPECT_EQ(Liste(), std::vector<std::wstring>{L"C:\\b.vbs"}) << "the unsaved list stays";
+    EXPECT_TRUE(IsWindowVisible(El(kRelancer)));
+    EXPECT_EQ(Fichier(), "\"C:\\a.vbs\"\r\n\"C:\\b.vbs\"\r\n");
+}
+
+// Edits not saved: asked once; Non keeps everything, Oui starts again and
+// leaves the file as it was.
+TEST_F(Reglages, ModificationsNonEnregistreesDemandeesAvantDeRelancer) {
+    const std::string contenu = "\"C:\\a.vbs\"\r\n";
+    EcrireFichier(inst_.liste, contenu);
+    const SansDroits sansDroits;
+    ASSERT_NE(Ouvrir(), nullptr);
+    SendMessageW(El(kListeScripts), LB_SETCURSEL, 0, 0);
+    Cliquer(El(kRetirer));
+    ASSERT_TRUE(Attendre([&] { return Liste().empty(); }, 3000));
+
+    Cliquer(El(kRelancer));
+    HWND question = nullptr;
+    ASSERT_TRUE(Attendre([&] { return (question = BoiteDeMessage(p_.pid)) != nullptr; }, kDelai));
+    EXPECT_EQ(TextesDe(question), L"La liste blanche a été modifiée et n'est pas enregistrée.\r\n\r\n"
+                                  L"Relancer en administrateur sans l'enregistrer ?");
+    EXPECT_NE(GetDlgItem(question, IDYES), nullptr);
+    ASSERT_NE(GetDlgItem(question, IDNO), nullptr);
+    ASSERT_TRUE(Cliquer(GetDlgItem(question, IDNO)));
+    EXPECT_TRUE(Attendre([&] { return !IsWindow(question); }, kDelai));
+    EXPECT_EQ(AttendreFin(p_, 1000), static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_EQ(AutreFenetreReglages(p_.pid), nullptr);
+    EXPECT_EQ(BoiteDeMessage(p_.pid), nullptr);
+    EXPECT_TRUE(Liste().empty());
+
+    Relance relance;
+    Cliquer(El(kRelancer));
+    ASSERT_TRUE(Attendre([&] { return (question = BoiteDeMessage(p_.pid)) != nullptr; }, kDelai));
+    ASSERT_TRUE(Cliquer(GetDlgItem(question, IDYES)));
+    EXPECT_TRUE(Attendre([&] { return (relance.fenetre = AutreFenetreReglages(p_.pid)) != nullptr; }, kDelai));
+    EXPECT_TRUE(Fini());
+    EXPECT_EQ(Fichier(), contenu);
+}
+
+// An entry added then removed leaves the list as loaded: no question.
+TEST_F(Reglages, ListeRevenueCommeChargeeRelanceSansQuestion) {
+    EcrireFichier(dossier_ + "\\c.vbs", "' x\r\n");
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+    const SansDroits sansDroits;
+    // From the banner of a blocked script: the picker opens at its folder.
+    p_ = Lancer(inst_.exe, dossier_ + "\\c.vbs");
+    HWND banniere = AttendreFenetre(p_.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    ASSERT_NE(banniere, nullptr);
+    PostMessageW(banniere, WM_KEYUP, VK_F1, 0xC03B0001);
+    config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    ASSERT_NE(config_, nullptr);
+    Cliquer(El(kAjouter));
+    HWND browse = AttendreFenetre(p_.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    ASSERT_NE(browse, nullptr);
+    SendMessageW(GetDlgItem(browse, kFichiers), LB_SETCURSEL, 0, 0);
+    Cliquer(GetDlgItem(browse, kValider));
+    ASSERT_TRUE(Attendre([&] { return Liste().size() == 2; }, kDelai));
+    SendMessageW(El(kListeScripts), LB_SETCURSEL, 1, 0);
+    Cliquer(El(kRetirer));
+    ASSERT_TRUE(Attendre([&] { return Liste().size() == 1; }, 3000));
+
+    Relance relance;
+    Cliquer(El(kRelancer));
+    EXPECT_TRUE(Attendre([&] { return (relance.fenetre = AutreFenetreReglages(p_.pid)) != nullptr; }, kDelai));
+    EXPECT_TRUE(Fini());
+}
+
+TEST_F(Reglages, AvecDroitsNiLigneNiBouton) {
+    ValeurTemporaire curVer(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "");
+    EcrireFichier(inst_.liste, "");
+    for (const bool office : {true, false}) {
+        SCOPED_TRACE(office ? "Office found: the whole window" : "no Office: the shortened window");
+        if (office) {
+            curVer.Ecrire(REG_SZ, std::string("Excel.Application.12", 21));
+        } else {
+            curVer.Effacer();
+            RegDeleteKeyA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer");
+        }
+        ASSERT_NE(Ouvrir(), nullptr);
+        EXPECT_EQ(IsWindowVisible(El(kFMacros)) != FALSE, office);
+        EXPECT_FALSE(IsWindowVisible(El(kDroits)));
+        EXPECT_FALSE(IsWindowVisible(El(kRelancer)));
+        // The same account as the desktop's shell under Wine: no warning.
+        EXPECT_FALSE(IsWindowVisible(El(kAutreCompte)));
+        EXPECT_TRUE(IsWindowVisible(El(kBtnRouge)));
+        if (office) {
+            // Where the line would go for another account: free at both scales.
+            const int depart = DpiDuBureau();
+            for (const int dpi : {depart, depart * 3 / 2, depart}) {
+                SCOPED_TRACE(dpi);
+                SendMessageW(config_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
+                VerifierPlaceLibre(config_, {kAutreCompte});
+            }
+        }
+        PostMessageW(config_, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(Fini());
+    }
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
+}
+
+// The account comparison, with what Wine can give: one account throughout,
+// and a process handle that may not be asked for its token.
+TEST(Compte, MemeUtilisateurQueLeBureau) {
+    EXPECT_EQ(MemeUtilisateur(GetCurrentProcess(), GetCurrentProcess()), std::optional<bool>(true));
+    // A child held before its first instruction: it has its token, and does nothing.
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    char ligne[] = "cmd.exe";
+    ASSERT_TRUE(CreateProcessA(nullptr, ligne, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    Processus enfant;
+    enfant.handle.reset(pi.hProcess);
+    enfant.pid = pi.dwProcessId;
+    EXPECT_EQ(MemeUtilisateur(GetCurrentProcess(), enfant.handle.get()), std::optional<bool>(true));
+    // A handle that is no process has no token to read. (Wine lets any
+    // process handle open its token, whatever access it was opened with.)
+    const Noyau evenement(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(evenement);
+    EXPECT_EQ(MemeUtilisateur(GetCurrentProcess(), evenement.get()), std::nullopt);
+    EXPECT_EQ(MemeUtilisateur(evenement.get(), enfant.handle.get()), std::nullopt);
+    Terminer(enfant);
+    // Wine's desktop, when it has a shell window, runs as this same account.
+    const std::optional<bool> autre = AutreCompteQueLeBureau();
+    EXPECT_NE(autre, std::optional<bool>(true));
 }
 
 TEST_F(Reglages, CiblesDuSelecteur) {
