@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "journal/journal_win.h"
 #include "whitelist/file.h"
 
 namespace veldorin {
@@ -29,6 +30,9 @@ Reglage InstallerCrochets() {
     if (r == Reglage::Refuse) {
         SignalerRefus();
         OublierListe();
+    } else {
+        InstallerEnregistrement();
+        EnregistrerCrochets(true);
     }
     return r;
 }
@@ -36,6 +40,10 @@ Reglage InstallerCrochets() {
 Reglage RestaurerEtOublier() {
     const Reglage r = ReglerVerbes("Open");
     if (r == Reglage::Refuse) SignalerRefus();
+    else {
+        EnregistrerCrochets(false);
+        RetirerSourceEvenements();
+    }
     OublierListe();
     return r;
 }
