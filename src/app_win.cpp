@@ -103,7 +103,7 @@ void Demarrage(std::string_view texteCommande) {
             return;
         case Geste::Lancer:
             // Started or not, there is nothing more to do.
-            if (LancerScript(action.lancement)) EnregistrerLancement(texteCommande, action.lancement);
+            if (LancerScript(action.lancement)) EnregistrerLancement(texteCommande, action.lancement.ligne);
             Fermeture();
         case Geste::Fin:
             Fermeture();

@@ -353,10 +353,10 @@ void AttendreEnregistrement(unsigned long ms) {
     if (filEnregistrement) WaitForSingleObject(filEnregistrement.get(), ms);
 }
 
-void EnregistrerLancement(std::string_view scriptAnsi, const Lancement& lancement) {
+void EnregistrerLancement(std::string_view scriptAnsi, std::string_view ligneCommande) {
     Enregistrement e = NouvelEnregistrement(Evenement::Lance);
     DecrireScript(e, scriptAnsi);
-    e.ligneCommande = AnsiEnUtf8(lancement.ligne);
+    e.ligneCommande = AnsiEnUtf8(ligneCommande);
     Enregistrer(e);
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "interception/launch_command.h"
 #include "journal/record.h"
 
 namespace veldorin {
@@ -52,8 +51,8 @@ void EnregistrerBlocageEnFond(std::string_view scriptAnsi);
 // in the middle of a line.
 void AttendreEnregistrement(unsigned long ms);
 
-// An allowed script, after its host was started.
-void EnregistrerLancement(std::string_view scriptAnsi, const Lancement& lancement);
+// An allowed script, after its host was started by that command line (ANSI).
+void EnregistrerLancement(std::string_view scriptAnsi, std::string_view ligneCommande);
 void EnregistrerCrochets(bool installes);
 // The settings window's changes: the whitelist saved with its entry count, the
 // script host switched for the machine, the Office level chosen (its label).

@@ -370,6 +370,9 @@ TEST_F(Journal, UnScriptBloqueEstEcritPuisSignaleAvecSesRaisons) {
     const Cas cas[] = {
         {"non listé", false, 3, veldorin::Evenement::BloqueNonListe, EVENTLOG_WARNING_TYPE},
         {"liste illisible", true, 3, veldorin::Evenement::BloqueListeIllisible, EVENTLOG_ERROR_TYPE},
+        // The longest hash taken, then none: neither holds the banner up.
+        {"le plus grand haché", false, kTailleMaxEmpreinte, veldorin::Evenement::BloqueNonListe,
+         EVENTLOG_WARNING_TYPE},
         {"trop grand pour l'empreinte", false, kTailleMaxEmpreinte + 1, veldorin::Evenement::BloqueNonListe,
          EVENTLOG_WARNING_TYPE},
     };
@@ -399,7 +402,10 @@ TEST_F(Journal, UnScriptBloqueEstEcritPuisSignaleAvecSesRaisons) {
         EXPECT_EQ(e->evenement, c.attendu);
         EXPECT_EQ(e->cheminLong, script);
         EXPECT_EQ(e->taille, std::optional<std::uint64_t>(c.taille));
-        EXPECT_EQ(e->empreinte, c.taille == 3 ? "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad" : "");
+        if (c.taille == 3)
+            EXPECT_EQ(e->empreinte, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+        else
+            EXPECT_EQ(e->empreinte, c.taille <= kTailleMaxEmpreinte ? Sha256Hexa(contenu) : "");
         EXPECT_EQ(e->ouvertPar, CheminTest());
         EXPECT_NE(e->utilisateur.find('\\'), std::string::npos) << e->utilisateur;
         EXPECT_EQ(e->dateUtc.size(), 20u) << e->dateUtc;
