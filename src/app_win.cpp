@@ -2,6 +2,7 @@
 
 #include "interception/splash_win.h"
 #include "interception/startup_win.h"
+#include "journal/journal_win.h"
 #include "settings/browse_win.h"
 #include "settings/config_win.h"
 #include "texts/texts.h"
@@ -35,6 +36,8 @@ void Bloquer(Programme& p, std::string_view script) {
     JouerAlerte();
     p.Banniere().Afficher();
     MessageBeep(MB_OK);
+    // Shown first, recorded after.
+    EnregistrerBlocageEnFond(script);
 }
 
 }  // namespace
@@ -100,7 +103,7 @@ void Demarrage(std::string_view texteCommande) {
             return;
         case Geste::Lancer:
             // Started or not, there is nothing more to do.
-            LancerScript(action.lancement);
+            if (LancerScript(action.lancement)) EnregistrerLancement(texteCommande, action.lancement.ligne);
             Fermeture();
         case Geste::Fin:
             Fermeture();
@@ -126,6 +129,8 @@ void Fermeture() {
     if (p.config && p.config->Hwnd() != nullptr) DestroyWindow(p.config->Hwnd());
     if (p.browse && p.browse->Hwnd() != nullptr) DestroyWindow(p.browse->Hwnd());
     if (p.splash && p.splash->Hwnd() != nullptr) DestroyWindow(p.splash->Hwnd());
+    // The banner is gone; a record of the block may still be being written.
+    AttendreEnregistrement(10000);
     ExitProcess(0);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/journal_win.h"
 #include "settings/config_host.h"
 #include "settings/ids.h"
 #include "settings/installation.h"
@@ -204,7 +205,10 @@ void Config::Retirer() {
 }
 
 void Config::Sauver() {
-    if (!listeIllisible_ && EcrireTout(CheminListeBlanche(), entrees_)) hote_->Fermer();
+    if (!listeIllisible_ && EcrireTout(CheminListeBlanche(), entrees_)) {
+        EnregistrerSauvegarde(static_cast<std::uint32_t>(entrees_.size()));
+        hote_->Fermer();
+    }
     MessageBoxW(hwnd_, kMessageListeNonEnregistree, kTitreReglages, MB_OK | MB_ICONERROR);
 }
 
@@ -329,6 +333,7 @@ void Config::VersionOffice() {
 }
 
 void Config::ClicOffice(int id) {
+    const std::wstring avant = TexteFenetre(Element(id));
     for (size_t i = 0; i < ApplicationsOffice.size(); ++i) {
         if (kLibOffice[i] != id) continue;
         const std::string_view application = ApplicationsOffice[i].nom;
@@ -339,6 +344,9 @@ void Config::ClicOffice(int id) {
                                kCache, kAttenteReg);
     }
     VersionOffice();
+    // The label shows the level read back: a change there is one in the registry.
+    const std::wstring apres = TexteFenetre(Element(id));
+    if (apres != avant && avant.find(L" - ") != std::wstring::npos) EnregistrerNiveauOffice(apres);
 }
 
 void Config::MontrerEtatWSH(const AffichageWsh& etat) {
@@ -368,6 +376,8 @@ void Config::ClicWSH() {
     for (const std::string& commande : CommandesWsh(voulu.commande, Wow64()))
         ExecuterEtAttendre(CheminSysteme("reg.exe"), commande, kCache, kAttenteReg);
     AfficherEtatWSH();
+    // Recorded only when the registry now holds what was asked.
+    if (Utf8DepuisLarge(TexteFenetre(Element(kEtatWSH))) == voulu.texte) EnregistrerWsh(voulu.etat == EtatWsh::Active);
 }
 
 }  // namespace veldorin

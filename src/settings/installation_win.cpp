@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "journal/journal_win.h"
 #include "texts/texts.h"
 #include "whitelist/file.h"
 
@@ -27,6 +28,9 @@ Reglage InstallerCrochets() {
     if (r == Reglage::Refuse) {
         SignalerRefus();
         OublierListe();
+    } else {
+        InstallerEnregistrement();
+        EnregistrerCrochets(true);
     }
     return r;
 }
@@ -34,6 +38,10 @@ Reglage InstallerCrochets() {
 Reglage RestaurerEtOublier() {
     const Reglage r = ReglerVerbes("Open");
     if (r == Reglage::Refuse) SignalerRefus();
+    else {
+        EnregistrerCrochets(false);
+        RetirerSourceEvenements();
+    }
     OublierListe();
     return r;
 }

@@ -15,6 +15,9 @@ fi
 out=$(mktemp)
 trap 'cat "$out"; rm -f "$out"' EXIT
 trap 'exit 143' TERM INT
+# Tests that read what their children print on Wine's debug channels read it
+# there.
+export VELDORIN_SORTIE_WINE="$out"
 status=0
 wine "$@" >"$out" 2>&1 </dev/null || status=$?
 exit "$status"

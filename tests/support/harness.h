@@ -50,6 +50,17 @@ Processus Lancer(const std::string& exe, const std::string& texteCommande, const
 // The same, as a starter that says where the program's new windows go
 // (STARTF_USEPOSITION): the system's place for them in that process.
 Processus LancerALaPlace(const std::string& exe, const std::string& texteCommande, POINT place);
+// An environment variable of this process, which its children inherit, set
+// for the test and put back after; an empty value removes it.
+class VariableTemporaire {
+public:
+    VariableTemporaire(std::string nom, const std::string& valeur);
+    ~VariableTemporaire();
+
+private:
+    std::string nom_, ancien_;
+    bool existait_ = false;
+};
 // Opens a file as a double-click on the desktop does (ShellExecuteEx with no
 // verb); the process started, if any.
 Processus Ouvrir(const std::string& fichier, const std::string& dossierCourant = "");

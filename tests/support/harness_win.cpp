@@ -142,6 +142,18 @@ Processus LancerALaPlace(const std::string& exe, const std::string& texteCommand
     return Demarrer(exe, texteCommande, "", si);
 }
 
+VariableTemporaire::VariableTemporaire(std::string nom, const std::string& valeur) : nom_(std::move(nom)) {
+    char tampon[32768];
+    const DWORD n = GetEnvironmentVariableA(nom_.c_str(), tampon, sizeof tampon);
+    existait_ = n > 0 && n < sizeof tampon;
+    if (existait_) ancien_.assign(tampon, n);
+    SetEnvironmentVariableA(nom_.c_str(), valeur.empty() ? nullptr : valeur.c_str());
+}
+
+VariableTemporaire::~VariableTemporaire() {
+    SetEnvironmentVariableA(nom_.c_str(), existait_ ? ancien_.c_str() : nullptr);
+}
+
 DWORD AttendreFin(const Processus& p, DWORD ms) {
     if (!p.handle) return STILL_ACTIVE;
     if (WaitForSingleObject(p.handle.get(), ms) != WAIT_OBJECT_0) return STILL_ACTIVE;

@@ -1,0 +1,63 @@
+// The record of what the program does, on Windows: each event goes to the
+// Application event log (source VELDORIN) and to the machine's journal file,
+// %ProgramData%\VELDORIN\journal.txt. Recording never stops what it records:
+// a failure is itself only an event log entry.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "journal/record.h"
+
+namespace veldorin {
+
+// The journal's folder (%ProgramData%\VELDORIN), "" when the system gives none.
+std::wstring DossierJournal();
+
+// Rights of the journal's folder: the system and administrators have it all;
+// users may list it, create a file in it, and read and append to its files,
+// never change nor delete them. OWNER RIGHTS keeps the user who created a file
+// from giving himself more through the DACL he would otherwise control.
+inline constexpr wchar_t kSddlDossierJournal[] =
+    L"D:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;;0x1200ab;;;BU)(A;OIIO;0x12008d;;;BU)"
+    L"(A;OIIO;0x12008d;;;OW)";
+
+// Registers the event source and creates the journal's folder with its
+// rights, at the installation. False when either failed (a user without
+// rights): the hooks do not depend on it.
+bool InstallerEnregistrement();
+// Removes the event source, at the uninstall. The journal stays: it is the
+// machine's history.
+bool RetirerSourceEvenements();
+
+// A new record of that kind, dated now and naming the user.
+Enregistrement NouvelEnregistrement(Evenement evenement);
+// Fills in what is known of a script from its path (the ANSI path as the
+// command line gave it): long form, size, hash, and the program that opened it.
+void DecrireScript(Enregistrement& e, std::string_view scriptAnsi);
+
+// Writes the record to the journal (when its kind goes there) and to the
+// event log. A journal that cannot be written is reported as event 3000.
+void Enregistrer(const Enregistrement& e);
+// Appends one line to the journal, rotating it past its limit. False, with the
+// reason, when it could not be written.
+bool AjouterAuJournal(std::string_view ligne, std::string& erreur);
+
+// A blocked script, recorded on a thread of its own so that neither the hash
+// nor a slow disk holds the banner up.
+void EnregistrerBlocageEnFond(std::string_view scriptAnsi);
+// Waits at most `ms` for a record still being written: the run does not end
+// in the middle of a line.
+void AttendreEnregistrement(unsigned long ms);
+
+// An allowed script, after its host was started by that command line (ANSI).
+void EnregistrerLancement(std::string_view scriptAnsi, std::string_view ligneCommande);
+void EnregistrerCrochets(bool installes);
+// The settings window's changes: the whitelist saved with its entry count, the
+// script host switched for the machine, the Office level chosen (its label).
+void EnregistrerSauvegarde(std::uint32_t entrees);
+void EnregistrerWsh(bool active);
+void EnregistrerNiveauOffice(std::wstring_view libelle);
+
+}  // namespace veldorin

@@ -1,0 +1,608 @@
+// The record under Wine: the journal file as the program writes it, and the
+// events it reports (Wine's ReportEventW prints them on the eventlog channel).
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <sddl.h>
+
+#include <algorithm>
+#include <set>
+#include <thread>
+
+#include "interception/ids.h"
+#include "journal/journal_win.h"
+#include "journal/record.h"
+#include "journal/sha256.h"
+#include "settings/ids.h"
+#include "support/harness.h"
+#include "system/systeme_win.h"
+
+namespace veldorin::test {
+namespace {
+
+constexpr DWORD kDelai = 15000;
+// A blocked script's banner shows well within this, journal or not.
+constexpr DWORD kBanniere = 4000;
+
+std::wstring Large(std::string_view utf8) {
+    std::wstring w(utf8.size(), L'\0');
+    w.resize(static_cast<size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), static_cast<int>(w.size()))));
+    return w;
+}
+
+std::string CheminTest() {
+    char chemin[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, chemin, MAX_PATH);
+    return std::string(chemin, n);
+}
+
+// One ReportEventW call as Wine's stub prints it.
+struct Evenement {
+    unsigned type = 0, id = 0;
+    std::vector<std::wstring> textes;
+};
+
+// debugstr_w's quoting undone: \\ \" \n \r \t and \xHHHH.
+std::wstring Decoder(std::string_view s) {
+    std::wstring w;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 == s.size()) {
+            w += static_cast<wchar_t>(static_cast<unsigned char>(s[i]));
+            continue;
+        }
+        const char c = s[++i];
+        if (c == 'n') w += L'\n';
+        else if (c == 'r') w += L'\r';
+        else if (c == 't') w += L'\t';
+        else if (c == 'x' && i + 4 < s.size()) {
+            w += static_cast<wchar_t>(std::stoul(std::string(s.substr(i + 1, 4)), nullptr, 16));
+            i += 4;
+        } else w += static_cast<wchar_t>(c);
+    }
+    return w;
+}
+
+// The output of this run as wine-run.sh collects it (VELDORIN_SORTIE_WINE, a
+// Unix path), where the children print their debug channels too, each line
+// after its process id (WINEDEBUG=+pid): read from the point a test began.
+class Sortie {
+public:
+    Sortie() { debut_ = Lire().size(); }
+    // What the process `pid` reported since.
+    std::vector<Evenement> Evenements(DWORD pid) const;
+
+private:
+    static std::string Lire() {
+        char unix[MAX_PATH] = "";
+        GetEnvironmentVariableA("VELDORIN_SORTIE_WINE", unix, MAX_PATH);
+        std::string chemin = std::string("Z:") + unix, s;
+        std::replace(chemin.begin(), chemin.end(), '/', '\\');
+        EXPECT_NE(unix[0], '\0') << "run through tests/env/wine-run.sh: its output file holds the events";
+        LireFichier(chemin, s);
+        return s;
+    }
+    size_t debut_ = 0;
+};
+
+std::vector<Evenement> Sortie::Evenements(DWORD pid) const {
+    const std::string s = Lire();
+    EXPECT_GE(s.size(), debut_) << "standard error is no file: the events cannot be read";
+    char prefixe[16];
+    std::snprintf(prefixe, sizeof prefixe, "%04lx:", static_cast<unsigned long>(pid));
+    std::vector<Evenement> liste;
+    size_t debut = std::min(debut_, s.size());
+    while (debut < s.size()) {
+        size_t fin = s.find('\n', debut);
+        if (fin == std::string::npos) fin = s.size();
+        const std::string ligne = s.substr(debut, fin - debut);
+        debut = fin + 1;
+        if (ligne.rfind(prefixe, 0) != 0) continue;
+        const size_t appel = ligne.find(":advapi:ReportEventW (");
+        if (appel != std::string::npos) {
+            Evenement e;
+            unsigned h = 0, cat = 0;
+            sscanf(ligne.c_str() + appel + 22, "%x,0x%x,0x%x,0x%x", &h, &e.type, &cat, &e.id);
+            liste.push_back(e);
+            continue;
+        }
+        const size_t texte = ligne.find(":eventlog:ReportEventW L\"");
+        if (texte != std::string::npos && !liste.empty() && ligne.size() > texte + 25 && ligne.back() == '"')
+            liste.back().textes.push_back(Decoder(std::string_view(ligne).substr(texte + 25, ligne.size() - texte - 26)));
+    }
+    return liste;
+}
+
+std::vector<std::wstring> EnLarge(const std::vector<std::string>& textes) {
+    std::vector<std::wstring> w;
+    for (const auto& t : textes) w.push_back(Large(t));
+    return w;
+}
+
+// The journal's lines without the header, each read back; a line that does
+// not read comes back as nothing.
+std::vector<std::optional<Enregistrement>> LignesJournal(const std::string& fichier, std::string* brut = nullptr) {
+    std::string s;
+    LireFichier(fichier, s);
+    if (brut != nullptr) *brut = s;
+    std::vector<std::optional<Enregistrement>> lignes;
+    if (s.rfind(EnteteJournal(), 0) != 0) return lignes;
+    for (size_t debut = EnteteJournal().size(); debut < s.size();) {
+        const size_t fin = s.find("\r\n", debut);
+        if (fin == std::string::npos) {
+            lignes.push_back(std::nullopt);  // cut short
+            break;
+        }
+        lignes.push_back(LireLigne(std::string_view(s).substr(debut, fin - debut)));
+        debut = fin + 2;
+    }
+    return lignes;
+}
+
+// ---------------------------------------------------------------------------
+// In this process: the message table, the installation's registrations, and
+// the file's appends and rotation.
+
+class Ecriture : public testing::Test {
+protected:
+    std::string dossier_ = NouveauDossier();
+    VariableTemporaire programData_{"ProgramData", dossier_};
+    std::string journal_ = dossier_ + "\\VELDORIN\\journal.txt";
+    std::string ancien_ = dossier_ + "\\VELDORIN\\journal.1.txt";
+};
+
+TEST(Messages, LaTableDeLExeDonneLesTextesDesEvenements) {
+    const HMODULE exe = LoadLibraryExA(ProgrammeConstruit().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(exe, nullptr);
+    const wchar_t* valeurs[] = {L"<1>", L"<2>", L"<3>", L"<4>", L"<5>", L"<6>", L"<7>"};
+    for (const DescriptionEvenement& d : veldorin::Evenements) {
+        std::wstring attendu;
+        const std::wstring message = Large(d.message);
+        for (size_t i = 0; i < message.size(); ++i) {
+            if (message[i] == L'%' && i + 1 < message.size() && message[i + 1] == L'n') {
+                attendu += L"\r\n";
+                ++i;
+            } else if (message[i] == L'%' && i + 1 < message.size() && iswdigit(message[i + 1])) {
+                attendu += valeurs[message[i + 1] - L'1'];
+                ++i;
+            } else {
+                attendu += message[i];
+            }
+        }
+        wchar_t* texte = nullptr;
+        const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ALLOCATE_BUFFER |
+                                           FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                                       exe, d.id, MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH),
+                                       reinterpret_cast<LPWSTR>(&texte), 0,
+                                       reinterpret_cast<va_list*>(const_cast<wchar_t**>(valeurs)));
+        ASSERT_GT(n, 0u) << d.id << " : " << GetLastError();
+        std::wstring obtenu(texte, n);
+        LocalFree(texte);
+        // Each message ends with the line end before its closing dot.
+        EXPECT_EQ(obtenu, attendu + L"\r\n") << d.id;
+    }
+    FreeLibrary(exe);
+}
+
+std::wstring Normalise(const wchar_t* sddl) {
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr)) return L"?";
+    wchar_t* texte = nullptr;
+    ConvertSecurityDescriptorToStringSecurityDescriptorW(sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &texte, nullptr);
+    std::wstring s = texte != nullptr ? texte : L"?";
+    LocalFree(texte);
+    LocalFree(sd);
+    return s;
+}
+
+std::wstring DaclDe(const std::string& chemin) {
+    DWORD taille = 0;
+    GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &taille);
+    std::vector<unsigned char> sd(taille);
+    if (taille == 0 || !GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, sd.data(), taille, &taille))
+        return L"";
+    wchar_t* texte = nullptr;
+    ConvertSecurityDescriptorToStringSecurityDescriptorW(sd.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &texte,
+                                                         nullptr);
+    std::wstring s = texte != nullptr ? texte : L"";
+    LocalFree(texte);
+    return s;
+}
+
+// Whether this Wine keeps a folder's DACL as set (it needs extended
+// attributes on the Unix side); when not, only the mode bits come back.
+bool DaclConservee(const std::string& essai) {
+    CreateDirectoryA(essai.c_str(), nullptr);
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    const wchar_t* sddl = L"D:P(A;;FA;;;BA)(A;;FR;;;WD)";
+    ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr);
+    SetFileSecurityA(essai.c_str(), DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, sd);
+    LocalFree(sd);
+    return DaclDe(essai) == Normalise(sddl);
+}
+
+constexpr char kCleSource[] = "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\VELDORIN";
+
+TEST_F(Ecriture, LInstallationInscritLaSourceEtDonneSesDroitsAuDossier) {
+    const std::string dossier = dossier_ + "\\VELDORIN";
+    const bool conservee = DaclConservee(dossier_ + "\\essai");
+    if (!conservee) std::printf("[ note ] ce Wine ne garde pas les DACL des dossiers : elles ne sont pas relues\n");
+    // Absent, then already there with rights of its own (an older version).
+    for (const bool existait : {false, true}) {
+        SCOPED_TRACE(existait);
+        RemoveDirectoryA(dossier.c_str());
+        if (existait) {
+            ASSERT_TRUE(CreateDirectoryA(dossier.c_str(), nullptr));
+            if (conservee) {
+                ASSERT_NE(DaclDe(dossier), Normalise(kSddlDossierJournal));
+            }
+        }
+        ASSERT_TRUE(InstallerEnregistrement());
+        EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleSource, "EventMessageFile"), CheminProgramme());
+        HKEY cle = nullptr;
+        DWORD types = 0, taille = sizeof types, type = 0;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kCleSource, 0, KEY_READ, &cle), ERROR_SUCCESS);
+        RegQueryValueExA(cle, "TypesSupported", nullptr, &type, reinterpret_cast<BYTE*>(&types), &taille);
+        RegCloseKey(cle);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+        EXPECT_EQ(types, 7u);
+        // Wine does not enforce them: what is checked is that they are set.
+        EXPECT_NE(Normalise(kSddlDossierJournal), L"?");
+        if (conservee) {
+            EXPECT_EQ(DaclDe(dossier), Normalise(kSddlDossierJournal));
+        }
+    }
+    EXPECT_TRUE(RetirerSourceEvenements());
+    EXPECT_FALSE(CleExiste(HKEY_LOCAL_MACHINE, kCleSource));
+    EXPECT_TRUE(RetirerSourceEvenements()) << "nothing to remove is no failure";
+}
+
+TEST_F(Ecriture, UnJournalNeufCommenceParLEnteteDansLeDossierCreeAuBesoin) {
+    std::string erreur;
+    ASSERT_TRUE(AjouterAuJournal("a\r\n", erreur)) << erreur;
+    ASSERT_TRUE(AjouterAuJournal("b\r\n", erreur)) << erreur;
+    std::string s;
+    ASSERT_TRUE(LireFichier(journal_, s));
+    EXPECT_EQ(s, EnteteJournal() + "a\r\nb\r\n");
+    if (DaclConservee(dossier_ + "\\essai")) {
+        EXPECT_EQ(DaclDe(dossier_ + "\\VELDORIN"), Normalise(kSddlDossierJournal));
+    }
+}
+
+TEST_F(Ecriture, PivoteAuDelaDUnMegaoctetEnGardantUnSeulAncien) {
+    CreateDirectoryA((dossier_ + "\\VELDORIN").c_str(), nullptr);
+    const std::string ligne = std::string(99, 'x') + "\r\n";
+    std::string plein = EnteteJournal();
+    while (plein.size() + ligne.size() <= kTailleMaxJournal) plein += ligne;
+    std::string erreur;
+    for (const char* tour : {"premier", "second"}) {
+        SCOPED_TRACE(tour);
+        EcrireFichier(journal_, plein);
+        const std::string derniere = std::string(tour) + std::string(200, '-') + "\r\n";
+        ASSERT_TRUE(AjouterAuJournal(derniere, erreur)) << erreur;
+        std::string s, a;
+        ASSERT_TRUE(LireFichier(journal_, s));
+        ASSERT_TRUE(LireFichier(ancien_, a));
+        EXPECT_EQ(s, EnteteJournal() + derniere);
+        EXPECT_EQ(a, plein) << "the old file replaced, not added to";
+    }
+    // Up to the limit exactly the line goes in.
+    std::string presque = EnteteJournal();
+    presque += std::string(kTailleMaxJournal - presque.size() - 5, 'y') + "\r\n";
+    EcrireFichier(journal_, presque);
+    ASSERT_TRUE(AjouterAuJournal("z\r\n", erreur)) << erreur;
+    std::string s;
+    ASSERT_TRUE(LireFichier(journal_, s));
+    EXPECT_EQ(s, presque + "z\r\n");
+}
+
+TEST_F(Ecriture, DesEcrivainsSimultanesNePerdentNiNEntremelentAucuneLigne) {
+    CreateDirectoryA((dossier_ + "\\VELDORIN").c_str(), nullptr);
+    // Close to the limit: one rotation happens amid the writes.
+    EcrireFichier(journal_, EnteteJournal() + std::string(kTailleMaxJournal - 20000, '#') + "\r\n");
+    constexpr int kFils = 8, kLignes = 150;
+    std::vector<std::thread> fils;
+    for (int f = 0; f < kFils; ++f)
+        fils.emplace_back([f] {
+            std::string erreur;
+            for (int i = 0; i < kLignes; ++i) {
+                const std::string ligne = "fil" + std::to_string(f) + "-" + std::to_string(i) + std::string(200, '.') + "\r\n";
+                EXPECT_TRUE(AjouterAuJournal(ligne, erreur)) << erreur;
+            }
+        });
+    for (auto& t : fils) t.join();
+    std::set<std::string> vues;
+    size_t entetes = 0;
+    for (const std::string& fichier : {journal_, ancien_}) {
+        std::string s;
+        ASSERT_TRUE(LireFichier(fichier, s)) << fichier;
+        ASSERT_EQ(s.rfind(EnteteJournal(), 0), 0u) << fichier;
+        for (size_t debut = 0; debut < s.size();) {
+            const size_t fin = s.find("\r\n", debut);
+            ASSERT_NE(fin, std::string::npos) << fichier;
+            const std::string l = s.substr(debut, fin + 2 - debut);
+            debut = fin + 2;
+            if (l == EnteteJournal()) {
+                ++entetes;
+                continue;
+            }
+            if (l[0] == '#' || l.rfind("\xEF\xBB\xBF", 0) == 0) continue;
+            EXPECT_EQ(l.size(), l.find('.') + 202) << l;
+            EXPECT_TRUE(vues.insert(l).second) << l;
+        }
+    }
+    EXPECT_EQ(vues.size(), static_cast<size_t>(kFils * kLignes));
+    EXPECT_EQ(entetes, 2u);
+}
+
+// ---------------------------------------------------------------------------
+// The program itself: blocked and allowed scripts, the installation, many
+// runs at once, and a journal that cannot be written.
+
+class Journal : public testing::Test {
+protected:
+    void SetUp() override {
+        // As on every Windows: the ProgramData folder is there.
+        CreateDirectoryA((dossier_ + "\\data").c_str(), nullptr);
+        inst_ = Installer(dossier_ + "\\prog");
+        EcrireFichier(inst_.liste, "\"C:\\rien.vbs\"\r\n");
+    }
+    // Closes the banner of a blocked run and waits for its end.
+    static void Fermer(const Processus& p, HWND banniere) {
+        if (banniere != nullptr) PostMessageW(banniere, WM_CHAR, 27, 0);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+    }
+    std::string dossier_ = NouveauDossier();
+    VariableTemporaire programData_{"ProgramData", dossier_ + "\\data"};
+    VariableTemporaire debug_{"WINEDEBUG", "+pid,+eventlog"};
+    Sortie sortie_;
+    std::string journal_ = dossier_ + "\\data\\VELDORIN\\journal.txt";
+    Installation inst_;
+};
+
+TEST_F(Journal, UnScriptBloqueEstEcritPuisSignaleAvecSesRaisons) {
+    struct Cas {
+        const char* nom;
+        bool listeDossier;  // a folder where the whitelist should be
+        size_t taille;
+        veldorin::Evenement attendu;
+        unsigned type;
+    };
+    const Cas cas[] = {
+        {"non listé", false, 3, veldorin::Evenement::BloqueNonListe, EVENTLOG_WARNING_TYPE},
+        {"liste illisible", true, 3, veldorin::Evenement::BloqueListeIllisible, EVENTLOG_ERROR_TYPE},
+        // The longest hash taken, then none: neither holds the banner up.
+        {"le plus grand haché", false, kTailleMaxEmpreinte, veldorin::Evenement::BloqueNonListe,
+         EVENTLOG_WARNING_TYPE},
+        {"trop grand pour l'empreinte", false, kTailleMaxEmpreinte + 1, veldorin::Evenement::BloqueNonListe,
+         EVENTLOG_WARNING_TYPE},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DeleteFileA(inst_.liste.c_str());
+        RemoveDirectoryA(inst_.liste.c_str());
+        if (c.listeDossier) CreateDirectoryA(inst_.liste.c_str(), nullptr);
+        else EcrireFichier(inst_.liste, "\"C:\\rien.vbs\"\r\n");
+        const std::string script = dossier_ + "\\script" + std::to_string(++n) + ".vbs";
+        const std::string contenu = c.taille == 3 ? "abc" : std::string(c.taille, 'a');
+        EcrireFichier(script, contenu);
+        const DWORD debut = GetTickCount();
+        const Processus p = Lancer(inst_.exe, script);
+        HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+        ASSERT_NE(banniere, nullptr);
+        EXPECT_LT(GetTickCount() - debut, kBanniere) << "hashing holds the banner up";
+        std::optional<veldorin::Enregistrement> e;
+        ASSERT_TRUE(Attendre([&] {
+            for (const auto& l : LignesJournal(journal_))
+                if (l && l->script == script) e = l;
+            return e.has_value();
+        }, kDelai));
+        Fermer(p, banniere);
+
+        EXPECT_EQ(e->evenement, c.attendu);
+        EXPECT_EQ(e->cheminLong, script);
+        EXPECT_EQ(e->taille, std::optional<std::uint64_t>(c.taille));
+        if (c.taille == 3)
+            EXPECT_EQ(e->empreinte, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+        else
+            EXPECT_EQ(e->empreinte, c.taille <= kTailleMaxEmpreinte ? Sha256Hexa(contenu) : "");
+        EXPECT_EQ(e->ouvertPar, CheminTest());
+        EXPECT_NE(e->utilisateur.find('\\'), std::string::npos) << e->utilisateur;
+        EXPECT_EQ(e->dateUtc.size(), 20u) << e->dateUtc;
+        // One instant: the seconds agree whatever the offset.
+        ASSERT_GE(e->dateLocale.size(), 19u) << e->dateLocale;
+        EXPECT_EQ(e->dateLocale.substr(17, 2), e->dateUtc.substr(17, 2));
+
+        const auto evenements = sortie_.Evenements(p.pid);
+        ASSERT_EQ(evenements.size(), 1u);
+        EXPECT_EQ(evenements[0].type, c.type);
+        EXPECT_EQ(evenements[0].id, Decrire(c.attendu).id);
+        EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(*e)));
+    }
+}
+
+TEST_F(Journal, UnLancementAutoriseEstEcritAvecLaLigneDeCommande) {
+    const std::string marqueur = dossier_ + "\\lance.txt";
+    const std::string script = dossier_ + "\\autorise.vbs";
+    EcrireFichier(script, ScriptVbs(marqueur));
+    EcrireFichier(inst_.liste, "\"" + script + "\"\r\n");
+    const Processus p = Lancer(inst_.exe, script);
+    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+    EXPECT_TRUE(AttendreFichier(marqueur, kDelai));
+    const auto lignes = LignesJournal(journal_);
+    ASSERT_EQ(lignes.size(), 1u);
+    ASSERT_TRUE(lignes[0].has_value());
+    const veldorin::Enregistrement& e = *lignes[0];
+    EXPECT_EQ(e.evenement, veldorin::Evenement::Lance);
+    EXPECT_EQ(e.script, script);
+    EXPECT_EQ(e.empreinte, Sha256Hexa(ScriptVbs(marqueur)));
+    std::string majuscules = e.ligneCommande;
+    CharUpperBuffA(majuscules.data(), static_cast<DWORD>(majuscules.size()));
+    EXPECT_NE(majuscules.find("SCRIPT.EXE"), std::string::npos) << e.ligneCommande;
+    EXPECT_NE(e.ligneCommande.find("\"" + script + "\""), std::string::npos) << e.ligneCommande;
+    const auto evenements = sortie_.Evenements(p.pid);
+    ASSERT_EQ(evenements.size(), 1u);
+    EXPECT_EQ(evenements[0].type, static_cast<unsigned>(EVENTLOG_INFORMATION_TYPE));
+    EXPECT_EQ(evenements[0].id, 1100u);
+    EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(e)));
+}
+
+TEST_F(Journal, LInstallationEtLaDesinstallationSontEcritesEtSignalees) {
+    EtatTypes types;
+    DeleteFileA(inst_.liste.c_str());
+    DWORD pids[2] = {};
+    {
+        const Processus p = Lancer(inst_.exe, "");
+        pids[0] = p.pid;
+        HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+        ASSERT_NE(config, nullptr);
+        PostMessageW(config, WM_CLOSE, 0, 0);
+        ASSERT_EQ(AttendreFin(p, kDelai), 0u);
+    }
+    EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleSource, "EventMessageFile"), inst_.exe);
+    {
+        const Processus p = Lancer(inst_.exe, "");
+        pids[1] = p.pid;
+        HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+        ASSERT_NE(config, nullptr);
+        Cliquer(GetDlgItem(config, ids::kDesinstaller));
+        ASSERT_EQ(AttendreFin(p, kDelai), 0u);
+    }
+    EXPECT_FALSE(CleExiste(HKEY_LOCAL_MACHINE, kCleSource));
+    const auto lignes = LignesJournal(journal_);
+    ASSERT_EQ(lignes.size(), 2u);
+    ASSERT_TRUE(lignes[0] && lignes[1]);
+    EXPECT_EQ(lignes[0]->evenement, veldorin::Evenement::CrochetsInstalles);
+    EXPECT_EQ(lignes[1]->evenement, veldorin::Evenement::CrochetsRetires);
+    const unsigned ids[] = {2000, 2001};
+    const unsigned genres[] = {EVENTLOG_INFORMATION_TYPE, EVENTLOG_WARNING_TYPE};
+    for (int i = 0; i < 2; ++i) {
+        const auto evenements = sortie_.Evenements(pids[i]);
+        ASSERT_EQ(evenements.size(), 1u) << ids[i];
+        EXPECT_EQ(evenements[0].id, ids[i]);
+        EXPECT_EQ(evenements[0].type, genres[i]);
+        EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(*lignes[i])));
+    }
+}
+
+// The settings window's changes: the script host switched, an Office level
+// stepped, the list saved with its count.
+TEST_F(Journal, LesChangementsDesParametragesSontEcrits) {
+    ValeurTemporaire curVer{HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", ""};
+    curVer.Ecrire(REG_SZ, std::string("Excel.Application.12") + '\0');
+    ValeurTemporaire word{HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office\\12.0\\Word\\Security", "VBAWarnings"};
+    word.Ecrire(REG_DWORD, std::string("\x02\0\0\0", 4));
+    ValeurTemporaire wsh{HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", "Enabled"};
+    wsh.Ecrire(REG_SZ, std::string("1") + '\0');
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n\"C:\\b.vbs\"\r\n");
+    const Processus p = Lancer(inst_.exe, "");
+    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    ASSERT_NE(config, nullptr);
+    HWND etat = GetDlgItem(config, ids::kEtatWSH);
+    ASSERT_TRUE(Cliquer(GetDlgItem(config, ids::kChangeWSH)));
+    EXPECT_TRUE(Attendre([&] { return Texte(etat) == L"WSH est désactivé"; }, kDelai));
+    HWND libWord = GetDlgItem(config, ids::kLibWord);
+    ASSERT_TRUE(Cliquer(libWord));
+    EXPECT_TRUE(Attendre([&] { return Texte(libWord) == L"Word - moyen !"; }, kDelai));
+    ASSERT_TRUE(Cliquer(GetDlgItem(config, ids::kSauver)));
+    ASSERT_EQ(AttendreFin(p, kDelai), 0u);
+
+    const auto lignes = LignesJournal(journal_);
+    ASSERT_EQ(lignes.size(), 3u);
+    ASSERT_TRUE(lignes[0] && lignes[1] && lignes[2]);
+    EXPECT_EQ(lignes[0]->evenement, veldorin::Evenement::WshDesactive);
+    EXPECT_EQ(lignes[1]->evenement, veldorin::Evenement::NiveauOffice);
+    EXPECT_EQ(lignes[1]->detail, "Word - moyen !");
+    EXPECT_EQ(lignes[2]->evenement, veldorin::Evenement::ListeEnregistree);
+    EXPECT_EQ(lignes[2]->entrees, 2u);
+    const auto evenements = sortie_.Evenements(p.pid);
+    ASSERT_EQ(evenements.size(), 3u);
+    const unsigned ids[] = {2201, 2300, 2100};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(evenements[i].id, ids[i]);
+        EXPECT_EQ(evenements[i].textes, EnLarge(Insertions(*lignes[i])));
+    }
+}
+
+TEST_F(Journal, CinquanteScriptsBloquesEnMemeTempsDonnentCinquanteLignesEntieres) {
+    constexpr int kScripts = 50;
+    std::vector<std::string> scripts;
+    for (int i = 0; i < kScripts; ++i) {
+        scripts.push_back(dossier_ + "\\s" + std::to_string(i) + (i % 2 ? ".js" : ".vbs"));
+        EcrireFichier(scripts.back(), "WScript.Echo " + std::to_string(i));
+    }
+    std::vector<Processus> processus(kScripts);
+    {
+        std::vector<std::thread> fils;
+        for (int f = 0; f < 10; ++f)
+            fils.emplace_back([&, f] {
+                for (int i = f; i < kScripts; i += 10) processus[i] = Lancer(inst_.exe, scripts[i]);
+            });
+        for (auto& t : fils) t.join();
+    }
+    std::vector<HWND> bannieres(kScripts);
+    for (int i = 0; i < kScripts; ++i) bannieres[i] = AttendreFenetre(processus[i].pid, VELDORIN_CLASSE_SPLASH, 60000);
+    ASSERT_TRUE(Attendre([&] { return LignesJournal(journal_).size() >= kScripts; }, 60000));
+    for (int i = 0; i < kScripts; ++i) Fermer(processus[i], bannieres[i]);
+
+    std::string brut;
+    const auto lignes = LignesJournal(journal_, &brut);
+    ASSERT_EQ(lignes.size(), static_cast<size_t>(kScripts)) << brut;
+    std::set<std::string> vus;
+    for (const auto& l : lignes) {
+        ASSERT_TRUE(l.has_value()) << brut;
+        EXPECT_EQ(l->evenement, veldorin::Evenement::BloqueNonListe);
+        EXPECT_EQ(l->empreinte.size(), 64u);
+        vus.insert(l->script);
+    }
+    EXPECT_EQ(vus, std::set<std::string>(scripts.begin(), scripts.end()));
+    for (int i = 0; i < kScripts; ++i) {
+        const auto evenements = sortie_.Evenements(processus[i].pid);
+        ASSERT_EQ(evenements.size(), 1u) << scripts[i];
+        EXPECT_EQ(evenements[0].id, 1000u);
+        EXPECT_EQ(evenements[0].textes.at(0), Large(scripts[i]));
+    }
+}
+
+TEST_F(Journal, UnJournalInutilisableNeRetardePasLeBlocageEtEstSignale) {
+    CreateDirectoryA((dossier_ + "\\data").c_str(), nullptr);
+    CreateDirectoryA((dossier_ + "\\data\\VELDORIN").c_str(), nullptr);
+    struct Cas {
+        const char* nom;
+        bool dossier;  // a folder in the journal's place; else the file held without sharing
+    };
+    int n = 0;
+    for (const Cas& c : {Cas{"un dossier à sa place", true}, Cas{"tenu sans partage", false}}) {
+        SCOPED_TRACE(c.nom);
+        Fichier tenu;
+        RemoveDirectoryA(journal_.c_str());
+        DeleteFileA(journal_.c_str());
+        if (c.dossier) {
+            ASSERT_TRUE(CreateDirectoryA(journal_.c_str(), nullptr));
+        } else {
+            tenu.reset(CreateFileA(journal_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+            ASSERT_TRUE(tenu);
+        }
+        const std::string script = dossier_ + "\\bloque" + std::to_string(++n) + ".vbs";
+        EcrireFichier(script, "abc");
+        const DWORD debut = GetTickCount();
+        const Processus p = Lancer(inst_.exe, script);
+        HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+        ASSERT_NE(banniere, nullptr);
+        EXPECT_LT(GetTickCount() - debut, kBanniere);
+        // The record is given its time before the banner goes.
+        EXPECT_TRUE(Attendre([&] { return sortie_.Evenements(p.pid).size() == 2; }, kDelai));
+        Fermer(p, banniere);
+        const auto evenements = sortie_.Evenements(p.pid);
+        ASSERT_EQ(evenements.size(), 2u);
+        EXPECT_EQ(evenements[0].id, 3000u);
+        EXPECT_EQ(evenements[0].type, static_cast<unsigned>(EVENTLOG_ERROR_TYPE));
+        ASSERT_EQ(evenements[0].textes.size(), 2u);
+        EXPECT_NE(evenements[0].textes[0].find(L"journal.txt"), std::wstring::npos);
+        EXPECT_EQ(evenements[1].id, 1000u);
+        EXPECT_EQ(evenements[1].textes.at(0), Large(script));
+    }
+}
+
+}  // namespace
+}  // namespace veldorin::test
