@@ -2,6 +2,7 @@
 
 #include "interception/splash.h"
 #include "interception/startup_win.h"
+#include "interrupteurs_win.h"
 #include "settings/browse.h"
 #include "settings/config.h"
 #include "settings/texts.h"
@@ -104,6 +105,9 @@ void Demarrage(std::string_view texteCommande) {
             Fermeture();
         case Geste::Fin:
             Fermeture();
+        case Geste::Interrupteur:
+            // No window was made: the code is all it leaves.
+            Fermeture(JouerInterrupteur(action.interrupteur));
     }
 }
 
@@ -120,13 +124,13 @@ void BoucleDeMessages() {
     Fermeture();
 }
 
-void Fermeture() {
+void Fermeture(unsigned code) {
     Programme& p = LeProgramme();
     // A window already gone makes DestroyWindow fail; that is fine here.
     if (p.config && p.config->Hwnd() != nullptr) DestroyWindow(p.config->Hwnd());
     if (p.browse && p.browse->Hwnd() != nullptr) DestroyWindow(p.browse->Hwnd());
     if (p.splash && p.splash->Hwnd() != nullptr) DestroyWindow(p.splash->Hwnd());
-    ExitProcess(0);
+    ExitProcess(code);
 }
 
 }  // namespace veldorin
