@@ -33,7 +33,9 @@ std::wstring Converti(UINT page, std::string_view s) {
 
 // One line for the console the program was started from; none without one.
 void Dire(const std::wstring& ligne) {
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    // Refused with ERROR_ACCESS_DENIED: the process already has one, given
+    // at its start (Wine hands a console down to every child).
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) return;
     HANDLE sortie = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
     if (sortie != INVALID_HANDLE_VALUE) {
@@ -42,7 +44,6 @@ void Dire(const std::wstring& ligne) {
         WriteConsoleW(sortie, texte.c_str(), static_cast<DWORD>(texte.size()), &ecrits, nullptr);
         CloseHandle(sortie);
     }
-    FreeConsole();
 }
 
 unsigned Sortir(unsigned code, const std::wstring& ligne) {

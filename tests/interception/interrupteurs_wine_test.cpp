@@ -215,5 +215,65 @@ TEST_F(Interrupteurs, WshDitSiLeRegistreTientLEtatDemande) {
     EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled"), "1");
 }
 
+std::string Utf8(const std::wstring& w) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+// The text of a console's screen, row after row.
+std::wstring Ecran(HANDLE console) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(console, &info)) return L"(pas de console)";
+    std::wstring texte(static_cast<size_t>(info.dwSize.X) * info.dwSize.Y, L' ');
+    DWORD lus = 0;
+    ReadConsoleOutputCharacterW(console, texte.data(), static_cast<DWORD>(texte.size()), COORD{0, 0}, &lus);
+    texte.resize(lus);
+    return texte;
+}
+
+// Started from a console, a switch says in one line what it did; the test
+// gives itself a console of its own and reads its screen.
+TEST_F(Interrupteurs, UneLigneSurLaConsoleQuiLaLance) {
+    EcrireFichier(inst_.liste, "");
+    const HANDLE sorties[] = {GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole());
+    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    // The screen reads back what is written to it.
+    DWORD ecrits = 0;
+    WriteConsoleW(console, L"essai\r\n", 7, &ecrits, nullptr);
+    ASSERT_NE(Ecran(console).find(L"essai"), std::wstring::npos) << Utf8(Ecran(console).substr(0, 200));
+    struct Ligne {
+        const char* texte;
+        DWORD code;
+        const wchar_t* message;
+    };
+    const Ligne lignes[] = {
+        {"/ajouter \"C:\\Mes Scripts\\\xe9t\xe9.vbs\"", 0,
+         L"VELDORIN : « C:\\Mes Scripts\\été.vbs » ajouté à la liste blanche."},
+        {"/ajouter \"C:\\Mes Scripts\\\xe9t\xe9.vbs\"", 0,
+         L"VELDORIN : « C:\\Mes Scripts\\été.vbs » est déjà dans la liste blanche."},
+        {"/wsh", 2, L"VELDORIN : argument inconnu, manquant ou en trop ; rien n'est changé."},
+    };
+    std::wstring vu;
+    for (const Ligne& l : lignes) {
+        EXPECT_EQ(Jouer(l.texte), l.code) << l.texte;
+        vu = Ecran(console);
+        const size_t fin = vu.find_last_not_of(L' ');
+        EXPECT_NE(vu.find(l.message), std::wstring::npos)
+            << l.texte << "\n" << Utf8(vu.substr(0, fin == std::wstring::npos ? 0 : fin + 1));
+    }
+    CloseHandle(console);
+    FreeConsole();
+    SetStdHandle(STD_OUTPUT_HANDLE, sorties[0]);
+    SetStdHandle(STD_ERROR_HANDLE, sorties[1]);
+    // Without a console the switch still does its work, and shows nothing.
+    EXPECT_EQ(Jouer("/retirer \"C:\\Mes Scripts\\\xe9t\xe9.vbs\""), 0u);
+    EXPECT_EQ(Liste(), "");
+}
+
 }  // namespace
 }  // namespace veldorin::test
