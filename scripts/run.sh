@@ -31,7 +31,11 @@ if [ -n "${DISPLAY:-}" ]; then
   dest="$WINEPREFIX/drive_c/VELDORIN"
   mkdir -p "$dest"
   cp "$root/build/win32/veldorin.exe" "$dest/veldorin.exe"
-  exec wine explorer /desktop=VELDORIN,1024x768 'C:\VELDORIN\veldorin.exe' "$@"
+  # Every window of the prefix in one Wine virtual desktop, so that they have
+  # their frames whatever the display's window manager.
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d VELDORIN /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v VELDORIN /d 1024x768 /f >/dev/null 2>&1
+  exec wine 'C:\VELDORIN\veldorin.exe' "$@"
 fi
 
 # No display: a fresh prefix each time, so that the road starts where a new
@@ -53,8 +57,8 @@ export DISPLAY=":$(tr -d '\n' <"$demo/display")"
 echo "Aucun écran (DISPLAY) : démonstration sur un écran virtuel Xvfb ($DISPLAY)."
 nouveau_prefixe
 # Every window in one Wine virtual desktop, so that they have their frames.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d VELDORIN /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v VELDORIN /d 1024x768 /f >/dev/null 2>&1
 wineserver -p >/dev/null 2>&1 || true
 
 exe='C:\Program Files\VELDORIN\veldorin.exe'
