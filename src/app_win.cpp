@@ -2,6 +2,7 @@
 
 #include "interception/splash_win.h"
 #include "interception/startup_win.h"
+#include "interrupteurs_win.h"
 #include "journal/journal_win.h"
 #include "settings/browse_win.h"
 #include "settings/config_win.h"
@@ -107,6 +108,9 @@ void Demarrage(std::string_view texteCommande) {
             Fermeture();
         case Geste::Fin:
             Fermeture();
+        case Geste::Interrupteur:
+            // No window was made: the code is all it leaves.
+            Fermeture(JouerInterrupteur(action.interrupteur));
     }
 }
 
@@ -123,7 +127,7 @@ void BoucleDeMessages() {
     Fermeture();
 }
 
-void Fermeture() {
+void Fermeture(unsigned code) {
     Programme& p = LeProgramme();
     // A window already gone makes DestroyWindow fail; that is fine here.
     if (p.config && p.config->Hwnd() != nullptr) DestroyWindow(p.config->Hwnd());
@@ -131,7 +135,7 @@ void Fermeture() {
     if (p.splash && p.splash->Hwnd() != nullptr) DestroyWindow(p.splash->Hwnd());
     // The banner is gone; a record of the block may still be being written.
     AttendreEnregistrement(10000);
-    ExitProcess(0);
+    ExitProcess(code);
 }
 
 }  // namespace veldorin

@@ -54,7 +54,7 @@ void Demarrage(std::string_view texteCommande);
 [[noreturn]] void BoucleDeMessages();
 
 // Unloads the settings window, the picker and the banner, in that order, then
-// ends the process whatever remains.
-[[noreturn]] void Fermeture();
+// ends the process whatever remains, with that exit code.
+[[noreturn]] void Fermeture(unsigned code = 0);
 
 }  // namespace veldorin

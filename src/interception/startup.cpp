@@ -6,7 +6,7 @@
 namespace veldorin {
 namespace {
 
-Action Faire(Geste geste) { return Action{geste, {}}; }
+Action Faire(Geste geste) { return Action{geste, {}, {}}; }
 
 // A listed script, started through its type's open command, or nothing when
 // no launch can be built from what the registry holds.
@@ -30,6 +30,9 @@ std::optional<Lancement> LancementDe(const std::string& script, const FaitsDemar
 }  // namespace
 
 Action DeciderDemarrage(std::string_view texteCommande, const FaitsDemarrage& faits) {
+    // A switch first: a deployment's /installer on a fresh machine must not
+    // make the first run and wait on its window. Nothing else is looked at.
+    if (auto c = LireInterrupteur(texteCommande)) return Action{Geste::Interrupteur, {}, std::move(*c)};
     // The command text is not looked at on a first run. A directory in the
     // whitelist's place is none: the list could never be created there, so
     // it reads as unreadable and blocks everything.
@@ -46,7 +49,7 @@ Action DeciderDemarrage(std::string_view texteCommande, const FaitsDemarrage& fa
     // An unreadable whitelist allows nothing.
     const auto entrees = faits.entrees();
     if (!entrees || !EstListe(*entrees, script, faits.outils)) return Faire(Geste::Bloquer);
-    if (auto l = LancementDe(script, faits)) return Action{Geste::Lancer, std::move(*l)};
+    if (auto l = LancementDe(script, faits)) return Action{Geste::Lancer, std::move(*l), {}};
     return Faire(Geste::Fin);
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "interception/interrupteurs.h"
 #include "interception/launch_command.h"
 #include "system/chemins.h"
 
@@ -50,11 +51,13 @@ enum class Geste {
     Fin,               // end at once, showing nothing
     Bloquer,           // sound and banner for the script
     Lancer,            // start the script host, then end
+    Interrupteur,      // play a switch with no window, and end with its exit code
 };
 
 struct Action {
     Geste geste = Geste::Fin;
     Lancement lancement;  // for Lancer
+    CommandeInterrupteur interrupteur;  // for Interrupteur
 };
 
 // `texteCommande` is the whole command text, the script's path when there is one.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "interception/ids.h"
 #include "support/dossiers_win.h"
 
 namespace veldorin::test {
@@ -20,6 +21,8 @@ namespace {
 constexpr DWORD kDelaiMsi = 120000;
 constexpr char kCleDesinstallation[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 constexpr char kTemoins[] = "C:\\veldorin-tests\\paquet";
+constexpr const char* kTypes[] = {"JSFile",  "JSEFile", "VBSFile",     "VBEFile",
+                                  "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"};
 
 std::string Variable(const char* nom) {
     char v[MAX_PATH] = {};
@@ -185,6 +188,58 @@ protected:
         EcrireFichier(liste_, kListe);
     }
     static constexpr char kListe[] = "\"C:\\scripts\\autorise.vbs\"\r\n";
+
+    // A machine where VELDORIN never was: no folder, no whitelist.
+    void MachineNeuve() {
+        DeleteFileA(liste_.c_str());
+        RemoveDirectoryA(dossier_.c_str());
+        ASSERT_FALSE(Existe(dossier_));
+    }
+    // The eight types' default verb runs the installed program.
+    void VerifierCrochets() {
+        for (const char* t : kTypes) {
+            EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Warn") << t;
+            EXPECT_EQ(lstrcmpiA(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn\\Command").c_str(),
+                                ("\"" + exe_ + "\" %1").c_str()),
+                      0)
+                << t;
+        }
+        const Processus v = Lancer(exe_, "/verifier");
+        EXPECT_EQ(AttendreFin(v, kDelaiMsi), 0u) << "/verifier of the installed program";
+    }
+    std::vector<std::string> Verbes() {
+        std::vector<std::string> v;
+        for (const char* t : kTypes) v.push_back(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"));
+        return v;
+    }
+    // Double-clicks through `ouvrir` of a listed script and an unlisted one:
+    // the first runs, the other shows the banner and does not.
+    template <typename F>
+    void ListeLanceeAutreBloquee(F ouvrir) {
+        const std::string scripts = NouveauDossier();
+        const std::string marqueur = scripts + "\\marqueur.txt";
+        const std::string autorise = scripts + "\\autorise.vbs";
+        const std::string bloque = scripts + "\\bloque.vbs";
+        EcrireFichier(autorise, ScriptVbs(marqueur));
+        EcrireFichier(bloque, ScriptVbs(marqueur));
+        const Processus ajout = Lancer(exe_, "/ajouter \"" + autorise + "\"");
+        ASSERT_EQ(AttendreFin(ajout, kDelaiMsi), 0u);
+        // What `ouvrir` started is kept to the end: letting it go ends it.
+        Processus lance = ouvrir(autorise);
+        EXPECT_TRUE(AttendreFichier(marqueur, kDelaiScript)) << "the listed script runs";
+        DeleteFileA(marqueur.c_str());
+        Processus banniereLancee = ouvrir(bloque);
+        HWND banniere = nullptr;
+        EXPECT_TRUE(Attendre([&] { return (banniere = FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr)) != nullptr &&
+                                          IsWindowVisible(banniere); },
+                             kDelaiScript))
+            << "the unlisted one shows the banner";
+        EXPECT_FALSE(AttendreFichier(marqueur, 1500)) << "and does not run";
+        if (banniere != nullptr) PostMessageW(banniere, WM_CHAR, 27, 0);
+        EXPECT_TRUE(Attendre([&] { return FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr) == nullptr; }, kDelaiScript));
+    }
+    static constexpr DWORD kDelaiScript = 20000;
+    EtatTypes types_;
 };
 
 TEST_F(Paquet, InstalleEtRetireLeProgrammeSonRaccourciEtSonEntree) {
@@ -250,6 +305,45 @@ TEST_F(Paquet, MiseAJourDUneVersionAnterieureGardeLaListe) {
     EXPECT_EQ(liste, kListe);
     EXPECT_TRUE(Existe(exe_));
     EXPECT_TRUE(Existe(raccourci_));
+    // The old version's removal did not restore the verbs.
+    VerifierCrochets();
+}
+
+TEST_F(Paquet, SurUneMachineNeuveInstalleLesCrochetsSansAttendrePuisLesRetire) {
+    MachineNeuve();
+    const Issue installation = Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"");
+    ASSERT_EQ(installation.code, static_cast<DWORD>(ERROR_SUCCESS)) << "259: still running, a window waits";
+    Mesure("installation silencieuse, machine neuve", installation.secondes, "s");
+    std::string liste;
+    ASSERT_TRUE(LireFichier(liste_, liste)) << "made by /installer";
+    EXPECT_EQ(liste, "");
+    VerifierCrochets();
+    ListeLanceeAutreBloquee([](const std::string& script) { return Ouvrir(script); });
+
+    const Issue suppression = Msiexec("/x " + Seul());
+    ASSERT_EQ(suppression.code, static_cast<DWORD>(ERROR_SUCCESS));
+    Mesure("suppression silencieuse, crochets retires", suppression.secondes, "s");
+    for (const char* t : kTypes) EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
+    EXPECT_TRUE(Attendre([] { return !CleExiste(HKEY_CLASSES_ROOT, "VBSFile\\Shell\\Warn"); }, kDelaiScript));
+    EXPECT_FALSE(Existe(liste_));
+    EXPECT_FALSE(Existe(exe_));
+    EXPECT_FALSE(Existe(dossier_));
+    EXPECT_TRUE(Produits().empty());
+}
+
+TEST_F(Paquet, InstallerRefuseAnnuleLInstallation) {
+    MachineNeuve();
+    const std::vector<std::string> avant = Verbes();
+    {
+        SansDroits sansDroits;
+        EXPECT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code, EchecDActionPersonnalisee());
+    }
+    EXPECT_TRUE(Produits().empty());
+    EXPECT_FALSE(Existe(exe_));
+    EXPECT_FALSE(Existe(liste_));
+    EXPECT_FALSE(Existe(dossier_));
+    EXPECT_FALSE(Existe(raccourci_));
+    EXPECT_EQ(Verbes(), avant);
 }
 
 TEST_F(Paquet, VersionAnterieureRefuseeSurUneVersionPlusRecente) {
@@ -358,6 +452,18 @@ TEST_F(Paquet64, InstalleDansProgramFilesX86) {
     ASSERT_EQ(Msiexec("/x " + code).code, static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_FALSE(Existe(exe_));
     EXPECT_FALSE(CleDesinstallation(code));
+}
+
+TEST_F(Paquet64, LesCrochetsServentUnProgramme64Bits) {
+    MachineNeuve();
+    ASSERT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code, static_cast<DWORD>(ERROR_SUCCESS));
+    VerifierCrochets();
+    const std::string ouvrir64 = Dossier(ProgrammeConstruit()) + "\\ouvrir64.exe";
+    ListeLanceeAutreBloquee([&](const std::string& script) {
+        Processus o = Lancer(ouvrir64, script);
+        EXPECT_EQ(AttendreFin(o, kDelaiScript), 0u);
+        return o;
+    });
 }
 
 }  // namespace

@@ -293,5 +293,31 @@ TEST_F(Wow64, ClesOfficePartageesEntreLesVues) {
     RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
 }
 
+// The silent switches in WoW64: /wsh writes both views and says so only when
+// each holds the state; /installer and /verifier see the same shared types.
+TEST_F(Wow64, InterrupteursSurLesDeuxVues) {
+    for (const auto& [texte, valeur] : {std::pair{"/wsh desactiver", "0"}, std::pair{"/wsh activer", "1"}}) {
+        const Processus w = Lancer(inst_.exe, texte);
+        EXPECT_EQ(AttendreFin(w, kDelai * 2), 0u) << texte;
+        for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+            EXPECT_EQ(LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", vue), valeur) << texte << " " << vue;
+    }
+    // One view left off by hand: activer puts it right, and only then says 0.
+    PoserSz(kCleWsh, "Enabled", "0", KEY_WOW64_32KEY);
+    {
+        const Processus w = Lancer(inst_.exe, "/wsh activer");
+        EXPECT_EQ(AttendreFin(w, kDelai * 2), 0u);
+    }
+    EXPECT_EQ(LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", KEY_WOW64_32KEY), "1");
+
+    DeleteFileA(inst_.liste.c_str());
+    const Processus i = Lancer(inst_.exe, "/installer");
+    ASSERT_EQ(AttendreFin(i, kDelai), 0u);
+    for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+        EXPECT_EQ(LireSz(HKEY_CLASSES_ROOT, "VBSFile\\Shell", "", vue), "Warn") << vue;
+    const Processus v = Lancer(inst_.exe, "/verifier");
+    EXPECT_EQ(AttendreFin(v, kDelai), 0u);
+}
+
 }  // namespace
 }  // namespace veldorin::test

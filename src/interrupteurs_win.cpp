@@ -1,0 +1,166 @@
+#include "interrupteurs_win.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "settings/wsh_state.h"
+#include "system/chemins_win.h"
+#include "system/hook_command.h"
+#include "system/hooks.h"
+#include "system/lecteur_registre_win.h"
+#include "system/process_win.h"
+#include "system/protection.h"
+#include "system/registry_win.h"
+#include "system/systeme_win.h"
+#include "whitelist/file.h"
+
+namespace veldorin {
+namespace {
+
+// No window waits on reg here: it is given the time a slow first start needs.
+constexpr DWORD kAttenteReg = 30000;  // ms
+
+std::wstring Converti(UINT page, std::string_view s) {
+    if (s.empty()) return {};
+    const int n = MultiByteToWideChar(page, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(page, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
+// One line for the console the program was started from; none without one.
+void Dire(const std::wstring& ligne) {
+    // Refused with ERROR_ACCESS_DENIED: the process already has one, given
+    // at its start (Wine hands a console down to every child).
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) return;
+    HANDLE sortie = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    if (sortie != INVALID_HANDLE_VALUE) {
+        const std::wstring texte = L"VELDORIN : " + ligne + L"\r\n";
+        DWORD ecrits = 0;
+        WriteConsoleW(sortie, texte.c_str(), static_cast<DWORD>(texte.size()), &ecrits, nullptr);
+        CloseHandle(sortie);
+    }
+}
+
+unsigned Sortir(unsigned code, const std::wstring& ligne) {
+    Dire(ligne);
+    return code;
+}
+
+const std::wstring kAdministrateur = L" : exécutez la commande en tant qu'administrateur.";
+
+// What the first run does, without its window: the whitelist made when
+// missing, then the hooks. A refusal leaves no hook, and no list it made.
+unsigned Installer() {
+    const std::string liste = CheminListeBlanche();
+    const bool existait = CheminOccupe(liste);
+    if (existait && !FileExists(liste))
+        return Sortir(kSortieListeEcriture, L"un dossier occupe la place de la liste blanche, rien n'est installé.");
+    if (!existait && !CreerVide(liste))
+        return Sortir(kSortieListeEcriture, L"la liste blanche n'a pas pu être créée, rien n'est installé.");
+    if (ReglerVerbes("Warn") == Reglage::Refuse) {
+        // A list that was there before is the user's: only one made here goes.
+        if (!existait) Supprimer(liste);
+        return Sortir(kSortieRefus, L"installation refusée" + kAdministrateur);
+    }
+    return Sortir(kSortieFait, L"les huit types de scripts passent par VELDORIN.");
+}
+
+// What DESINSTALLER does, without its window. A refusal keeps the list: the
+// removal that ran it is rolled back and needs it again.
+unsigned Desinstaller(bool garderListe) {
+    if (ReglerVerbes("Open") == Reglage::Refuse)
+        return Sortir(kSortieRefus, L"restauration refusée" + kAdministrateur);
+    if (garderListe) return Sortir(kSortieFait, L"paramètres d'origine restaurés, liste blanche conservée.");
+    const std::string liste = CheminListeBlanche();
+    if (FileExists(liste) && !Supprimer(liste))
+        return Sortir(kSortieListeEcriture,
+                      L"paramètres d'origine restaurés, mais la liste blanche n'a pas pu être supprimée.");
+    return Sortir(kSortieFait, L"paramètres d'origine restaurés, liste blanche supprimée.");
+}
+
+unsigned Verifier() {
+    const std::string exe = CheminProgramme();
+    const size_t sep = exe.find_last_of('\\');
+    const Programme programme{exe, CommandeIntercepteur(RepertoireProgramme(),
+                                                        sep == std::string::npos ? exe : exe.substr(sep + 1))};
+    const auto etats = ResoudreTypes(LecteurDuSysteme(), programme);
+    const std::uint32_t masque = MasqueNonProteges(etats);
+    if (masque == 0) return Sortir(0, L"les huit types de scripts sont protégés.");
+    std::wstring types;
+    for (size_t i = 0; i < etats.size(); ++i)
+        if (masque & (1u << i)) types += L" " + Converti(CP_ACP, etats[i].extension);
+    return Sortir(masque, L"types non protégés :" + types + L".");
+}
+
+// Entries are told apart as the whitelist matches them: case-blind.
+bool MemeEntree(const std::string& a, const std::string& b) {
+    const auto& majuscules = OutilsSysteme().majuscules;
+    return majuscules(a) == majuscules(b);
+}
+
+unsigned ChangerListe(const std::string& chemin, bool ajouter) {
+    const std::wstring entree = L"« " + Converti(CP_ACP, chemin) + L" »";
+    const std::string liste = CheminListeBlanche();
+    auto entrees = LireTout(liste);
+    if (!entrees) return Sortir(kSortieListeIllisible, L"la liste blanche n'a pas pu être lue, rien n'est changé.");
+    const auto meme = [&](const std::string& e) { return MemeEntree(e, chemin); };
+    if (ajouter) {
+        if (std::any_of(entrees->begin(), entrees->end(), meme))
+            return Sortir(kSortieFait, entree + L" est déjà dans la liste blanche.");
+        entrees->push_back(chemin);
+    } else {
+        const size_t avant = entrees->size();
+        std::erase_if(*entrees, meme);
+        if (entrees->size() == avant) return Sortir(kSortieFait, entree + L" n'est pas dans la liste blanche.");
+    }
+    if (!EcrireTout(liste, *entrees))
+        return Sortir(kSortieListeEcriture, L"la liste blanche n'a pas pu être enregistrée, elle est inchangée.");
+    return Sortir(kSortieFait, entree + (ajouter ? L" ajouté à la liste blanche." : L" retiré de la liste blanche."));
+}
+
+// As the settings window switches it: reg on every view, then each view read back.
+unsigned Wsh(EtatWsh voulu) {
+    const bool wow64 = Wow64();
+    for (const std::string& commande : CommandesWsh(AffichageEtatWsh(voulu).commande, wow64))
+        ExecuterEtAttendre(CheminSysteme("reg.exe"), commande, SW_HIDE, kAttenteReg);
+    const std::string valeur(kValeurWsh);
+    bool tenu = true;
+    for (const REGSAM vue : wow64 ? std::vector<REGSAM>{KEY_WOW64_64KEY, KEY_WOW64_32KEY} : std::vector<REGSAM>{0}) {
+        const Cle cle = OuvrirCleLecture(HKEY_LOCAL_MACHINE, std::string(kCleWsh), vue);
+        tenu = tenu && EtatWshDepuisTexte(LireValeur(cle.get(), valeur, TailleValeur(cle.get(), valeur))) == voulu;
+    }
+    const bool activer = voulu == EtatWsh::Active;
+    if (tenu) return Sortir(kSortieFait, activer ? L"WSH est activé." : L"WSH est désactivé.");
+    return Sortir(kSortieEchec, activer ? L"WSH n'a pas pu être activé." : L"WSH n'a pas pu être désactivé.");
+}
+
+}  // namespace
+
+unsigned JouerInterrupteur(const CommandeInterrupteur& c) {
+    switch (c.quoi) {
+        case Interrupteur::Installer:
+            return Installer();
+        case Interrupteur::Desinstaller:
+            return Desinstaller(c.garderListe);
+        case Interrupteur::Verifier:
+            return Verifier();
+        case Interrupteur::Ajouter:
+            return ChangerListe(c.chemin, true);
+        case Interrupteur::Retirer:
+            return ChangerListe(c.chemin, false);
+        case Interrupteur::WshActiver:
+            return Wsh(EtatWsh::Active);
+        case Interrupteur::WshDesactiver:
+            return Wsh(EtatWsh::Desactive);
+        case Interrupteur::Invalide:
+            break;
+    }
+    return Sortir(kSortieUsage, L"argument inconnu, manquant ou en trop ; rien n'est changé.");
+}
+
+}  // namespace veldorin

@@ -1,0 +1,21 @@
+// Any command text: only a '/' and a known word make a switch, and a path
+// given to the whitelist holds no quote and no control character (either
+// would break its line in the file).
+#include <cstdint>
+#include <cstdlib>
+
+#include "interception/interrupteurs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view texte(reinterpret_cast<const char*>(data), size);
+    const auto c = veldorin::LireInterrupteur(texte);
+    if (!c) return 0;
+    if (texte.empty() || texte[0] != '/') std::abort();
+    using veldorin::Interrupteur;
+    const bool entree = c->quoi == Interrupteur::Ajouter || c->quoi == Interrupteur::Retirer;
+    if (entree == c->chemin.empty()) std::abort();
+    for (const char ch : c->chemin)
+        if (ch == '"' || static_cast<unsigned char>(ch) < 0x20) std::abort();
+    if (c->garderListe && c->quoi != Interrupteur::Desinstaller) std::abort();
+    return 0;
+}

@@ -1,0 +1,114 @@
+// The switches as read from the command text, one row a case: what is a
+// switch, what stays a script path, and what is refused with nothing changed.
+#include "interception/interrupteurs.h"
+
+#include <gtest/gtest.h>
+
+#include "interception/startup.h"
+
+namespace veldorin {
+namespace {
+
+struct Cas {
+    const char* texte;
+    std::optional<Interrupteur> quoi;  // nothing: no switch, a script path
+    std::string chemin = "";
+    bool garderListe = false;
+};
+
+const Cas kCas[] = {
+    {"/installer", Interrupteur::Installer},
+    {"/INSTALLER", Interrupteur::Installer},
+    {"/installer  ", Interrupteur::Installer},
+    {"/installer\t", Interrupteur::Installer},
+    {"/installer x", Interrupteur::Invalide},
+    {"/installer \"\"", Interrupteur::Invalide},
+    {"/desinstaller", Interrupteur::Desinstaller},
+    {"/desinstaller /garder-liste", Interrupteur::Desinstaller, "", true},
+    {"/Desinstaller   /Garder-Liste ", Interrupteur::Desinstaller, "", true},
+    {"/desinstaller /garder", Interrupteur::Invalide},
+    {"/desinstaller /garder-liste /garder-liste", Interrupteur::Invalide},
+    {"/desinstaller garder-liste", Interrupteur::Invalide},
+    {"/verifier", Interrupteur::Verifier},
+    {"/verifier tout", Interrupteur::Invalide},
+    {"/ajouter \"C:\\Mes Scripts\\sauve tout.vbs\"", Interrupteur::Ajouter, "C:\\Mes Scripts\\sauve tout.vbs"},
+    {"/ajouter C:\\scripts\\a.vbs", Interrupteur::Ajouter, "C:\\scripts\\a.vbs"},
+    {"/retirer \"C:\\scripts\\a.vbs\"", Interrupteur::Retirer, "C:\\scripts\\a.vbs"},
+    {"/retirer  \"C:\\scripts\\a.vbs\"  ", Interrupteur::Retirer, "C:\\scripts\\a.vbs"},
+    {"/ajouter", Interrupteur::Invalide},
+    {"/ajouter \"\"", Interrupteur::Invalide},
+    {"/ajouter C:\\Mes Scripts\\a.vbs", Interrupteur::Invalide},  // unquoted blanks: two arguments
+    {"/ajouter \"C:\\a.vbs\" \"C:\\b.vbs\"", Interrupteur::Invalide},
+    {"/ajouter \"C:\\a.vbs", Interrupteur::Invalide},  // a quote left open
+    {"/ajouter \"C:\\a\".vbs", Interrupteur::Invalide},
+    {"/ajouter C:\\a\"b.vbs", Interrupteur::Invalide},
+    {"/ajouter \"C:\\a\r\n.vbs\"", Interrupteur::Invalide},  // would split a line of the list
+    {"/retirer", Interrupteur::Invalide},
+    {"/wsh activer", Interrupteur::WshActiver},
+    {"/wsh DESACTIVER", Interrupteur::WshDesactiver},
+    {"/wsh", Interrupteur::Invalide},
+    {"/wsh basculer", Interrupteur::Invalide},
+    {"/wsh activer desactiver", Interrupteur::Invalide},
+    {"/wsh \"activer\"", Interrupteur::WshActiver},
+    // No switch word: the text stays what it was, a path.
+    {"", std::nullopt},
+    {"/", std::nullopt},
+    {"/ installer", std::nullopt},
+    {"/installerx", std::nullopt},
+    {"/install", std::nullopt},
+    {"/aide", std::nullopt},
+    {"/installer\\script.vbs", std::nullopt},
+    {"/scripts/a.vbs", std::nullopt},
+    {"installer", std::nullopt},
+    {" /installer", std::nullopt},
+    {"\"/installer\"", std::nullopt},
+    {"C:\\installer.vbs", std::nullopt},
+    {"-installer", std::nullopt},
+};
+
+void PrintTo(const Cas& c, std::ostream* os) { *os << '[' << c.texte << ']'; }
+
+class LectureInterrupteur : public testing::TestWithParam<Cas> {};
+
+TEST_P(LectureInterrupteur, UneLigneParCas) {
+    const Cas& c = GetParam();
+    const auto lu = LireInterrupteur(c.texte);
+    ASSERT_EQ(lu.has_value(), c.quoi.has_value());
+    if (!lu) return;
+    EXPECT_EQ(lu->quoi, *c.quoi);
+    EXPECT_EQ(lu->chemin, c.chemin);
+    EXPECT_EQ(lu->garderListe, c.garderListe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Textes, LectureInterrupteur, testing::ValuesIn(kCas),
+                         [](const testing::TestParamInfo<Cas>& i) { return "Cas" + std::to_string(i.index); });
+
+// A switch is decided before anything else: a first run (no whitelist) with
+// /installer must not open the settings window, and no fact is asked for.
+TEST(DecisionInterrupteur, AvantLePremierLancementSansRienDemander) {
+    for (const EtatListe liste : {EtatListe::Absente, EtatListe::Fichier, EtatListe::Occupee}) {
+        FaitsDemarrage f;
+        f.liste = liste;
+        int demandes = 0;
+        f.tailleScript = [&](const std::string&) { ++demandes; return std::optional<std::uint64_t>(10); };
+        f.entrees = [&] { ++demandes; return std::optional<std::vector<std::string>>(std::vector<std::string>{}); };
+        f.commandeOuverte = [&](std::string_view) { ++demandes; return std::optional<CommandeOuverte>(); };
+        f.existe = [&](const std::string&) { ++demandes; return true; };
+        f.outils.nomCourt = [](std::string_view) { return std::string(); };
+        f.outils.nomLong = [](std::string_view) { return std::string(); };
+        f.outils.majuscules = [](std::string_view p) { return std::string(p); };
+        for (const char* texte : {"/installer", "/desinstaller /garder-liste", "/wsh pour voir"}) {
+            const Action a = DeciderDemarrage(texte, f);
+            EXPECT_EQ(a.geste, Geste::Interrupteur) << texte;
+        }
+        EXPECT_EQ(DeciderDemarrage("/installer", f).interrupteur.quoi, Interrupteur::Installer);
+        EXPECT_EQ(DeciderDemarrage("/wsh", f).interrupteur.quoi, Interrupteur::Invalide);
+        EXPECT_EQ(demandes, 0);
+        // A path that only looks like one is decided as before.
+        const Geste avant = liste == EtatListe::Absente ? Geste::PremierLancement : Geste::Bloquer;
+        EXPECT_EQ(DeciderDemarrage("/installer.vbs", f).geste, avant);
+    }
+}
+
+}  // namespace
+}  // namespace veldorin

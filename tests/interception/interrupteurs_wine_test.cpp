@@ -1,0 +1,279 @@
+// The silent switches played end to end on a copy of the program: their exit
+// codes, what they change, and that none of them shows a window or waits.
+#include <gtest/gtest.h>
+
+#include "interception/ids.h"
+#include "settings/ids.h"
+#include "support/harness.h"
+
+namespace veldorin::test {
+namespace {
+
+constexpr DWORD kDelai = 20000;
+constexpr const char* kTypes[] = {"JSFile",  "JSEFile", "VBSFile",     "VBEFile",
+                                  "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"};
+constexpr char kCleWsh[] = "Software\\Microsoft\\Windows Script Host\\Settings";
+
+class Interrupteurs : public testing::Test {
+protected:
+    void SetUp() override {
+        dossier_ = NouveauDossier();
+        inst_ = test::Installer(dossier_ + "\\Programme");
+        DeleteFileA(inst_.liste.c_str());
+        // Windows gives the type an open command; a bare prefix does not.
+        ouvrirJs_.Ecrire(REG_EXPAND_SZ, kCommandeWindows);
+    }
+    // The switch, ended in time and without a window: the exit code.
+    DWORD Jouer(const std::string& texte) {
+        const Processus p = Lancer(inst_.exe, texte);
+        const DWORD code = AttendreFin(p, kDelai);
+        EXPECT_NE(code, static_cast<DWORD>(STILL_ACTIVE)) << texte << ": still running (a window, a message box?)";
+        if (code == STILL_ACTIVE) {
+            EXPECT_EQ(FenetreDe(p.pid, VELDORIN_CLASSE_CONFIG), nullptr) << texte;
+            EXPECT_EQ(BoiteDeMessage(p.pid), nullptr) << texte;
+        }
+        return code;
+    }
+    std::string Liste() {
+        std::string octets;
+        return LireFichier(inst_.liste, octets) ? octets : "(absente)";
+    }
+    std::string Commande() const { return "\"" + inst_.exe + "\" %1"; }
+    // Every type hooked to this copy.
+    void AttendreCrochets() {
+        for (const char* t : kTypes) {
+            EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Warn") << t;
+            EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn\\Command"), Commande()) << t;
+        }
+    }
+    std::vector<std::string> Verbes() {
+        std::vector<std::string> v;
+        for (const char* t : kTypes) v.push_back(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"));
+        return v;
+    }
+
+    EtatTypes types_;
+    ValeurTemporaire ouvrirJs_{HKEY_CLASSES_ROOT, "JSFile\\Shell\\Open\\Command", ""};
+    std::string dossier_;
+    Installation inst_;
+};
+
+TEST_F(Interrupteurs, InstallerSurUnePremiereMachinePuisVerifierPuisDesinstaller) {
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    EXPECT_EQ(Liste(), "") << "the empty whitelist of a first run";
+    AttendreCrochets();
+    EXPECT_EQ(Jouer("/verifier"), 0u);
+    // Run again, as an upgrade or a repair does: nothing changes.
+    EcrireFichier(inst_.liste, "\"C:\\scripts\\a.vbs\"\r\n");
+    ASSERT_EQ(Jouer("/INSTALLER"), 0u);
+    EXPECT_EQ(Liste(), "\"C:\\scripts\\a.vbs\"\r\n");
+    AttendreCrochets();
+
+    ASSERT_EQ(Jouer("/desinstaller"), 0u);
+    EXPECT_EQ(Liste(), "(absente)");
+    for (const char* t : kTypes) EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
+    EXPECT_TRUE(Attendre([] { return !CleExiste(HKEY_CLASSES_ROOT, "JSFile\\Shell\\Warn"); }, kDelai));
+    // .js (bit 0) and .vbs (bit 2) run their host again.
+    const DWORD masque = Jouer("/verifier");
+    EXPECT_EQ(masque & 0b101u, 0b101u) << masque;
+    EXPECT_EQ(masque & ~0xFFu, 0u) << masque;
+}
+
+TEST_F(Interrupteurs, VerifierDitQuelTypeNEstPasProtege) {
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    {
+        // VBSFile (bit 2) sent back to its host, by hand.
+        ValeurTemporaire verbe(HKEY_CLASSES_ROOT, "VBSFile\\Shell", "");
+        verbe.Ecrire(REG_SZ, std::string("Open", 5));
+        EXPECT_EQ(Jouer("/verifier"), 0b100u);
+    }
+    EXPECT_EQ(Jouer("/verifier"), 0u);
+    // Another copy of the program is not this one: all its hooks point elsewhere.
+    const Installation autre = test::Installer(dossier_ + "\\Autre");
+    EcrireFichier(autre.liste, "");
+    const Processus p = Lancer(autre.exe, "/verifier");
+    const DWORD masque = AttendreFin(p, kDelai);
+    EXPECT_EQ(masque & 0b101u, 0b101u) << masque;
+}
+
+TEST_F(Interrupteurs, DesinstallerGarderListePourUneMiseAJour) {
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    EcrireFichier(inst_.liste, "\"C:\\scripts\\a.vbs\"\r\n");
+    ASSERT_EQ(Jouer("/desinstaller /garder-liste"), 0u);
+    EXPECT_EQ(Liste(), "\"C:\\scripts\\a.vbs\"\r\n");
+    for (const char* t : kTypes) EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
+}
+
+TEST_F(Interrupteurs, SansDroitsCinqEtRienDeFaitNiDeMessage) {
+    const std::vector<std::string> avant = Verbes();
+    {
+        SansDroits sansDroits;
+        EXPECT_EQ(Jouer("/installer"), 5u);
+        EXPECT_EQ(Liste(), "(absente)") << "the list it made is forgotten";
+        EXPECT_EQ(Verbes(), avant);
+        // A list that was there before is the user's: kept.
+        EcrireFichier(inst_.liste, "\"C:\\scripts\\a.vbs\"\r\n");
+        EXPECT_EQ(Jouer("/installer"), 5u);
+        EXPECT_EQ(Liste(), "\"C:\\scripts\\a.vbs\"\r\n");
+        EXPECT_EQ(Verbes(), avant);
+    }
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    {
+        SansDroits sansDroits;
+        EXPECT_EQ(Jouer("/desinstaller"), 5u);
+        EXPECT_EQ(Liste(), "\"C:\\scripts\\a.vbs\"\r\n") << "kept for the rolled back removal";
+    }
+    AttendreCrochets();
+}
+
+TEST_F(Interrupteurs, UnDossierALaPlaceDeLaListe) {
+    ASSERT_TRUE(CreateDirectoryA(inst_.liste.c_str(), nullptr));
+    const std::vector<std::string> avant = Verbes();
+    EXPECT_EQ(Jouer("/installer"), 4u);
+    EXPECT_EQ(Verbes(), avant);
+    EXPECT_EQ(Jouer("/ajouter \"C:\\a.vbs\""), 3u);
+    RemoveDirectoryA(inst_.liste.c_str());
+}
+
+TEST_F(Interrupteurs, AjouterEtRetirerUneEntree) {
+    const std::string depart = "\"C:\\scripts\\a.vbs\"\r\n";
+    EXPECT_EQ(Jouer("/ajouter \"C:\\scripts\\a.vbs\""), 3u) << "no list: not installed";
+    EXPECT_EQ(Liste(), "(absente)");
+    EcrireFichier(inst_.liste, depart);
+
+    struct Pas {
+        const char* texte;
+        DWORD code;
+        std::string liste;
+    };
+    const Pas pas[] = {
+        {"/ajouter \"C:\\Mes Scripts\\sauve tout.vbs\"", 0, depart + "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n"},
+        {"/ajouter \"c:\\mes scripts\\SAUVE TOUT.vbs\"", 0, depart + "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n"},
+        {"/ajouter C:\\autre.js", 0, depart + "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n\"C:\\autre.js\"\r\n"},
+        {"/retirer \"C:\\SCRIPTS\\A.VBS\"", 0, "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n\"C:\\autre.js\"\r\n"},
+        {"/retirer \"C:\\scripts\\a.vbs\"", 0, "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n\"C:\\autre.js\"\r\n"},
+        {"/retirer C:\\autre.js", 0, "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n"},
+    };
+    for (const Pas& p : pas) {
+        EXPECT_EQ(Jouer(p.texte), p.code) << p.texte;
+        EXPECT_EQ(Liste(), p.liste) << p.texte;
+    }
+
+    // Read-only: the save is refused and the list stays as it is.
+    const std::string garde = Liste();
+    ASSERT_TRUE(SetFileAttributesA(inst_.liste.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(Jouer("/ajouter \"C:\\b.vbs\""), 4u);
+    EXPECT_EQ(Jouer("/retirer \"C:\\Mes Scripts\\sauve tout.vbs\""), 4u);
+    SetFileAttributesA(inst_.liste.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(Liste(), garde);
+}
+
+TEST_F(Interrupteurs, MauvaisArgumentsDeuxEtRienDeChange) {
+    const std::vector<std::string> avant = Verbes();
+    const char* textes[] = {"/installer maintenant", "/desinstaller /tout", "/desinstaller garder-liste",
+                            "/verifier tout",        "/ajouter",            "/ajouter \"\"",
+                            "/ajouter \"C:\\a.vbs",  "/ajouter C:\\Mes Scripts\\a.vbs",
+                            "/retirer",              "/wsh",                "/wsh basculer",
+                            "/wsh activer maintenant"};
+    for (const bool avecListe : {false, true}) {
+        if (avecListe) EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+        const std::string liste = Liste();
+        for (const char* t : textes) {
+            EXPECT_EQ(Jouer(t), 2u) << t;
+            EXPECT_EQ(Liste(), liste) << t;
+            EXPECT_EQ(Verbes(), avant) << t;
+        }
+    }
+}
+
+// A path that only starts with '/' is no switch: as before, no such file, so
+// the program ends showing nothing; with no list it is a first run.
+TEST_F(Interrupteurs, UnCheminQuiCommenceParUneBarreResteUnChemin) {
+    EcrireFichier(inst_.liste, "\"/installer.vbs\"\r\n");
+    for (const char* t : {"/installer.vbs", "/scripts/a.vbs", "/aide"}) {
+        const Processus p = Lancer(inst_.exe, t);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u) << t;
+    }
+    DeleteFileA(inst_.liste.c_str());
+    const Processus p = Lancer(inst_.exe, "/installerx");
+    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    EXPECT_NE(config, nullptr) << "a first run, as for any script path";
+    if (config != nullptr) PostMessageW(config, WM_CLOSE, 0, 0);
+    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+}
+
+TEST_F(Interrupteurs, WshDitSiLeRegistreTientLEtatDemande) {
+    ValeurTemporaire enabled(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled");
+    EXPECT_EQ(Jouer("/wsh desactiver"), 0u);
+    EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled"), "0");
+    EXPECT_EQ(Jouer("/wsh activer"), 0u);
+    EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled"), "1");
+    {
+        CleVerrouillee verrou(HKEY_LOCAL_MACHINE, kCleWsh);
+        EXPECT_EQ(Jouer("/wsh desactiver"), 1u) << "reg refused: the host is still on";
+    }
+    EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled"), "1");
+}
+
+std::string Utf8(const std::wstring& w) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+// The text of a console's screen, row after row.
+std::wstring Ecran(HANDLE console) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(console, &info)) return L"(pas de console)";
+    std::wstring texte(static_cast<size_t>(info.dwSize.X) * info.dwSize.Y, L' ');
+    DWORD lus = 0;
+    ReadConsoleOutputCharacterW(console, texte.data(), static_cast<DWORD>(texte.size()), COORD{0, 0}, &lus);
+    texte.resize(lus);
+    return texte;
+}
+
+// Started from a console, a switch says in one line what it did; the test
+// gives itself a console of its own and reads its screen.
+TEST_F(Interrupteurs, UneLigneSurLaConsoleQuiLaLance) {
+    EcrireFichier(inst_.liste, "");
+    const HANDLE sorties[] = {GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole());
+    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    // The screen reads back what is written to it.
+    DWORD ecrits = 0;
+    WriteConsoleW(console, L"essai\r\n", 7, &ecrits, nullptr);
+    ASSERT_NE(Ecran(console).find(L"essai"), std::wstring::npos) << Utf8(Ecran(console).substr(0, 200));
+    struct Ligne {
+        const char* texte;
+        DWORD code;
+        const wchar_t* message;
+    };
+    const Ligne lignes[] = {
+        {"/ajouter \"C:\\Mes Scripts\\\xe9t\xe9.vbs\"", 0,
+         L"VELDORIN : « C:\\Mes Scripts\\été.vbs » ajouté à la liste blanche."},
+        {"/ajouter \"C:\\Mes Scripts\\\xe9t\xe9.vbs\"", 0,
+         L"VELDORIN : « C:\\Mes Scripts\\été.vbs » est déjà dans la liste blanche."},
+        {"/wsh", 2, L"VELDORIN : argument inconnu, manquant ou en trop ; rien n'est changé."},
+    };
+    std::wstring vu;
+    for (const Ligne& l : lignes) {
+        EXPECT_EQ(Jouer(l.texte), l.code) << l.texte;
+        vu = Ecran(console);
+        const size_t fin = vu.find_last_not_of(L' ');
+        EXPECT_NE(vu.find(l.message), std::wstring::npos)
+            << l.texte << "\n" << Utf8(vu.substr(0, fin == std::wstring::npos ? 0 : fin + 1));
+    }
+    CloseHandle(console);
+    FreeConsole();
+    SetStdHandle(STD_OUTPUT_HANDLE, sorties[0]);
+    SetStdHandle(STD_ERROR_HANDLE, sorties[1]);
+    // Without a console the switch still does its work, and shows nothing.
+    EXPECT_EQ(Jouer("/retirer \"C:\\Mes Scripts\\\xe9t\xe9.vbs\""), 0u);
+    EXPECT_EQ(Liste(), "");
+}
+
+}  // namespace
+}  // namespace veldorin::test
