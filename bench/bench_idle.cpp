@@ -15,7 +15,9 @@ using namespace banc;
 ULONGLONG Temps(HANDLE p) {
     FILETIME c, e, k, u;
     if (!GetProcessTimes(p, &c, &e, &k, &u)) return 0;
-    auto v = [](FILETIME f) { return (static_cast<ULONGLONG>(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+    auto v = [](FILETIME f) {
+        return (static_cast<ULONGLONG>(f.dwHighDateTime) << 32) | f.dwLowDateTime;
+    };
     return v(k) + v(u);  // 100 ns units
 }
 
@@ -47,7 +49,8 @@ int main() {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!CreateProcessA(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi)) {
         std::printf("veldorin.exe ne démarre pas (%lu)\n", GetLastError());
         return 0;
     }
@@ -65,9 +68,11 @@ int main() {
         Sleep(12000);
         const double ecoule = static_cast<double>(GetTickCount64() - debut) / 1000.0;
         const double cpu = static_cast<double>(Temps(pi.hProcess) - avant) / 1e7;
-        std::printf("Bandeau au premier plan pendant %.1f s : %.3f s de processeur, soit %.2f %% d'un coeur "
-                    "(cible : moins de 2 %%)\n",
-                    ecoule, cpu, 100.0 * cpu / ecoule);
+        std::printf(
+            "Bandeau au premier plan pendant %.1f s : %.3f s de processeur, soit %.2f %% d'un "
+            "coeur "
+            "(cible : moins de 2 %%)\n",
+            ecoule, cpu, 100.0 * cpu / ecoule);
     }
     TerminateProcess(pi.hProcess, 0);
     CloseHandle(pi.hThread);

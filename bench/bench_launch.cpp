@@ -37,18 +37,23 @@ const std::string kScript = kRacine + "\\scripts\\sauve.vbs";
 // Names that do not exist, spread over folders, stems and script types like a
 // real list would be.
 std::string EntreeAbsente(int i, bool memeNom) {
-    static const char* const kDossiers[] = {"absent", "Mes Scripts", "outils\\anciens", "partage\\equipe",
-                                            "sauvegardes\\2019", "admin\\connexion", "temp"};
-    static const char* const kMots[] = {"script", "rapport", "copie", "nettoyage", "inventaire",
-                                        "archive", "import", "export", "connexion", "mise a jour"};
+    static const char* const kDossiers[] = {"absent",
+                                            "Mes Scripts",
+                                            "outils\\anciens",
+                                            "partage\\equipe",
+                                            "sauvegardes\\2019",
+                                            "admin\\connexion",
+                                            "temp"};
+    static const char* const kMots[] = {"script",  "rapport", "copie",  "nettoyage", "inventaire",
+                                        "archive", "import",  "export", "connexion", "mise a jour"};
     static const char* const kTypes[] = {".vbs", ".js", ".wsf", ".vbe", ".jse", ".wsh"};
     char texte[MAX_PATH];
     const char* dossier = kDossiers[(i * 3) % 7];
     if (memeNom) {
         std::snprintf(texte, sizeof texte, "C:\\bench\\%s\\d%05d\\sauve.vbs", dossier, i);
     } else {
-        std::snprintf(texte, sizeof texte, "C:\\bench\\%s\\%s%04d%s", dossier, kMots[(i * 7) % 10], i,
-                      kTypes[(i * 5) % 6]);
+        std::snprintf(texte, sizeof texte, "C:\\bench\\%s\\%s%04d%s", dossier, kMots[(i * 7) % 10],
+                      i, kTypes[(i * 5) % 6]);
     }
     return texte;
 }
@@ -60,7 +65,9 @@ std::string ListeBlanche(int entrees, bool memeNom) {
     return s;
 }
 
-bool EstHote(const wchar_t* nom) { return _wcsicmp(nom, L"wscript.exe") == 0; }
+bool EstHote(const wchar_t* nom) {
+    return _wcsicmp(nom, L"wscript.exe") == 0;
+}
 
 struct Hotes {
     int enfants = 0;  // hosts whose parent is the launcher just timed
@@ -100,10 +107,10 @@ Hotes AttendreHotes(DWORD lanceur) {
 
 struct Serie {
     std::vector<double> ms;
-    int sansHote = 0;   // runs where no host child was seen
+    int sansHote = 0;  // runs where no host child was seen
     int restes = 0;
-    int bloques = 0;    // runs that had to be ended
-    int echecs = 0;     // CreateProcess failures or non-zero exit codes
+    int bloques = 0;  // runs that had to be ended
+    int echecs = 0;   // CreateProcess failures or non-zero exit codes
 };
 
 void Mesurer(const std::string& exe, Serie* serie) {
@@ -113,7 +120,8 @@ void Mesurer(const std::string& exe, Serie* serie) {
     PROCESS_INFORMATION pi{};
     LARGE_INTEGER t0, t1;
     QueryPerformanceCounter(&t0);
-    if (!CreateProcessA(exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!CreateProcessA(exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &si, &pi)) {
         if (serie) ++serie->echecs;
         std::fprintf(stderr, "CreateProcess %s : erreur %lu\n", exe.c_str(), GetLastError());
         return;
@@ -148,9 +156,9 @@ struct Ligne {
 };
 
 void Dispersion(const char* nom, const Serie& s) {
-    std::printf("  %-10s min %7.1f  q1 %7.1f  médiane %7.1f  q3 %7.1f  max %7.1f  (%zu mesures", nom,
-                Quantile(s.ms, 0), Quantile(s.ms, 0.25), Quantile(s.ms, 0.5), Quantile(s.ms, 0.75),
-                Quantile(s.ms, 1), s.ms.size());
+    std::printf("  %-10s min %7.1f  q1 %7.1f  médiane %7.1f  q3 %7.1f  max %7.1f  (%zu mesures",
+                nom, Quantile(s.ms, 0), Quantile(s.ms, 0.25), Quantile(s.ms, 0.5),
+                Quantile(s.ms, 0.75), Quantile(s.ms, 1), s.ms.size());
     if (s.sansHote) std::printf(", %d sans WScript vu", s.sansHote);
     if (s.restes) std::printf(", %d WScript arrêtés après %lu s", s.restes, kHoteMax / 1000);
     if (s.bloques) std::printf(", %d bloqués arrêtés après %lu s", s.bloques, kFinMax / 1000);
@@ -216,19 +224,26 @@ int main(int argc, char** argv) {
         lignes.push_back(std::move(l));
     }
 
-    std::printf("Lancement d'un script autorisé (dernière entrée de la liste%s), médiane de %d mesures "
-                "après %d d'échauffement, en ms :\n\n",
-                memeNom ? " ; toutes les entrées portent son nom" : "", mesures, kEchauffement);
-    std::printf("| entrées | veldorin (ms) | lanceur nu (ms) | rapport | cible | dans la cible |\n");
-    std::printf("|--------:|--------------:|----------------:|--------:|------:|:-------------:|\n");
+    std::printf(
+        "Lancement d'un script autorisé (dernière entrée de la liste%s), médiane de %d mesures "
+        "après %d d'échauffement, en ms :\n\n",
+        memeNom ? " ; toutes les entrées portent son nom" : "", mesures, kEchauffement);
+    std::printf(
+        "| entrées | veldorin (ms) | lanceur nu (ms) | rapport | cible | dans la cible |\n");
+    std::printf(
+        "|--------:|--------------:|----------------:|--------:|------:|:-------------:|\n");
     for (const Ligne& l : lignes) {
         const double v = Quantile(l.veldorin.ms, 0.5);
         const double n = Quantile(l.nu.ms, 0.5);
         const double rapport = n > 0 ? v / n : 0;
-        const bool complet = !l.veldorin.ms.empty() && !l.nu.ms.empty() && l.veldorin.bloques == 0 &&
-                             l.veldorin.echecs == 0 && l.veldorin.sansHote == 0;
-        std::printf("| %7d | %13.1f | %15.1f | %6.2fx | %4.1fx | %-13s |\n", l.taille.entrees, v, n, rapport,
-                    l.taille.cible, !complet ? "?" : rapport <= l.taille.cible ? "oui" : "non");
+        const bool complet = !l.veldorin.ms.empty() && !l.nu.ms.empty() &&
+                             l.veldorin.bloques == 0 && l.veldorin.echecs == 0 &&
+                             l.veldorin.sansHote == 0;
+        std::printf("| %7d | %13.1f | %15.1f | %6.2fx | %4.1fx | %-13s |\n", l.taille.entrees, v, n,
+                    rapport, l.taille.cible,
+                    !complet                    ? "?"
+                    : rapport <= l.taille.cible ? "oui"
+                                                : "non");
     }
     std::printf("\nDispersion (ms) :\n");
     for (const Ligne& l : lignes) {

@@ -42,7 +42,8 @@ constexpr wchar_t kClasseVide[] = L"VeldorinBancVide";
 // blocked script.
 std::string ListeBlanche() {
     std::string s;
-    for (int i = 1; i <= 10; ++i) s += "\"C:\\bench\\partage\\outils\\tache" + std::to_string(i) + ".vbs\"\r\n";
+    for (int i = 1; i <= 10; ++i)
+        s += "\"C:\\bench\\partage\\outils\\tache" + std::to_string(i) + ".vbs\"\r\n";
     return s;
 }
 
@@ -109,7 +110,8 @@ void Mesurer(const Programme& p, Serie* serie, std::set<std::wstring>* modules) 
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     const double t0 = Maintenant();
-    if (!CreateProcessA(p.exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!CreateProcessA(p.exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &si, &pi)) {
         std::fprintf(stderr, "CreateProcess %s : erreur %lu\n", p.exe.c_str(), GetLastError());
         if (serie) ++serie->echecs;
         return;
@@ -153,7 +155,9 @@ void Mesurer(const Programme& p, Serie* serie, std::set<std::wstring>* modules) 
         serie->mo.push_back(static_cast<double>(pic) / (1024.0 * 1024.0));
 }
 
-double Mediane(const std::vector<double>& v) { return Quantile(v, 0.5); }
+double Mediane(const std::vector<double>& v) {
+    return Quantile(v, 0.5);
+}
 
 struct Comparaison {
     const char* nom;       // as it shows in the table
@@ -171,14 +175,18 @@ std::string Colonne(const std::string& s, size_t largeur) {
     return s + std::string(largeur > n ? largeur - n : 0, ' ');
 }
 
-bool Complete(const Serie& s) { return !s.ms.empty() && s.echecs == 0; }
-bool MemoireComplete(const Serie& s) { return !s.mo.empty() && s.echecs == 0 && s.sansMemoire == 0; }
+bool Complete(const Serie& s) {
+    return !s.ms.empty() && s.echecs == 0;
+}
+bool MemoireComplete(const Serie& s) {
+    return !s.mo.empty() && s.echecs == 0 && s.sansMemoire == 0;
+}
 
-void LigneTable(const std::string& mesure, const std::string& v, const std::string& n, const std::string& rapport,
-                const std::string& cible, const char* tenue) {
-    std::printf("| %s | %s | %s | %s | %s | %s |\n", Colonne(mesure, 28).c_str(), Colonne(v, 8).c_str(),
-                Colonne(n, 12).c_str(), Colonne(rapport, 7).c_str(), Colonne(cible, 7).c_str(),
-                Colonne(tenue, 13).c_str());
+void LigneTable(const std::string& mesure, const std::string& v, const std::string& n,
+                const std::string& rapport, const std::string& cible, const char* tenue) {
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", Colonne(mesure, 28).c_str(),
+                Colonne(v, 8).c_str(), Colonne(n, 12).c_str(), Colonne(rapport, 7).c_str(),
+                Colonne(cible, 7).c_str(), Colonne(tenue, 13).c_str());
 }
 
 std::string Nombre(const char* format, double x) {
@@ -189,24 +197,32 @@ std::string Nombre(const char* format, double x) {
 
 void LigneRapport(const std::string& mesure, double v, double n, double cible, bool complet) {
     const double rapport = n > 0 ? v / n : 0;
-    LigneTable(mesure, Nombre("%8.1f", v), Nombre("%12.1f", n), Nombre("%6.2fx", rapport), Nombre("%6.1fx", cible),
-               !complet ? "?" : rapport <= cible ? "oui" : "non");
+    LigneTable(mesure, Nombre("%8.1f", v), Nombre("%12.1f", n), Nombre("%6.2fx", rapport),
+               Nombre("%6.1fx", cible),
+               !complet           ? "?"
+               : rapport <= cible ? "oui"
+                                  : "non");
 }
 
 void Dispersion(const std::string& nom, const char* unite, const std::vector<double>& v) {
-    std::printf("  %s min %7.1f  q1 %7.1f  médiane %7.1f  q3 %7.1f  max %7.1f %s\n", Colonne(nom, 24).c_str(),
-                Quantile(v, 0), Quantile(v, 0.25), Quantile(v, 0.5), Quantile(v, 0.75), Quantile(v, 1), unite);
+    std::printf("  %s min %7.1f  q1 %7.1f  médiane %7.1f  q3 %7.1f  max %7.1f %s\n",
+                Colonne(nom, 24).c_str(), Quantile(v, 0), Quantile(v, 0.25), Quantile(v, 0.5),
+                Quantile(v, 0.75), Quantile(v, 1), unite);
 }
 
 void Incidents(const char* nom, const Serie& s) {
     if (s.echecs)
-        std::printf("  %s : %d lancements sans fenêtre visible après %lu s\n", nom, s.echecs, kVisibleMax / 1000);
-    if (s.sansMemoire) std::printf("  %s : %d lectures de mémoire impossibles\n", nom, s.sansMemoire);
+        std::printf("  %s : %d lancements sans fenêtre visible après %lu s\n", nom, s.echecs,
+                    kVisibleMax / 1000);
+    if (s.sansMemoire)
+        std::printf("  %s : %d lectures de mémoire impossibles\n", nom, s.sansMemoire);
     if (s.arretes)
-        std::printf("  %s : %d processus arrêtés, encore là %lu s après WM_CLOSE\n", nom, s.arretes, kFinMax / 1000);
+        std::printf("  %s : %d processus arrêtés, encore là %lu s après WM_CLOSE\n", nom, s.arretes,
+                    kFinMax / 1000);
 }
 
-void ListeModules(const std::string& titre, const std::set<std::wstring>& a, const std::set<std::wstring>& b) {
+void ListeModules(const std::string& titre, const std::set<std::wstring>& a,
+                  const std::set<std::wstring>& b) {
     std::printf("%s (%zu modules) :", titre.c_str(), a.size());
     int n = 0;
     for (const std::wstring& m : a)
@@ -220,7 +236,8 @@ void ListeModules(const std::string& titre, const std::set<std::wstring>& a, con
 // The program's resources (sound, picture, icon, manifest, version), summed
 // from the file itself.
 BOOL CALLBACK AjouterNom(HMODULE m, LPCWSTR type, LPWSTR nom, LONG_PTR somme) {
-    if (HRSRC r = FindResourceW(m, nom, type)) *reinterpret_cast<ULONGLONG*>(somme) += SizeofResource(m, r);
+    if (HRSRC r = FindResourceW(m, nom, type))
+        *reinterpret_cast<ULONGLONG*>(somme) += SizeofResource(m, r);
     return TRUE;
 }
 
@@ -230,7 +247,8 @@ BOOL CALLBACK AjouterType(HMODULE m, LPWSTR type, LONG_PTR somme) {
 }
 
 ULONGLONG TailleRessources(const std::string& exe) {
-    HMODULE m = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE m = LoadLibraryExA(exe.c_str(), nullptr,
+                               LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (m == nullptr) return 0;
     ULONGLONG somme = 0;
     EnumResourceTypesW(m, AjouterType, reinterpret_cast<LONG_PTR>(&somme));
@@ -259,17 +277,32 @@ int main(int argc, char** argv) {
     const std::string vide = kRacine + "\\vide\\empty_window.exe";
     // Every program runs from the C: drive, from a folder of its own.
     if (!EcrireFichier(kScript, "' rien\r\n") || !Copier(source + "\\veldorin.exe", bandeau) ||
-        !Copier(source + "\\veldorin.exe", reglages) || !Copier(source + "\\empty_window.exe", vide) ||
+        !Copier(source + "\\veldorin.exe", reglages) ||
+        !Copier(source + "\\empty_window.exe", vide) ||
         !EcrireFichier(Dossier(bandeau) + "\\LISTE-BLANCHE.DAT", ListeBlanche()) ||
         !EcrireFichier(Dossier(reglages) + "\\LISTE-BLANCHE.DAT", ListeBlanche())) {
-        std::fprintf(stderr, "installation impossible dans %s (veldorin.exe et empty_window.exe à côté de "
-                     "bench_startup.exe ?)\n", kRacine.c_str());
+        std::fprintf(stderr,
+                     "installation impossible dans %s (veldorin.exe et empty_window.exe à côté de "
+                     "bench_startup.exe ?)\n",
+                     kRacine.c_str());
         return 0;
     }
     const Programme programmeVide{"fenêtre vide", vide, "", kClasseVide};
     Comparaison comparaisons[] = {
-        {"bandeau visible", "bandeau", {"bandeau", bandeau, kScript, kClasseBandeau}, {}, {}, {}, {}},
-        {"réglages visibles", "réglages", {"réglages", reglages, "", kClasseReglages}, {}, {}, {}, {}},
+        {"bandeau visible",
+         "bandeau",
+         {"bandeau", bandeau, kScript, kClasseBandeau},
+         {},
+         {},
+         {},
+         {}},
+        {"réglages visibles",
+         "réglages",
+         {"réglages", reglages, "", kClasseReglages},
+         {},
+         {},
+         {},
+         {}},
     };
     for (Comparaison& c : comparaisons) {
         std::fprintf(stderr, "%s...\n", c.nom);
@@ -291,29 +324,37 @@ int main(int argc, char** argv) {
 
     WIN32_FILE_ATTRIBUTE_DATA a{};
     const std::string exe = source + "\\veldorin.exe";
-    const ULONGLONG taille =
-        GetFileAttributesExA(exe.c_str(), GetFileExInfoStandard, &a)
-            ? (static_cast<ULONGLONG>(a.nFileSizeHigh) << 32) | a.nFileSizeLow
-            : 0;
+    const ULONGLONG taille = GetFileAttributesExA(exe.c_str(), GetFileExInfoStandard, &a)
+                                 ? (static_cast<ULONGLONG>(a.nFileSizeHigh) << 32) | a.nFileSizeLow
+                                 : 0;
     const ULONGLONG ressources = TailleRessources(exe);
 
-    std::printf("Démarrage jusqu'à la fenêtre visible, contre une fenêtre vide lancée de même ; médiane de %d "
-                "mesures après %d d'échauffement, en alternance ; pic de mémoire (PeakWorkingSetSize) à la "
-                "fenêtre visible et %lu ms après :\n\n",
-                mesures, kEchauffement, kApres);
+    std::printf(
+        "Démarrage jusqu'à la fenêtre visible, contre une fenêtre vide lancée de même ; médiane de "
+        "%d "
+        "mesures après %d d'échauffement, en alternance ; pic de mémoire (PeakWorkingSetSize) à la "
+        "fenêtre visible et %lu ms après :\n\n",
+        mesures, kEchauffement, kApres);
     LigneTable("mesure", "veldorin", "fenêtre vide", "rapport", "cible", "dans la cible");
-    std::printf("|:-----------------------------|---------:|-------------:|--------:|--------:|:-------------:|\n");
+    std::printf(
+        "|:-----------------------------|---------:|-------------:|--------:|--------:|:-----------"
+        "--:|\n");
     for (const Comparaison& c : comparaisons)
         LigneRapport(std::string(c.nom) + " (ms)", Mediane(c.v.ms), Mediane(c.vide.ms), kCibleTemps,
                      Complete(c.v) && Complete(c.vide));
     for (const Comparaison& c : comparaisons)
-        LigneRapport(std::string("pic mémoire, ") + c.nomCourt + " (Mo)", Mediane(c.v.mo), Mediane(c.vide.mo),
-                     kCibleMemoire, MemoireComplete(c.v) && MemoireComplete(c.vide));
-    LigneTable("taille de veldorin.exe (Ko)", Nombre("%8.1f", static_cast<double>(taille) / 1024.0), "", "", "< 1 Mo",
-               taille == 0 ? "?" : taille < kTailleMax ? "oui" : "non");
-    std::printf("\nveldorin.exe : %llu octets, dont %llu de ressources (%.1f Ko) ; cible : moins de 1 Mo "
-                "(%llu octets)\n",
-                taille, ressources, static_cast<double>(ressources) / 1024.0, kTailleMax);
+        LigneRapport(std::string("pic mémoire, ") + c.nomCourt + " (Mo)", Mediane(c.v.mo),
+                     Mediane(c.vide.mo), kCibleMemoire,
+                     MemoireComplete(c.v) && MemoireComplete(c.vide));
+    LigneTable("taille de veldorin.exe (Ko)", Nombre("%8.1f", static_cast<double>(taille) / 1024.0),
+               "", "", "< 1 Mo",
+               taille == 0           ? "?"
+               : taille < kTailleMax ? "oui"
+                                     : "non");
+    std::printf(
+        "\nveldorin.exe : %llu octets, dont %llu de ressources (%.1f Ko) ; cible : moins de 1 Mo "
+        "(%llu octets)\n",
+        taille, ressources, static_cast<double>(ressources) / 1024.0, kTailleMax);
 
     std::printf("\nDispersion :\n");
     for (const Comparaison& c : comparaisons) {
@@ -327,10 +368,13 @@ int main(int argc, char** argv) {
         Incidents(n.c_str(), c.vide);
     }
 
-    std::printf("\nDLL chargées en plus de celles de la fenêtre vide (relevé d'un lancement d'échauffement) :\n");
+    std::printf(
+        "\nDLL chargées en plus de celles de la fenêtre vide (relevé d'un lancement "
+        "d'échauffement) :\n");
     for (const Comparaison& c : comparaisons) {
         ListeModules(std::string("  ") + c.nomCourt, c.modulesV, c.modulesVide);
     }
-    ListeModules("  fenêtre vide, pas le bandeau", comparaisons[0].modulesVide, comparaisons[0].modulesV);
+    ListeModules("  fenêtre vide, pas le bandeau", comparaisons[0].modulesVide,
+                 comparaisons[0].modulesV);
     return 0;
 }

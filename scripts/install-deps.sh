@@ -11,6 +11,7 @@ packages=(
   locales                                # the Japanese locale a prefix is started in
   imagemagick x11-utils                  # screenshots of the windows under test
   clang libclang-rt-14-dev               # libFuzzer targets
+  clang-format                           # the committed code layout, checked by the tests
   wixl msitools zip unzip                # the Windows Installer package and the portable ZIP
   osslsigncode openssl                   # Authenticode signatures and their test certificate
 )

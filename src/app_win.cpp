@@ -71,9 +71,13 @@ bool Programme::AfficherReglages() {
     return true;
 }
 
-void Programme::Fermer() { Fermeture(); }
+void Programme::Fermer() {
+    Fermeture();
+}
 
-bool Programme::PremierLancement() const { return splash && splash->PremierLancement(); }
+bool Programme::PremierLancement() const {
+    return splash && splash->PremierLancement();
+}
 
 void Programme::ArreterTheForce() {
     theForce = false;
@@ -104,7 +108,8 @@ void Demarrage(std::string_view texteCommande) {
             return;
         case Geste::Lancer:
             // Started or not, there is nothing more to do.
-            if (LancerScript(action.lancement)) EnregistrerLancement(texteCommande, action.lancement.ligne);
+            if (LancerScript(action.lancement))
+                EnregistrerLancement(texteCommande, action.lancement.ligne);
             Fermeture();
         case Geste::Fin:
             Fermeture();
@@ -120,7 +125,8 @@ void BoucleDeMessages() {
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         // Tab, Enter for the default button, and the like in the two dialogs.
         if (p.config && IsDialogMessageW(p.config->Hwnd(), &msg)) continue;
-        if (p.browse && p.browse->Hwnd() != nullptr && IsDialogMessageW(p.browse->Hwnd(), &msg)) continue;
+        if (p.browse && p.browse->Hwnd() != nullptr && IsDialogMessageW(p.browse->Hwnd(), &msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -36,8 +36,9 @@ void Dire(const std::wstring& ligne) {
     // Refused with ERROR_ACCESS_DENIED: the process already has one, given
     // at its start (Wine hands a console down to every child).
     if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) return;
-    HANDLE sortie = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE sortie =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (sortie != INVALID_HANDLE_VALUE) {
         const std::wstring texte = L"VELDORIN : " + ligne + L"\r\n";
         DWORD ecrits = 0;
@@ -59,9 +60,11 @@ unsigned Installer() {
     const std::string liste = CheminListeBlanche();
     const bool existait = CheminOccupe(liste);
     if (existait && !FileExists(liste))
-        return Sortir(kSortieListeEcriture, L"un dossier occupe la place de la liste blanche, rien n'est installé.");
+        return Sortir(kSortieListeEcriture,
+                      L"un dossier occupe la place de la liste blanche, rien n'est installé.");
     if (!existait && !CreerVide(liste))
-        return Sortir(kSortieListeEcriture, L"la liste blanche n'a pas pu être créée, rien n'est installé.");
+        return Sortir(kSortieListeEcriture,
+                      L"la liste blanche n'a pas pu être créée, rien n'est installé.");
     if (ReglerVerbes("Warn") == Reglage::Refuse) {
         // A list that was there before is the user's: only one made here goes.
         if (!existait) Supprimer(liste);
@@ -75,19 +78,22 @@ unsigned Installer() {
 unsigned Desinstaller(bool garderListe) {
     if (ReglerVerbes("Open") == Reglage::Refuse)
         return Sortir(kSortieRefus, L"restauration refusée" + kAdministrateur);
-    if (garderListe) return Sortir(kSortieFait, L"paramètres d'origine restaurés, liste blanche conservée.");
+    if (garderListe)
+        return Sortir(kSortieFait, L"paramètres d'origine restaurés, liste blanche conservée.");
     const std::string liste = CheminListeBlanche();
     if (FileExists(liste) && !Supprimer(liste))
-        return Sortir(kSortieListeEcriture,
-                      L"paramètres d'origine restaurés, mais la liste blanche n'a pas pu être supprimée.");
+        return Sortir(
+            kSortieListeEcriture,
+            L"paramètres d'origine restaurés, mais la liste blanche n'a pas pu être supprimée.");
     return Sortir(kSortieFait, L"paramètres d'origine restaurés, liste blanche supprimée.");
 }
 
 unsigned Verifier() {
     const std::string exe = CheminProgramme();
     const size_t sep = exe.find_last_of('\\');
-    const Programme programme{exe, CommandeIntercepteur(RepertoireProgramme(),
-                                                        sep == std::string::npos ? exe : exe.substr(sep + 1))};
+    const Programme programme{
+        exe, CommandeIntercepteur(RepertoireProgramme(),
+                                  sep == std::string::npos ? exe : exe.substr(sep + 1))};
     const auto etats = ResoudreTypes(LecteurDuSysteme(), programme);
     const std::uint32_t masque = MasqueNonProteges(etats);
     if (masque == 0) return Sortir(0, L"les huit types de scripts sont protégés.");
@@ -107,7 +113,9 @@ unsigned ChangerListe(const std::string& chemin, bool ajouter) {
     const std::wstring entree = L"« " + Converti(CP_ACP, chemin) + L" »";
     const std::string liste = CheminListeBlanche();
     auto entrees = LireTout(liste);
-    if (!entrees) return Sortir(kSortieListeIllisible, L"la liste blanche n'a pas pu être lue, rien n'est changé.");
+    if (!entrees)
+        return Sortir(kSortieListeIllisible,
+                      L"la liste blanche n'a pas pu être lue, rien n'est changé.");
     const auto meme = [&](const std::string& e) { return MemeEntree(e, chemin); };
     if (ajouter) {
         if (std::any_of(entrees->begin(), entrees->end(), meme))
@@ -116,11 +124,14 @@ unsigned ChangerListe(const std::string& chemin, bool ajouter) {
     } else {
         const size_t avant = entrees->size();
         std::erase_if(*entrees, meme);
-        if (entrees->size() == avant) return Sortir(kSortieFait, entree + L" n'est pas dans la liste blanche.");
+        if (entrees->size() == avant)
+            return Sortir(kSortieFait, entree + L" n'est pas dans la liste blanche.");
     }
     if (!EcrireTout(liste, *entrees))
-        return Sortir(kSortieListeEcriture, L"la liste blanche n'a pas pu être enregistrée, elle est inchangée.");
-    return Sortir(kSortieFait, entree + (ajouter ? L" ajouté à la liste blanche." : L" retiré de la liste blanche."));
+        return Sortir(kSortieListeEcriture,
+                      L"la liste blanche n'a pas pu être enregistrée, elle est inchangée.");
+    return Sortir(kSortieFait, entree + (ajouter ? L" ajouté à la liste blanche."
+                                                 : L" retiré de la liste blanche."));
 }
 
 // As the settings window switches it: reg on every view, then each view read back.
@@ -130,13 +141,16 @@ unsigned Wsh(EtatWsh voulu) {
         ExecuterEtAttendre(CheminSysteme("reg.exe"), commande, SW_HIDE, kAttenteReg);
     const std::string valeur(kValeurWsh);
     bool tenu = true;
-    for (const REGSAM vue : wow64 ? std::vector<REGSAM>{KEY_WOW64_64KEY, KEY_WOW64_32KEY} : std::vector<REGSAM>{0}) {
+    for (const REGSAM vue :
+         wow64 ? std::vector<REGSAM>{KEY_WOW64_64KEY, KEY_WOW64_32KEY} : std::vector<REGSAM>{0}) {
         const Cle cle = OuvrirCleLecture(HKEY_LOCAL_MACHINE, std::string(kCleWsh), vue);
-        tenu = tenu && EtatWshDepuisTexte(LireValeur(cle.get(), valeur, TailleValeur(cle.get(), valeur))) == voulu;
+        tenu = tenu && EtatWshDepuisTexte(
+                           LireValeur(cle.get(), valeur, TailleValeur(cle.get(), valeur))) == voulu;
     }
     const bool activer = voulu == EtatWsh::Active;
     if (tenu) return Sortir(kSortieFait, activer ? L"WSH est activé." : L"WSH est désactivé.");
-    return Sortir(kSortieEchec, activer ? L"WSH n'a pas pu être activé." : L"WSH n'a pas pu être désactivé.");
+    return Sortir(kSortieEchec,
+                  activer ? L"WSH n'a pas pu être activé." : L"WSH n'a pas pu être désactivé.");
 }
 
 }  // namespace

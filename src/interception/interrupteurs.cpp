@@ -5,7 +5,9 @@
 namespace veldorin {
 namespace {
 
-char Min(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Min(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool Egaux(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -14,7 +16,9 @@ bool Egaux(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool Blanc(char c) { return c == ' ' || c == '\t'; }
+bool Blanc(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The arguments, split at blanks; one between double quotes may hold blanks
 // and loses its quotes. Nothing for a text that cannot be split so: a quote

@@ -10,14 +10,14 @@
 namespace veldorin {
 
 enum class Interrupteur {
-    Installer,     // /installer
-    Desinstaller,  // /desinstaller [/garder-liste]
-    Verifier,      // /verifier
-    Ajouter,       // /ajouter "chemin"
-    Retirer,       // /retirer "chemin"
-    WshActiver,    // /wsh activer
-    WshDesactiver, // /wsh desactiver
-    Invalide,      // a switch word with a wrong, missing or extra argument
+    Installer,      // /installer
+    Desinstaller,   // /desinstaller [/garder-liste]
+    Verifier,       // /verifier
+    Ajouter,        // /ajouter "chemin"
+    Retirer,        // /retirer "chemin"
+    WshActiver,     // /wsh activer
+    WshDesactiver,  // /wsh desactiver
+    Invalide,       // a switch word with a wrong, missing or extra argument
 };
 
 struct CommandeInterrupteur {
@@ -35,11 +35,11 @@ std::optional<CommandeInterrupteur> LireInterrupteur(std::string_view texteComma
 // that are not protected instead (0 when all are).
 enum CodeSortie : unsigned {
     kSortieFait = 0,
-    kSortieEchec = 1,          // the registry does not hold what was asked, for another reason
-    kSortieUsage = 2,          // unknown argument, missing or extra: nothing changed
-    kSortieListeIllisible = 3, // the whitelist is there but could not be read
-    kSortieListeEcriture = 4,  // the whitelist could not be created or saved
-    kSortieRefus = 5,          // the registry refused: no administrator rights
+    kSortieEchec = 1,           // the registry does not hold what was asked, for another reason
+    kSortieUsage = 2,           // unknown argument, missing or extra: nothing changed
+    kSortieListeIllisible = 3,  // the whitelist is there but could not be read
+    kSortieListeEcriture = 4,   // the whitelist could not be created or saved
+    kSortieRefus = 5,           // the registry refused: no administrator rights
 };
 
 }  // namespace veldorin

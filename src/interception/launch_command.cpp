@@ -3,14 +3,15 @@
 namespace veldorin {
 namespace {
 
-char MinAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char MinAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // End of the first ".exe" that closes a word, or npos.
 size_t FinExe(std::string_view s) {
     for (size_t i = 0; i + 4 <= s.size(); ++i) {
         if (s[i] == '.' && MinAscii(s[i + 1]) == 'e' && MinAscii(s[i + 2]) == 'x' &&
-            MinAscii(s[i + 3]) == 'e' &&
-            (i + 4 == s.size() || s[i + 4] == ' ' || s[i + 4] == '\t'))
+            MinAscii(s[i + 3]) == 'e' && (i + 4 == s.size() || s[i + 4] == ' ' || s[i + 4] == '\t'))
             return i + 4;
     }
     return std::string_view::npos;
@@ -60,7 +61,8 @@ Lancement VersSysnative(const Lancement& l, std::string_view systemRoot) {
     for (size_t i = 0; i < systeme.size(); ++i)
         if (MinAscii(l.application[i]) != MinAscii(systeme[i])) return l;
     Lancement r;
-    r.application = std::string(systemRoot) + "\\Sysnative\\" + l.application.substr(systeme.size());
+    r.application =
+        std::string(systemRoot) + "\\Sysnative\\" + l.application.substr(systeme.size());
     // The line starts with the quoted program.
     r.ligne = '"' + r.application + '"' + l.ligne.substr(l.application.size() + 2);
     return r;

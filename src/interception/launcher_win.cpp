@@ -14,7 +14,8 @@ constexpr int kMinimiseAvecFocus = 2;  // SW_SHOWMINIMIZED
 std::optional<CommandeOuverte> LireRegistre(std::string_view nomRegistre) {
     // Only read: the key is usually the machine's, which a user running without
     // administrator rights (UAC included) may read but not write.
-    const Cle cle = OuvrirCleLecture(HKEY_CLASSES_ROOT, std::string(nomRegistre) + "\\Shell\\Open\\Command");
+    const Cle cle =
+        OuvrirCleLecture(HKEY_CLASSES_ROOT, std::string(nomRegistre) + "\\Shell\\Open\\Command");
     if (!cle) return std::nullopt;
     CommandeOuverte commande;
     const DWORD taille = TailleCommande(cle.get(), "");
@@ -23,6 +24,8 @@ std::optional<CommandeOuverte> LireRegistre(std::string_view nomRegistre) {
     return commande;
 }
 
-bool LancerScript(const Lancement& l) { return Executer(l.application, l.ligne, kMinimiseAvecFocus); }
+bool LancerScript(const Lancement& l) {
+    return Executer(l.application, l.ligne, kMinimiseAvecFocus);
+}
 
 }  // namespace veldorin

@@ -5,7 +5,7 @@
 namespace veldorin {
 
 class HoteSplash {
-public:
+  public:
     // The run carries a blocked script: the banner fights for the top.
     virtual bool TheForce() const = 0;
     // F1: shows the settings window; false when it could not be built.
@@ -13,7 +13,7 @@ public:
     // Esc, Enter, or the banner closed: the run is over.
     [[noreturn]] virtual void Fermer() = 0;
 
-protected:
+  protected:
     ~HoteSplash() = default;
 };
 

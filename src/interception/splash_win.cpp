@@ -18,15 +18,26 @@ namespace {
 constexpr WPARAM kEchap = 0x1B;
 constexpr WPARAM kEntree = '\r';
 
+// clang-format off
 constexpr std::array<Element, 2> kElements{{
     {ids::kInterceptor, Genre::Image, 0, 0, 0, 8295, 3735, L"", WS_VISIBLE},
     {ids::kTips, Genre::Label, ids::kInterceptor, 8280, 3600, 855, 135, L"", 0, kBlanc, kTransparent},
 }};
+// clang-format on
 
-constexpr ModeleFenetre kModele{
-    .classe = VELDORIN_CLASSE_SPLASH, .titre = kTitreBandeau, .style = kStyleBandeau, .exStyle = kStyleExBandeau,
-    .cx = 8295, .cy = 3630, .fond = kRougeBandeau, .elements = kElements,
-    .icone = true, .police = false, .placeDuSysteme = false, .centree = true, .defaut = 0};
+constexpr ModeleFenetre kModele{.classe = VELDORIN_CLASSE_SPLASH,
+                                .titre = kTitreBandeau,
+                                .style = kStyleBandeau,
+                                .exStyle = kStyleExBandeau,
+                                .cx = 8295,
+                                .cy = 3630,
+                                .fond = kRougeBandeau,
+                                .elements = kElements,
+                                .icone = true,
+                                .police = false,
+                                .placeDuSysteme = false,
+                                .centree = true,
+                                .defaut = 0};
 
 Brosse& BrosseFondImage() {
     static Brosse brosse(CreateSolidBrush(kRouge));
@@ -57,7 +68,8 @@ bool EstBanniere(HWND h) {
 Noyau ProcessusDeBanniere(HWND h, DWORD& pid) {
     static const std::wstring notreImage = ImageDe(GetCurrentProcess());
     pid = 0;
-    if (notreImage.empty() || !EstBanniere(h) || GetWindowThreadProcessId(h, &pid) == 0) return Noyau();
+    if (notreImage.empty() || !EstBanniere(h) || GetWindowThreadProcessId(h, &pid) == 0)
+        return Noyau();
     Noyau processus(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
     if (!processus) return Noyau();
     const std::wstring image = ImageDe(processus.get());
@@ -66,7 +78,8 @@ Noyau ProcessusDeBanniere(HWND h, DWORD& pid) {
         return Noyau();
     // Still that process's banner once its process is held.
     DWORD encore = 0;
-    if (GetWindowThreadProcessId(h, &encore) == 0 || encore != pid || !EstBanniere(h)) return Noyau();
+    if (GetWindowThreadProcessId(h, &encore) == 0 || encore != pid || !EstBanniere(h))
+        return Noyau();
     return processus;
 }
 
@@ -92,12 +105,20 @@ void Splash::Afficher() {
     SetForegroundWindow(hwnd_);
 }
 
-void Splash::DemarrerTheForce() { SetTimer(hwnd_, ids::kTheForce, 1, nullptr); }
-void Splash::ArreterTheForce() { KillTimer(hwnd_, ids::kTheForce); }
+void Splash::DemarrerTheForce() {
+    SetTimer(hwnd_, ids::kTheForce, 1, nullptr);
+}
+void Splash::ArreterTheForce() {
+    KillTimer(hwnd_, ids::kTheForce);
+}
 
-void Splash::SetTips(const wchar_t* texte) { SetWindowTextW(Element(ids::kTips), texte); }
+void Splash::SetTips(const wchar_t* texte) {
+    SetWindowTextW(Element(ids::kTips), texte);
+}
 
-bool Splash::PremierLancement() const { return TexteFenetre(Element(ids::kTips)) == kMarquePremierLancement; }
+bool Splash::PremierLancement() const {
+    return TexteFenetre(Element(ids::kTips)) == kMarquePremierLancement;
+}
 
 void Splash::OnTimer() {
     HWND devant = GetForegroundWindow();
@@ -106,7 +127,8 @@ void Splash::OnTimer() {
     // would only have the banners take the top from each other every tick.
     if (autreBanniere_ != nullptr) {
         DWORD pid = 0;
-        const bool encore = IsWindow(autreBanniere_) && GetWindowThreadProcessId(autreBanniere_, &pid) != 0 &&
+        const bool encore = IsWindow(autreBanniere_) &&
+                            GetWindowThreadProcessId(autreBanniere_, &pid) != 0 &&
                             pid == autrePid_ && EstBanniere(autreBanniere_);
         if (encore && devant == autreBanniere_) return;
         if (!encore) {
@@ -139,12 +161,14 @@ bool Splash::OnDessin(const DRAWITEMSTRUCT& d) {
     const Selection image(source.get(), image_.get());
     // Drawn from the top-left corner, at the window's scale.
     SetStretchBltMode(d.hDC, dpi_ == 96 ? COLORONCOLOR : HALFTONE);
-    StretchBlt(d.hDC, 0, 0, MulDiv(bm.bmWidth, dpi_, 96), MulDiv(bm.bmHeight, dpi_, 96), source.get(), 0, 0,
-               bm.bmWidth, bm.bmHeight, SRCCOPY);
+    StretchBlt(d.hDC, 0, 0, MulDiv(bm.bmWidth, dpi_, 96), MulDiv(bm.bmHeight, dpi_, 96),
+               source.get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
     return true;
 }
 
-void Splash::OnFin() { KillTimer(hwnd_, ids::kTheForce); }
+void Splash::OnFin() {
+    KillTimer(hwnd_, ids::kTheForce);
+}
 
 LRESULT Splash::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {

@@ -17,7 +17,7 @@ class HoteSplash;
 inline constexpr wchar_t kMarquePremierLancement[] = L"!";
 
 class Splash : public Fenetre<Splash> {
-public:
+  public:
     // Null when the window cannot be created.
     static std::unique_ptr<Splash> Creer(HINSTANCE instance, HoteSplash& hote);
 
@@ -28,7 +28,7 @@ public:
     void SetTips(const wchar_t* texte);
     bool PremierLancement() const;
 
-private:
+  private:
     friend class Fenetre<Splash>;
     explicit Splash(HoteSplash& hote);
     void OnTimer();

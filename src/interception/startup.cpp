@@ -6,7 +6,9 @@
 namespace veldorin {
 namespace {
 
-Action Faire(Geste geste) { return Action{geste, {}, {}}; }
+Action Faire(Geste geste) {
+    return Action{geste, {}, {}};
+}
 
 // A listed script, started through its type's open command, or nothing when
 // no launch can be built from what the registry holds.
@@ -32,7 +34,8 @@ std::optional<Lancement> LancementDe(const std::string& script, const FaitsDemar
 Action DeciderDemarrage(std::string_view texteCommande, const FaitsDemarrage& faits) {
     // A switch first: a deployment's /installer on a fresh machine must not
     // make the first run and wait on its window. Nothing else is looked at.
-    if (auto c = LireInterrupteur(texteCommande)) return Action{Geste::Interrupteur, {}, std::move(*c)};
+    if (auto c = LireInterrupteur(texteCommande))
+        return Action{Geste::Interrupteur, {}, std::move(*c)};
     // The command text is not looked at on a first run. A directory in the
     // whitelist's place is none: the list could never be created there, so
     // it reads as unreadable and blocks everything.

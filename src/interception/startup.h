@@ -56,7 +56,7 @@ enum class Geste {
 
 struct Action {
     Geste geste = Geste::Fin;
-    Lancement lancement;  // for Lancer
+    Lancement lancement;                // for Lancer
     CommandeInterrupteur interrupteur;  // for Interrupteur
 };
 

@@ -34,7 +34,9 @@ FaitsDemarrage FaitsDuSysteme() {
     f.commandeOuverte = LireRegistre;
     f.systemRoot = SystemRoot();
     f.wow64 = Wow64();
-    f.existe = [](const std::string& chemin) { return GetFileAttributesA(chemin.c_str()) != INVALID_FILE_ATTRIBUTES; };
+    f.existe = [](const std::string& chemin) {
+        return GetFileAttributesA(chemin.c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
     f.outils = OutilsSysteme();
     return f;
 }

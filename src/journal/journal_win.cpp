@@ -21,9 +21,12 @@ namespace veldorin {
 namespace {
 
 constexpr wchar_t kSource[] = L"VELDORIN";
-constexpr wchar_t kCleSource[] = L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\VELDORIN";
+constexpr wchar_t kCleSource[] =
+    L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\VELDORIN";
 
-std::string AnsiEnUtf8(std::string_view ansi) { return Utf8DepuisLarge(LargeDepuisAnsi(ansi)); }
+std::string AnsiEnUtf8(std::string_view ansi) {
+    return Utf8DepuisLarge(LargeDepuisAnsi(ansi));
+}
 
 std::wstring Variable(const wchar_t* nom) {
     wchar_t tampon[MAX_PATH];
@@ -44,9 +47,11 @@ std::string Utilisateur() {
     wchar_t nom[256], domaine[256];
     DWORD n = 256, d = 256;
     SID_NAME_USE usage;
-    if (!LookupAccountSidW(nullptr, reinterpret_cast<TOKEN_USER*>(tampon)->User.Sid, nom, &n, domaine, &d, &usage))
+    if (!LookupAccountSidW(nullptr, reinterpret_cast<TOKEN_USER*>(tampon)->User.Sid, nom, &n,
+                           domaine, &d, &usage))
         return {};
-    return Utf8DepuisLarge(d > 0 ? std::wstring(domaine, d) + L"\\" + std::wstring(nom, n) : std::wstring(nom, n));
+    return Utf8DepuisLarge(d > 0 ? std::wstring(domaine, d) + L"\\" + std::wstring(nom, n)
+                                 : std::wstring(nom, n));
 }
 
 Horodatage DeSysteme(const SYSTEMTIME& t) {
@@ -72,7 +77,8 @@ std::string ProgrammeParent() {
     pe.dwSize = sizeof pe;
     DWORD parent = 0;
     const DWORD moi = GetCurrentProcessId();
-    for (BOOL ok = Process32FirstW(instantane.get(), &pe); ok; ok = Process32NextW(instantane.get(), &pe))
+    for (BOOL ok = Process32FirstW(instantane.get(), &pe); ok;
+         ok = Process32NextW(instantane.get(), &pe))
         if (pe.th32ProcessID == moi) {
             parent = pe.th32ParentProcessID;
             break;
@@ -92,18 +98,21 @@ std::wstring SansDernier(std::wstring chemin) {
     return chemin;
 }
 
-std::wstring CheminJournal(std::string_view nom) { return DossierJournal() + L"\\" + LargeDepuisUtf8(nom); }
+std::wstring CheminJournal(std::string_view nom) {
+    return DossierJournal() + L"\\" + LargeDepuisUtf8(nom);
+}
 
 // Everyone of the machine may wait on it and release it; in the Global
 // namespace so that the users of all sessions share it.
 Noyau MutexJournal() {
     PSECURITY_DESCRIPTOR sd = nullptr;
-    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x100001;;;AU)",
-                                                         SDDL_REVISION_1, &sd, nullptr);
+    ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x100001;;;AU)", SDDL_REVISION_1, &sd, nullptr);
     SECURITY_ATTRIBUTES sa{sizeof sa, sd, FALSE};
     Noyau m(CreateMutexW(sd != nullptr ? &sa : nullptr, FALSE, L"Global\\VELDORIN-journal"));
     if (sd != nullptr) LocalFree(sd);
-    if (!m) m.reset(OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, L"Global\\VELDORIN-journal"));
+    if (!m)
+        m.reset(OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, L"Global\\VELDORIN-journal"));
     if (!m) m.reset(CreateMutexW(nullptr, FALSE, L"Local\\VELDORIN-journal"));
     return m;
 }
@@ -117,8 +126,8 @@ std::string Erreur(std::string_view quoi, DWORD code) {
 Fichier OuvrirJournal(const std::wstring& chemin, DWORD& code) {
     for (int essai = 0;; ++essai) {
         Fichier f(CreateFileW(chemin.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         code = GetLastError();
         if (f || code != ERROR_SHARING_VIOLATION || essai == 10) return f;
         Sleep(20);
@@ -139,8 +148,8 @@ void Signaler(const Enregistrement& e) {
     for (const std::wstring& t : textes) pointeurs.push_back(t.c_str());
     HANDLE source = RegisterEventSourceW(nullptr, kSource);
     if (source == nullptr) return;
-    ReportEventW(source, static_cast<WORD>(d.gravite), 0, d.id, nullptr, static_cast<WORD>(pointeurs.size()), 0,
-                 pointeurs.data(), nullptr);
+    ReportEventW(source, static_cast<WORD>(d.gravite), 0, d.id, nullptr,
+                 static_cast<WORD>(pointeurs.size()), 0, pointeurs.data(), nullptr);
     DeregisterEventSource(source);
 }
 
@@ -155,8 +164,8 @@ DWORD WINAPI EnregistrerBlocage(void* parametre) {
     // Why it was blocked: the list as the decision just found it.
     const std::string liste = CheminListeBlanche();
     const bool illisible = !FileExists(liste) || !LireTout(liste).has_value();
-    Enregistrement e =
-        NouvelEnregistrement(illisible ? Evenement::BloqueListeIllisible : Evenement::BloqueNonListe);
+    Enregistrement e = NouvelEnregistrement(illisible ? Evenement::BloqueListeIllisible
+                                                      : Evenement::BloqueNonListe);
     DecrireScript(e, tache->script);
     Enregistrer(e);
     return 0;
@@ -171,7 +180,8 @@ std::wstring DossierJournal() {
         constexpr int kCsidlCommonAppdata = 0x0023;
         wchar_t chemin[MAX_PATH];
         const auto dossier = FonctionSysteme<DossierPath>(L"shell32.dll", "SHGetFolderPathW");
-        if (dossier != nullptr && SUCCEEDED(dossier(nullptr, kCsidlCommonAppdata, nullptr, 0, chemin)))
+        if (dossier != nullptr &&
+            SUCCEEDED(dossier(nullptr, kCsidlCommonAppdata, nullptr, 0, chemin)))
             racine = SansDernier(chemin);
     }
     if (racine.empty()) return {};
@@ -185,14 +195,15 @@ namespace {
 bool CreerDossierJournal(bool redonner) {
     const std::wstring dossier = DossierJournal();
     PSECURITY_DESCRIPTOR sd = nullptr;
-    if (dossier.empty() ||
-        !ConvertStringSecurityDescriptorToSecurityDescriptorW(kSddlDossierJournal, SDDL_REVISION_1, &sd, nullptr))
+    if (dossier.empty() || !ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                               kSddlDossierJournal, SDDL_REVISION_1, &sd, nullptr))
         return false;
     SECURITY_ATTRIBUTES sa{sizeof sa, sd, FALSE};
     bool ok = CreateDirectoryW(dossier.c_str(), &sa) != FALSE;
     if (!ok && GetLastError() == ERROR_ALREADY_EXISTS)
         ok = !redonner ||
-             SetFileSecurityW(dossier.c_str(), DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, sd);
+             SetFileSecurityW(dossier.c_str(),
+                              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, sd);
     LocalFree(sd);
     return ok;
 }
@@ -202,15 +213,17 @@ bool CreerDossierJournal(bool redonner) {
 bool InstallerEnregistrement() {
     bool ok = true;
     HKEY cle = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kCleSource, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &cle, nullptr) ==
-        ERROR_SUCCESS) {
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kCleSource, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &cle,
+                        nullptr) == ERROR_SUCCESS) {
         const Cle tenue(cle);
         const std::wstring exe = LargeDepuisAnsi(CheminProgramme());
         const DWORD types = EVENTLOG_ERROR_TYPE | EVENTLOG_WARNING_TYPE | EVENTLOG_INFORMATION_TYPE;
-        ok = RegSetValueExW(cle, L"EventMessageFile", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(exe.c_str()),
-                            static_cast<DWORD>((exe.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS &&
-             RegSetValueExW(cle, L"TypesSupported", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&types),
-                            sizeof types) == ERROR_SUCCESS;
+        ok = RegSetValueExW(cle, L"EventMessageFile", 0, REG_EXPAND_SZ,
+                            reinterpret_cast<const BYTE*>(exe.c_str()),
+                            static_cast<DWORD>((exe.size() + 1) * sizeof(wchar_t))) ==
+                 ERROR_SUCCESS &&
+             RegSetValueExW(cle, L"TypesSupported", 0, REG_DWORD,
+                            reinterpret_cast<const BYTE*>(&types), sizeof types) == ERROR_SUCCESS;
     } else {
         ok = false;
     }
@@ -248,8 +261,9 @@ void DecrireScript(Enregistrement& e, std::string_view scriptAnsi) {
     wchar_t tampon[32768];
     const DWORD n = GetLongPathNameW(chemin.c_str(), tampon, 32768);
     if (n > 0 && n < 32768) e.cheminLong = Utf8DepuisLarge(std::wstring_view(tampon, n));
-    const Fichier f(CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const Fichier f(CreateFileW(chemin.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!f) return;
     LARGE_INTEGER taille;
     if (!GetFileSizeEx(f.get(), &taille)) return;
@@ -260,7 +274,8 @@ void DecrireScript(Enregistrement& e, std::string_view scriptAnsi) {
     std::vector<char> morceau(64 * 1024);
     for (;;) {
         DWORD lus = 0;
-        if (!ReadFile(f.get(), morceau.data(), static_cast<DWORD>(morceau.size()), &lus, nullptr)) return;
+        if (!ReadFile(f.get(), morceau.data(), static_cast<DWORD>(morceau.size()), &lus, nullptr))
+            return;
         if (lus == 0) break;
         if (!EmpreinteAjoute(empreinte, std::string_view(morceau.data(), lus))) break;
     }
@@ -284,7 +299,8 @@ bool AjouterAuJournal(std::string_view ligne, std::string& erreur) {
     DWORD code = 0;
     Fichier f = OuvrirJournal(chemin, code);
     // Not installed here, or installed by an older version.
-    if (!f && code == ERROR_PATH_NOT_FOUND && CreerDossierJournal(false)) f = OuvrirJournal(chemin, code);
+    if (!f && code == ERROR_PATH_NOT_FOUND && CreerDossierJournal(false))
+        f = OuvrirJournal(chemin, code);
     bool ecrit = false;
     if (f) {
         LARGE_INTEGER taille{};
@@ -294,7 +310,8 @@ bool AjouterAuJournal(std::string_view ligne, std::string& erreur) {
             f.reset();
             // Users may not delete: their run appends past the limit until an
             // administrator's run rotates.
-            MoveFileExW(chemin.c_str(), CheminJournal(kNomAncienJournal).c_str(), MOVEFILE_REPLACE_EXISTING);
+            MoveFileExW(chemin.c_str(), CheminJournal(kNomAncienJournal).c_str(),
+                        MOVEFILE_REPLACE_EXISTING);
             f = OuvrirJournal(chemin, code);
             if (f) {
                 GetFileSizeEx(f.get(), &taille);
@@ -304,7 +321,8 @@ bool AjouterAuJournal(std::string_view ligne, std::string& erreur) {
         // Header and line in one write: a reader never sees a file without
         // its header.
         if (f) {
-            ecrit = Ecrire(f.get(), ajout.entete ? EnteteJournal() + std::string(ligne) : std::string(ligne));
+            ecrit = Ecrire(
+                f.get(), ajout.entete ? EnteteJournal() + std::string(ligne) : std::string(ligne));
             if (!ecrit) code = GetLastError();
         }
     }
@@ -343,7 +361,8 @@ void EnregistrerLancement(std::string_view scriptAnsi, std::string_view ligneCom
 }
 
 void EnregistrerCrochets(bool installes) {
-    Enregistrer(NouvelEnregistrement(installes ? Evenement::CrochetsInstalles : Evenement::CrochetsRetires));
+    Enregistrer(NouvelEnregistrement(installes ? Evenement::CrochetsInstalles
+                                               : Evenement::CrochetsRetires));
 }
 
 void EnregistrerSauvegarde(std::uint32_t entrees) {

@@ -14,6 +14,7 @@ namespace {
 
 using namespace ids;
 
+// clang-format off
 constexpr std::array<Element, 7> kElements{{
     {kLecteurs, Genre::Combo, 0, 240, 120, 3015, 315, L"", WS_VISIBLE, kGrisFonce, kBlanc},
     {kRepertoires, Genre::Liste, 0, 240, 480, 3015, 2340, L"", WS_VISIBLE, kGrisFonce, kBlanc},
@@ -23,14 +24,24 @@ constexpr std::array<Element, 7> kElements{{
     {kAnnuler, Genre::Bouton, 0, 4560, 3000, 1095, 375, L"ANNULER", WS_VISIBLE},
     {kValider, Genre::Bouton, 0, 5760, 3000, 975, 375, L"OK", BS_DEFPUSHBUTTON | WS_VISIBLE},
 }};
+// clang-format on
 
 // Overlapped, so that CW_USEDEFAULT places it where the system places new
 // windows (a popup goes to the corner of the screen); owned by the settings
 // window, so out of the taskbar.
-constexpr ModeleFenetre kModele{
-    .classe = VELDORIN_CLASSE_BROWSE, .titre = kTitreSelecteur, .style = WS_OVERLAPPED | kStyleDialogue,
-    .exStyle = kStyleExDialogue, .cx = 6990, .cy = 3450, .fond = kGris, .elements = kElements,
-    .icone = false, .police = true, .placeDuSysteme = true, .centree = false, .defaut = kValider};
+constexpr ModeleFenetre kModele{.classe = VELDORIN_CLASSE_BROWSE,
+                                .titre = kTitreSelecteur,
+                                .style = WS_OVERLAPPED | kStyleDialogue,
+                                .exStyle = kStyleExDialogue,
+                                .cx = 6990,
+                                .cy = 3450,
+                                .fond = kGris,
+                                .elements = kElements,
+                                .icone = false,
+                                .police = true,
+                                .placeDuSysteme = true,
+                                .centree = false,
+                                .defaut = kValider};
 
 struct RechercheTraits {  // FindFirstFile
     using Type = HANDLE;
@@ -40,7 +51,8 @@ struct RechercheTraits {  // FindFirstFile
 using Recherche = UniqueHandle<RechercheTraits>;
 
 bool AvantSansCasse(const std::string& a, const std::string& b) {
-    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_LESS_THAN;
+    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
+           CSTR_LESS_THAN;
 }
 
 // Entries of a folder, folders or files, sorted as the system compares names.
@@ -62,7 +74,8 @@ std::vector<std::string> Contenu(const std::string& dossier, bool dossiers) {
 
 Browse::Browse(Config& config) : Fenetre(kModele), config_(config) {}
 
-std::unique_ptr<Browse> Browse::Ouvrir(HINSTANCE instance, Config& config, const std::string& cheminRetenu) {
+std::unique_ptr<Browse> Browse::Ouvrir(HINSTANCE instance, Config& config,
+                                       const std::string& cheminRetenu) {
     std::unique_ptr<Browse> b = Fabriquer(instance, config.Hwnd(), config);
     if (!b) return nullptr;
     b->ChangerDpi(DpiDe(b->hwnd_), nullptr);
@@ -138,7 +151,8 @@ bool Browse::ChoisirDossier(const std::string& demande) {
         const std::string nom = niveau == 0 ? chemin : dossier_.substr(debut, fin - debut);
         dossiers_.push_back(chemin);
         SendMessageW(liste, LB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>((std::wstring(2 * niveau, L' ') + LargeDepuisAnsi(nom)).c_str()));
+                     reinterpret_cast<LPARAM>(
+                         (std::wstring(2 * niveau, L' ') + LargeDepuisAnsi(nom)).c_str()));
         ++niveau;
         debut = fin + 1;
     }
@@ -146,7 +160,8 @@ bool Browse::ChoisirDossier(const std::string& demande) {
     for (const std::string& sous : Contenu(dossier_, true)) {
         dossiers_.push_back(dossier_ + sous);
         SendMessageW(liste, LB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>((std::wstring(2 * niveau, L' ') + LargeDepuisAnsi(sous)).c_str()));
+                     reinterpret_cast<LPARAM>(
+                         (std::wstring(2 * niveau, L' ') + LargeDepuisAnsi(sous)).c_str()));
     }
     SendMessageW(liste, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(liste, nullptr, TRUE);
@@ -162,7 +177,8 @@ void Browse::RemplirFichiers() {
     for (const std::string& nom : Contenu(dossier_, false))
         if (CorrespondAuFiltre(nom, filtre)) fichiers_.push_back(nom);
     for (const std::string& nom : fichiers_)
-        SendMessageW(liste, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LargeDepuisAnsi(nom).c_str()));
+        SendMessageW(liste, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(LargeDepuisAnsi(nom).c_str()));
 }
 
 void Browse::LecteurChange() {
@@ -199,7 +215,9 @@ void Browse::Valider() {
     Fermer();
 }
 
-void Browse::Fermer() { DestroyWindow(hwnd_); }
+void Browse::Fermer() {
+    DestroyWindow(hwnd_);
+}
 
 void Browse::OnClic(int id) {
     switch (id) {
@@ -222,7 +240,8 @@ void Browse::OnNotification(int id, int code) {
         case kRepertoires:
             if (code == LBN_DBLCLK) {
                 const LRESULT i = SendMessageW(Element(kRepertoires), LB_GETCURSEL, 0, 0);
-                if (i != LB_ERR && static_cast<size_t>(i) < dossiers_.size()) ChoisirDossier(dossiers_[i]);
+                if (i != LB_ERR && static_cast<size_t>(i) < dossiers_.size())
+                    ChoisirDossier(dossiers_[i]);
             }
             break;
         case kFichiers:

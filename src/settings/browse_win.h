@@ -15,11 +15,12 @@ namespace veldorin {
 class Config;
 
 class Browse : public Fenetre<Browse> {
-public:
+  public:
     // Builds the picker and runs its opening sequence at `cheminRetenu`'s folder.
-    static std::unique_ptr<Browse> Ouvrir(HINSTANCE instance, Config& config, const std::string& cheminRetenu);
+    static std::unique_ptr<Browse> Ouvrir(HINSTANCE instance, Config& config,
+                                          const std::string& cheminRetenu);
 
-private:
+  private:
     friend class Fenetre<Browse>;
     explicit Browse(Config& config);
     void OnClic(int id);

@@ -5,7 +5,7 @@
 namespace veldorin {
 
 class HoteConfig {
-public:
+  public:
     // This run created the whitelist: loading the window installs the hooks.
     virtual bool PremierLancement() const = 0;
     // The window has loaded: the banner no longer fights for the top.
@@ -15,7 +15,7 @@ public:
     // The window closed, the list saved, the hooks removed or refused: the run is over.
     [[noreturn]] virtual void Fermer() = 0;
 
-protected:
+  protected:
     ~HoteConfig() = default;
 };
 

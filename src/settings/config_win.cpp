@@ -1,5 +1,6 @@
 #include "settings/config_win.h"
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include <array>
@@ -33,6 +34,7 @@ constexpr DWORD kCentre = SS_CENTER;
 constexpr DWORD kLibelleOffice = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_VISIBLE;
 
 // The window's elements; those of a frame are placed relative to it.
+// clang-format off
 constexpr std::array<Element, 22> kElements{{
     {kSpeech, Genre::Label, 0, 240, 120, 4215, 2055, L"", kCentre | WS_VISIBLE, kNoir, kTransparent},
     {kBtnRouge, Genre::Label, 0, 1560, 2280, 1695, 615, L"", WS_BORDER | WS_CLIPSIBLINGS, kParDefaut, kRouge},
@@ -61,15 +63,26 @@ constexpr std::array<Element, 22> kElements{{
     // Elevated with another account: between the red frame and the instructions.
     {kAutreCompte, Genre::Label, 0, 240, 2955, 4215, 585, kTexteAutreCompte, kCentre, kRouge, kTransparent},
 }};
+// clang-format on
 
 // Owned by the banner: kept out of the taskbar, and above the banner when both
 // show.
-constexpr ModeleFenetre kModele{
-    .classe = VELDORIN_CLASSE_CONFIG, .titre = kTitreReglages, .style = WS_POPUP | kStyleDialogue,
-    .exStyle = kStyleExDialogue, .cx = 9165, .cy = 5010, .fond = kGris, .elements = kElements,
-    .icone = true, .police = true, .placeDuSysteme = false, .centree = true, .defaut = kAjouter};
+constexpr ModeleFenetre kModele{.classe = VELDORIN_CLASSE_CONFIG,
+                                .titre = kTitreReglages,
+                                .style = WS_POPUP | kStyleDialogue,
+                                .exStyle = kStyleExDialogue,
+                                .cx = 9165,
+                                .cy = 5010,
+                                .fond = kGris,
+                                .elements = kElements,
+                                .icone = true,
+                                .police = true,
+                                .placeDuSysteme = false,
+                                .centree = true,
+                                .defaut = kAjouter};
 
-constexpr std::array<int, 5> kLibOffice{kLibWord, kLibExcel, kLibAccess, kLibPowerPoint, kLibPublisher};
+constexpr std::array<int, 5> kLibOffice{kLibWord, kLibExcel, kLibAccess, kLibPowerPoint,
+                                        kLibPublisher};
 constexpr int kCache = 0;                // SW_HIDE
 constexpr DWORD kAttenteReg = 2000;      // ms
 constexpr int kLargeurInfobulle = 9000;  // twips
@@ -98,7 +111,8 @@ bool ChargerControlesCommuns() {
 
 // Gives an element of the window its tip (TTM_ADDTOOLW), or the tip a new text
 // (TTM_UPDATETIPTEXTW).
-void DonnerInfobulle(HWND infobulle, UINT message, HWND fenetre, HWND element, const wchar_t* texte) {
+void DonnerInfobulle(HWND infobulle, UINT message, HWND fenetre, HWND element,
+                     const wchar_t* texte) {
     TOOLINFOW ti{};
     ti.cbSize = sizeof ti;
     ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -112,7 +126,8 @@ void DonnerInfobulle(HWND infobulle, UINT message, HWND fenetre, HWND element, c
 
 Config::Config(HoteConfig& hote) : Fenetre(kModele), hote_(&hote) {}
 
-std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire, HoteConfig& hote) {
+std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire,
+                                           HoteConfig& hote) {
     std::unique_ptr<Config> config = Fabriquer(instance, proprietaire, hote);
     if (!config) return nullptr;
     // The list's own procedure stays with the list, behind ours.
@@ -167,27 +182,36 @@ void Config::Charger() {
     VersionOffice();
 }
 
-void Config::Reduire() { Raccourcir(kHauteurReduite); }
+void Config::Reduire() {
+    Raccourcir(kHauteurReduite);
+}
 
 void Config::OnDpi() {
-    if (infobulle_ != nullptr) SendMessageW(infobulle_, TTM_SETMAXTIPWIDTH, 0, Pixels(kLargeurInfobulle, dpi_));
+    if (infobulle_ != nullptr)
+        SendMessageW(infobulle_, TTM_SETMAXTIPWIDTH, 0, Pixels(kLargeurInfobulle, dpi_));
 }
 
 void Config::CreerInfobulles() {
     if (!ChargerControlesCommuns()) return;
-    infobulle_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
+    infobulle_ = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
     if (infobulle_ == nullptr) return;
     OnDpi();
-    for (const Infobulle& i : kInfobulles) DonnerInfobulle(infobulle_, TTM_ADDTOOLW, hwnd_, Element(i.id), i.texte);
+    for (const Infobulle& i : kInfobulles)
+        DonnerInfobulle(infobulle_, TTM_ADDTOOLW, hwnd_, Element(i.id), i.texte);
     // The list's tip shows the selected entry whole.
     DonnerInfobulle(infobulle_, TTM_ADDTOOLW, hwnd_, Element(kListeScripts), L"");
 }
 
-void Config::Afficher() { Montrer(); }
+void Config::Afficher() {
+    Montrer();
+}
 
-void Config::SetSpeech(const std::wstring& texte) { SetWindowTextW(Element(kSpeech), texte.c_str()); }
+void Config::SetSpeech(const std::wstring& texte) {
+    SetWindowTextW(Element(kSpeech), texte.c_str());
+}
 
 void Config::AjouterEntree(const std::string& entree) {
     // The list shows the entry; the exact bytes are kept beside it, so that an
@@ -247,13 +271,14 @@ void Config::OnClic(int id) {
 // The new process opens its own window from the file: edits not saved here
 // would be lost, so they are dropped only when the user says so.
 void Config::Relancer() {
-    if (entrees_ != chargees_ &&
-        MessageBoxW(hwnd_, kQuestionModificationsPerdues, kTitreReglages, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (entrees_ != chargees_ && MessageBoxW(hwnd_, kQuestionModificationsPerdues, kTitreReglages,
+                                             MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const DWORD erreur = RelancerEnAdministrateur(hwnd_);
     if (erreur == ERROR_SUCCESS) hote_->Fermer();
     // Refused at the prompt: the user chose to stay as is.
-    if (erreur != ERROR_CANCELLED) MessageBoxW(hwnd_, kMessageRelanceImpossible, kTitreReglages, MB_OK | MB_ICONERROR);
+    if (erreur != ERROR_CANCELLED)
+        MessageBoxW(hwnd_, kMessageRelanceImpossible, kTitreReglages, MB_OK | MB_ICONERROR);
 }
 
 void Config::OnNotification(int id, int code) {
@@ -261,9 +286,11 @@ void Config::OnNotification(int id, int code) {
     if (code == LBN_DBLCLK) Retirer();
     if (code == LBN_SELCHANGE && infobulle_ != nullptr) {
         const LRESULT i = SendMessageW(Element(kListeScripts), LB_GETCURSEL, 0, 0);
-        const std::wstring texte =
-            i == LB_ERR || static_cast<size_t>(i) >= entrees_.size() ? L"" : LargeDepuisAnsi(entrees_[i]);
-        DonnerInfobulle(infobulle_, TTM_UPDATETIPTEXTW, hwnd_, Element(kListeScripts), texte.c_str());
+        const std::wstring texte = i == LB_ERR || static_cast<size_t>(i) >= entrees_.size()
+                                       ? L""
+                                       : LargeDepuisAnsi(entrees_[i]);
+        DonnerInfobulle(infobulle_, TTM_UPDATETIPTEXTW, hwnd_, Element(kListeScripts),
+                        texte.c_str());
     }
 }
 
@@ -272,7 +299,8 @@ LRESULT Config::AListe(UINT msg, WPARAM wp, LPARAM lp) {
     // (ours, the tooltip's) have nothing to do with these messages, and under
     // Wine each one costs a round trip to the server per message.
     HWND liste = Element(kListeScripts);
-    return procListe_ != nullptr ? CallWindowProcW(procListe_, liste, msg, wp, lp) : SendMessageW(liste, msg, wp, lp);
+    return procListe_ != nullptr ? CallWindowProcW(procListe_, liste, msg, wp, lp)
+                                 : SendMessageW(liste, msg, wp, lp);
 }
 
 // The settings window may be gone, or detached, before its list.
@@ -303,11 +331,13 @@ void Config::VersionOffice() {
         if (!texte.empty()) {
             numVersion_ = NumVersionDepuisCurVer(texte);
             if (EstNombre(numVersion_)) {
-                SetWindowTextW(Element(kLibOff), LargeDepuisUtf8(TexteLabelVersion(numVersion_)).c_str());
+                SetWindowTextW(Element(kLibOff),
+                               LargeDepuisUtf8(TexteLabelVersion(numVersion_)).c_str());
                 AfficherElement(hwnd_, kElements, kFMacros, true);
                 SetWindowTextW(Element(kDMacros), kTexteInstructionOffice);
                 // HKEY_CURRENT_USER is the elevating account's, not the desktop user's.
-                if (droits_ && AutreCompteQueLeBureau().value_or(false)) ShowWindow(Element(kAutreCompte), SW_SHOWNA);
+                if (droits_ && AutreCompteQueLeBureau().value_or(false))
+                    ShowWindow(Element(kAutreCompte), SW_SHOWNA);
             }
         }
     } else {
@@ -319,11 +349,12 @@ void Config::VersionOffice() {
         const std::string_view application = ApplicationsOffice[i].nom;
         const int id = kLibOffice[i];
         const Cle cle = OuvrirCle(HKEY_CURRENT_USER, CleSecurite(numVersion_, application));
-        const std::string texte = LireValeur(cle.get(), nomValeur, TailleValeur(cle.get(), nomValeur));
+        const std::string texte =
+            LireValeur(cle.get(), nomValeur, TailleValeur(cle.get(), nomValeur));
         if (!ValeurExiste(cle.get(), nomValeur)) {
             if (nomValeur == "VBAWarnings")
-                Executer(CheminSysteme("reg.exe"), CommandeChangement(numVersion_, application, kSuiteVbaAbsente),
-                         kCache);
+                Executer(CheminSysteme("reg.exe"),
+                         CommandeChangement(numVersion_, application, kSuiteVbaAbsente), kCache);
             AppliquerNiveau(id, OfficeLevelAbsent(application, nomValeur));
         } else if (!texte.empty()) {
             AppliquerNiveau(id, OfficeLevel(application, nomValeur, CodeNiveau(texte)));
@@ -339,9 +370,11 @@ void Config::ClicOffice(int id) {
         const std::string_view application = ApplicationsOffice[i].nom;
         // The refresh shows the level actually written: wait for reg to have
         // written it, but never long.
-        if (const auto suite = SuiteCommandeClic(application, Utf8DepuisLarge(TexteFenetre(Element(id)))))
-            ExecuterEtAttendre(CheminSysteme("reg.exe"), CommandeChangement(numVersion_, application, *suite),
-                               kCache, kAttenteReg);
+        if (const auto suite =
+                SuiteCommandeClic(application, Utf8DepuisLarge(TexteFenetre(Element(id)))))
+            ExecuterEtAttendre(CheminSysteme("reg.exe"),
+                               CommandeChangement(numVersion_, application, *suite), kCache,
+                               kAttenteReg);
     }
     VersionOffice();
     // The label shows the level read back: a change there is one in the registry.
@@ -361,7 +394,8 @@ void Config::AfficherEtatWSH() {
     // user who may not change the machine's key still sees its state.
     const std::string valeur(kValeurWsh);
     std::vector<std::string> vues;
-    for (const REGSAM vue : Wow64() ? std::vector<REGSAM>{KEY_WOW64_64KEY, KEY_WOW64_32KEY} : std::vector<REGSAM>{0}) {
+    for (const REGSAM vue :
+         Wow64() ? std::vector<REGSAM>{KEY_WOW64_64KEY, KEY_WOW64_32KEY} : std::vector<REGSAM>{0}) {
         const Cle cle = OuvrirCleLecture(HKEY_LOCAL_MACHINE, std::string(kCleWsh), vue);
         vues.push_back(LireValeur(cle.get(), valeur, TailleValeur(cle.get(), valeur)));
     }
@@ -377,7 +411,8 @@ void Config::ClicWSH() {
         ExecuterEtAttendre(CheminSysteme("reg.exe"), commande, kCache, kAttenteReg);
     AfficherEtatWSH();
     // Recorded only when the registry now holds what was asked.
-    if (Utf8DepuisLarge(TexteFenetre(Element(kEtatWSH))) == voulu.texte) EnregistrerWsh(voulu.etat == EtatWsh::Active);
+    if (Utf8DepuisLarge(TexteFenetre(Element(kEtatWSH))) == voulu.texte)
+        EnregistrerWsh(voulu.etat == EtatWsh::Active);
 }
 
 }  // namespace veldorin

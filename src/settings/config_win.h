@@ -18,10 +18,11 @@ struct AffichageWsh;
 class HoteConfig;
 
 class Config : public Fenetre<Config> {
-public:
+  public:
     // Builds the window and runs its load sequence (which may end the program on
     // a first run without rights). Null when the window cannot be created.
-    static std::unique_ptr<Config> Construire(HINSTANCE instance, HWND proprietaire, HoteConfig& hote);
+    static std::unique_ptr<Config> Construire(HINSTANCE instance, HWND proprietaire,
+                                              HoteConfig& hote);
 
     void Afficher();
     void SetSpeech(const std::wstring& texte);
@@ -30,7 +31,7 @@ public:
     // A message for the whitelist's list box, past its subclasses.
     LRESULT AListe(UINT msg, WPARAM wp, LPARAM lp);
 
-private:
+  private:
     friend class Fenetre<Config>;
     explicit Config(HoteConfig& hote);
     static LRESULT CALLBACK ProcListe(HWND, UINT, WPARAM, LPARAM);
@@ -54,7 +55,7 @@ private:
     HoteConfig* hote_ = nullptr;
     HWND infobulle_ = nullptr;
     WNDPROC procListe_ = nullptr;
-    std::vector<std::string> entrees_;  // the list's entries, byte for byte
+    std::vector<std::string> entrees_;   // the list's entries, byte for byte
     std::vector<std::string> chargees_;  // as the file gave them: what is saved
     // The list was there but could not be read: saving would lose it.
     bool listeIllisible_ = false;

@@ -12,7 +12,8 @@ namespace veldorin {
 namespace {
 
 void SignalerRefus() {
-    MessageBoxW(nullptr, kMessageInstallationImpossible, kTitreInstallationImpossible, MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, kMessageInstallationImpossible, kTitreInstallationImpossible,
+                MB_OK | MB_ICONERROR);
 }
 
 void OublierListe() {
@@ -37,7 +38,8 @@ Reglage InstallerCrochets() {
 
 Reglage RestaurerEtOublier() {
     const Reglage r = ReglerVerbes("Open");
-    if (r == Reglage::Refuse) SignalerRefus();
+    if (r == Reglage::Refuse)
+        SignalerRefus();
     else {
         EnregistrerCrochets(false);
         RetirerSourceEvenements();

@@ -118,8 +118,8 @@ int CodeNiveau(std::string_view texteValeur) {
     return texteValeur.empty() ? 0 : static_cast<unsigned char>(texteValeur[0]);
 }
 
-std::optional<AffichageNiveau> OfficeLevel(std::string_view application,
-                                           std::string_view nomValeur, int code) {
+std::optional<AffichageNiveau> OfficeLevel(std::string_view application, std::string_view nomValeur,
+                                           int code) {
     if (ApplicationNommee(application) == nullptr) return std::nullopt;
     AffichageNiveau a{std::string(application) + std::string(kSeparateur), CouleurRgb(0, 0, 0)};
     for (const auto& n : Niveaux) {
@@ -149,7 +149,8 @@ std::optional<std::string_view> SuiteCommandeClic(std::string_view application,
     return std::nullopt;
 }
 
-std::string CleSecuriteSous(std::string_view base, std::string_view numVersion, std::string_view application) {
+std::string CleSecuriteSous(std::string_view base, std::string_view numVersion,
+                            std::string_view application) {
     std::string cle(base);
     cle += numVersion;
     cle += ".0\\";

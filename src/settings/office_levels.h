@@ -40,7 +40,9 @@ std::string NumVersionDepuisCurVer(std::string_view curVer);
 // the text non-numeric. Values too large for 64 bits saturate: they still
 // compare as "some large number".
 std::optional<std::uint64_t> LireNombre(std::string_view texte);
-inline bool EstNombre(std::string_view texte) { return LireNombre(texte).has_value(); }
+inline bool EstNombre(std::string_view texte) {
+    return LireNombre(texte).has_value();
+}
 
 // "Microsoft Office 2007 a été détecté." for "12"; nothing for an unknown
 // version.
@@ -63,8 +65,8 @@ struct AffichageNiveau {
 };
 
 // Nothing for an application outside ApplicationsOffice.
-std::optional<AffichageNiveau> OfficeLevel(std::string_view application,
-                                           std::string_view nomValeur, int code);
+std::optional<AffichageNiveau> OfficeLevel(std::string_view application, std::string_view nomValeur,
+                                           int code);
 // The value does not exist: "?" for VBAWarnings, "élevé" (the default of the
 // older versions) for Level.
 std::optional<AffichageNiveau> OfficeLevelAbsent(std::string_view application,
@@ -78,7 +80,8 @@ std::optional<std::string_view> SuiteCommandeClic(std::string_view application,
 inline constexpr std::string_view kSuiteVbaAbsente = " /v VBAWarnings /t REG_DWORD /d 5 /f";
 
 // base + "<n>.0\<application>\Security".
-std::string CleSecuriteSous(std::string_view base, std::string_view numVersion, std::string_view application);
+std::string CleSecuriteSous(std::string_view base, std::string_view numVersion,
+                            std::string_view application);
 // Under HKEY_CURRENT_USER.
 std::string CleSecurite(std::string_view numVersion, std::string_view application);
 std::string CommandeChangement(std::string_view numVersion, std::string_view application,

@@ -5,7 +5,9 @@
 namespace veldorin {
 namespace {
 
-char Min(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Min(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool Correspond(std::string_view nom, std::string_view motif) {
     // Iterative wildcard match with one backtrack point: linear enough for names.
@@ -54,7 +56,9 @@ std::string DossierDe(std::string_view chemin) {
     return sep == std::string_view::npos ? std::string() : std::string(chemin.substr(0, sep + 1));
 }
 
-std::string LecteurDe(std::string_view chemin) { return std::string(chemin.substr(0, 2)); }
+std::string LecteurDe(std::string_view chemin) {
+    return std::string(chemin.substr(0, 2));
+}
 
 std::string Joindre(std::string_view dossier, std::string_view fichier) {
     std::string chemin(dossier);

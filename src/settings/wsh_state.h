@@ -21,7 +21,7 @@ enum class EtatWsh { Active, Desactive };
 struct AffichageWsh {
     EtatWsh etat;
     std::string_view texte;
-    std::uint32_t encre;       // text colour of the label
+    std::uint32_t encre;        // text colour of the label
     std::string_view commande;  // puts the host in this state
 };
 

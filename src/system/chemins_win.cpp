@@ -46,11 +46,12 @@ std::string NomLong(std::string_view chemin) {
 // windowing DLLs on the way to a launch.
 std::string Majuscules(std::string_view texte) {
     if (texte.empty()) return {};
-    const int n = LCMapStringA(LOCALE_SYSTEM_DEFAULT, LCMAP_UPPERCASE, texte.data(), static_cast<int>(texte.size()),
-                               nullptr, 0);
+    const int n = LCMapStringA(LOCALE_SYSTEM_DEFAULT, LCMAP_UPPERCASE, texte.data(),
+                               static_cast<int>(texte.size()), nullptr, 0);
     if (n <= 0) return std::string(texte);
     std::string s(static_cast<size_t>(n), '\0');
-    LCMapStringA(LOCALE_SYSTEM_DEFAULT, LCMAP_UPPERCASE, texte.data(), static_cast<int>(texte.size()), s.data(), n);
+    LCMapStringA(LOCALE_SYSTEM_DEFAULT, LCMAP_UPPERCASE, texte.data(),
+                 static_cast<int>(texte.size()), s.data(), n);
     return s;
 }
 

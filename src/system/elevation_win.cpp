@@ -1,5 +1,6 @@
 #include "system/elevation_win.h"
 
+#include <windows.h>
 #include <shellapi.h>
 
 #include <string>
@@ -14,7 +15,8 @@ namespace {
 std::wstring CheminProgrammeLarge() {
     std::wstring chemin(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, chemin.data(), static_cast<DWORD>(chemin.size()));
+        const DWORD n =
+            GetModuleFileNameW(nullptr, chemin.data(), static_cast<DWORD>(chemin.size()));
         if (n == 0) return {};
         if (n < chemin.size()) {
             chemin.resize(n);

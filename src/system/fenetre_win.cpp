@@ -10,12 +10,14 @@ namespace {
 // whatever SetDefaultDllDirectories said. Loaded from the system folder before
 // the first window, they are then found already loaded, for the whole run.
 void ChargerDllDesFenetres() {
-    static const Bibliotheque dll[] = {ChargerSysteme(L"ole32.dll"), ChargerSysteme(L"msimg32.dll")};
+    static const Bibliotheque dll[] = {ChargerSysteme(L"ole32.dll"),
+                                       ChargerSysteme(L"msimg32.dll")};
 }
 
 }  // namespace
 
-bool EnregistrerClasse(HINSTANCE instance, const wchar_t* nom, WNDPROC proc, COLORREF fond, bool icone) {
+bool EnregistrerClasse(HINSTANCE instance, const wchar_t* nom, WNDPROC proc, COLORREF fond,
+                       bool icone) {
     ChargerDllDesFenetres();
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;

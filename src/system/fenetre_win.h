@@ -51,17 +51,19 @@ struct ModeleFenetre {
 
 // Registers a window class of the program once per run; the ground's brush is
 // made only then and lives with the class. False when it cannot be done.
-bool EnregistrerClasse(HINSTANCE instance, const wchar_t* nom, WNDPROC proc, COLORREF fond, bool icone);
+bool EnregistrerClasse(HINSTANCE instance, const wchar_t* nom, WNDPROC proc, COLORREF fond,
+                       bool icone);
 
 // T derives from Fenetre<T>, befriends it, and gives its model to the
 // constructor; each handler it does not have does nothing.
 template <typename T>
 class Fenetre {
-public:
+  public:
     HWND Hwnd() const { return hwnd_; }
 
-protected:
-    explicit Fenetre(const ModeleFenetre& modele) : couleurs_(modele.elements, modele.fond), modele_(modele) {}
+  protected:
+    explicit Fenetre(const ModeleFenetre& modele)
+        : couleurs_(modele.elements, modele.fond), modele_(modele) {}
     // Detached first: the window's own part is gone by now, and the window's
     // last messages go to the system.
     ~Fenetre() {
@@ -84,8 +86,8 @@ protected:
         if (m.police) f.police_ = PoliceMessage(f.dpi_);
         const SIZE taille = TailleExterieure(m.cx, m.cy, m.style, m.exStyle, f.dpi_);
         const int place = m.placeDuSysteme ? CW_USEDEFAULT : 0;
-        HWND hwnd = CreateWindowExW(m.exStyle, m.classe, m.titre, m.style, place, place, taille.cx, taille.cy,
-                                    proprietaire, nullptr, instance, fenetre.get());
+        HWND hwnd = CreateWindowExW(m.exStyle, m.classe, m.titre, m.style, place, place, taille.cx,
+                                    taille.cy, proprietaire, nullptr, instance, fenetre.get());
         if (hwnd == nullptr) return nullptr;
         if (!CreerElements(hwnd, m.elements, f.dpi_, f.police_.get())) {
             DestroyWindow(hwnd);
@@ -98,7 +100,8 @@ protected:
     // The window as T, from its handle; null for another window, or once the
     // window is detached.
     static T* De(HWND h) {
-        return h != nullptr && GetWindowLongPtrW(h, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(Proc)
+        return h != nullptr &&
+                       GetWindowLongPtrW(h, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(Proc)
                    ? reinterpret_cast<T*>(GetWindowLongPtrW(h, GWLP_USERDATA))
                    : nullptr;
     }
@@ -121,10 +124,12 @@ protected:
         Redisposer(hwnd_, modele_.elements, dpi_, police.get());
         police_ = std::move(police);
         static_cast<T&>(*this).OnDpi();
-        SIZE taille = TailleExterieure(modele_.cx, modele_.cy, modele_.style, modele_.exStyle, dpi_);
+        SIZE taille =
+            TailleExterieure(modele_.cx, modele_.cy, modele_.style, modele_.exStyle, dpi_);
         if (hauteurExterieure_ > 0) taille.cy = Pixels(hauteurExterieure_, dpi_);
         PlacerFenetre(hwnd_, taille, suggere);
-        AjusterClient(hwnd_, Pixels(modele_.cx, dpi_), hauteurExterieure_ > 0 ? -1 : Pixels(modele_.cy, dpi_));
+        AjusterClient(hwnd_, Pixels(modele_.cx, dpi_),
+                      hauteurExterieure_ > 0 ? -1 : Pixels(modele_.cy, dpi_));
         if (modele_.centree) Centrer(hwnd_);
         InvalidateRect(hwnd_, nullptr, TRUE);
     }
@@ -142,9 +147,9 @@ protected:
     // The handlers a window may have.
     void OnClic(int) {}
     void OnNotification(int, int) {}
-    void OnDpi() {}                                        // fonts and the like of its own, at dpi_
+    void OnDpi() {}  // fonts and the like of its own, at dpi_
     bool OnDessin(const DRAWITEMSTRUCT&) { return false; }  // owner-drawn elements but buttons
-    void OnFin() {}                                        // WM_NCDESTROY, the window still there
+    void OnFin() {}                                         // WM_NCDESTROY, the window still there
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd_, msg, wp, lp); }
 
     HWND hwnd_ = nullptr;
@@ -152,7 +157,7 @@ protected:
     Police police_;
     Couleurs couleurs_;
 
-private:
+  private:
     // Attached on WM_NCCREATE, so that no message is missed, and detached on
     // WM_NCDESTROY.
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -195,7 +200,8 @@ private:
             case WM_CTLCOLORBTN:
             case WM_CTLCOLORLISTBOX:
             case WM_CTLCOLOREDIT:
-                if (HBRUSH b = couleurs_.Peindre(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp)))
+                if (HBRUSH b =
+                        couleurs_.Peindre(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp)))
                     return reinterpret_cast<LRESULT>(b);
                 break;
             case WM_DRAWITEM: {

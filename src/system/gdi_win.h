@@ -35,15 +35,16 @@ using DcEcran = UniqueHandle<DcEcranTraits>;
 // An object selected into a device context until the end of the scope, when
 // what was there before is put back: the object may then be deleted.
 class Selection {
-public:
-    Selection(HDC dc, HGDIOBJ objet) : dc_(dc), ancien_(objet != nullptr ? SelectObject(dc, objet) : nullptr) {}
+  public:
+    Selection(HDC dc, HGDIOBJ objet)
+        : dc_(dc), ancien_(objet != nullptr ? SelectObject(dc, objet) : nullptr) {}
     ~Selection() {
         if (ancien_ != nullptr && ancien_ != HGDI_ERROR) SelectObject(dc_, ancien_);
     }
     Selection(const Selection&) = delete;
     Selection& operator=(const Selection&) = delete;
 
-private:
+  private:
     HDC dc_;
     HGDIOBJ ancien_;
 };

@@ -1,3 +1,5 @@
+#include "system/hooks.h"
+
 #include <windows.h>
 
 #include <iterator>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "system/hook_command.h"
-#include "system/hooks.h"
 #include "system/process_win.h"
 #include "system/registry_win.h"
 #include "system/script_types.h"
@@ -20,8 +21,9 @@ constexpr int kMinimiseAvecFocus = 2;
 Cle CreerCle(const std::string& sousCle) {
     SECURITY_ATTRIBUTES sa{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
     Cle cle;
-    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, sousCle.c_str(), 0, const_cast<char*>(""), REG_OPTION_NON_VOLATILE,
-                        KEY_WRITE, &sa, cle.put(), nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, sousCle.c_str(), 0, const_cast<char*>(""),
+                        REG_OPTION_NON_VOLATILE, KEY_WRITE, &sa, cle.put(),
+                        nullptr) != ERROR_SUCCESS)
         cle.release();
     return cle;
 }
@@ -45,7 +47,8 @@ Defaut LireDefaut(HKEY cle) {
     LONG r = RegQueryValueExA(cle, "", nullptr, &d.type, nullptr, &taille);
     if (r == ERROR_SUCCESS) {
         d.octets.resize(taille);
-        r = RegQueryValueExA(cle, "", nullptr, &d.type, reinterpret_cast<BYTE*>(d.octets.data()), &taille);
+        r = RegQueryValueExA(cle, "", nullptr, &d.type, reinterpret_cast<BYTE*>(d.octets.data()),
+                             &taille);
         d.octets.resize(taille);
     }
     d.lu = r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
@@ -56,7 +59,8 @@ Defaut LireDefaut(HKEY cle) {
 void RemettreDefaut(const std::string& sousCle, const Defaut& d) {
     if (!d.lu) return;
     Cle cle;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, sousCle.c_str(), 0, KEY_SET_VALUE, cle.put()) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, sousCle.c_str(), 0, KEY_SET_VALUE, cle.put()) !=
+        ERROR_SUCCESS) {
         cle.release();
         return;
     }
@@ -80,10 +84,12 @@ struct Releve {
 Releve Relever(const std::string& type) {
     Releve r;
     r.type = type;
-    const std::string cles[] = {type, type + "\\Shell", type + "\\Shell\\Warn", type + "\\Shell\\Warn\\Command"};
+    const std::string cles[] = {type, type + "\\Shell", type + "\\Shell\\Warn",
+                                type + "\\Shell\\Warn\\Command"};
     for (size_t i = 0; i < std::size(cles); ++i) {
         Cle cle;
-        const LONG ouverte = RegOpenKeyExA(HKEY_CLASSES_ROOT, cles[i].c_str(), 0, KEY_QUERY_VALUE, cle.put());
+        const LONG ouverte =
+            RegOpenKeyExA(HKEY_CLASSES_ROOT, cles[i].c_str(), 0, KEY_QUERY_VALUE, cle.put());
         if (ouverte != ERROR_SUCCESS) cle.release();
         // Only a key known to be missing is the installation's to remove: one
         // that does not open for us is there all the same.
@@ -111,7 +117,8 @@ void Defaire(const std::vector<Releve>& releves) {
 std::string CommandeDuProgramme() {
     const std::string exe = CheminProgramme();
     const size_t sep = exe.find_last_of('\\');
-    return CommandeIntercepteur(RepertoireProgramme(), sep == std::string::npos ? exe : exe.substr(sep + 1));
+    return CommandeIntercepteur(RepertoireProgramme(),
+                                sep == std::string::npos ? exe : exe.substr(sep + 1));
 }
 
 }  // namespace
@@ -148,7 +155,8 @@ Reglage ReglerVerbes(const std::string& verbe) {
             PoserDefaut(shell.get(), verbe);
         }
         if (verbe == "Open")
-            Executer(CheminSysteme("reg.exe"), "REG DELETE HKCR\\" + type + "\\Shell\\Warn /f", kMinimiseAvecFocus);
+            Executer(CheminSysteme("reg.exe"), "REG DELETE HKCR\\" + type + "\\Shell\\Warn /f",
+                     kMinimiseAvecFocus);
     }
     return Reglage::Fait;
 }

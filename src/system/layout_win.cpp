@@ -45,7 +45,9 @@ DWORD StyleDeGenre(Genre g) {
     return 0;
 }
 
-bool Decor(Genre g) { return g == Genre::Label || g == Genre::Image || g == Genre::Cadre; }
+bool Decor(Genre g) {
+    return g == Genre::Label || g == Genre::Image || g == Genre::Cadre;
+}
 
 const Element* Trouver(std::span<const Element> table, int id) {
     for (const Element& e : table)
@@ -57,7 +59,8 @@ const Element* Trouver(std::span<const Element> table, int id) {
 
 int DpiEcran() {
     using GetDpiForSystemFn = UINT(WINAPI*)();
-    static const auto getDpiForSystem = FonctionSysteme<GetDpiForSystemFn>(L"user32.dll", "GetDpiForSystem");
+    static const auto getDpiForSystem =
+        FonctionSysteme<GetDpiForSystemFn>(L"user32.dll", "GetDpiForSystem");
     if (getDpiForSystem != nullptr) {
         const UINT dpi = getDpiForSystem();
         if (dpi != 0) return static_cast<int>(dpi);
@@ -69,7 +72,8 @@ int DpiEcran() {
 
 int DpiDe(HWND fenetre) {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = FonctionSysteme<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+    static const auto getDpiForWindow =
+        FonctionSysteme<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
     const UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(fenetre) : 0;
     return dpi != 0 ? static_cast<int>(dpi) : DpiEcran();
 }
@@ -92,7 +96,8 @@ struct Place {
 };
 
 Place PlaceDe(std::span<const Element> table, const Element& e) {
-    Place p{0, e.x, e.y, e.cx, e.genre == Genre::Combo ? e.cy * 8 : e.cy};  // a drop-down: with its open list
+    Place p{0, e.x, e.y, e.cx,
+            e.genre == Genre::Combo ? e.cy * 8 : e.cy};  // a drop-down: with its open list
     for (const Element* q = Trouver(table, e.parent); q != nullptr; q = Trouver(table, q->parent)) {
         if (!(q->style & WS_VISIBLE)) p.cache = true;
         if (q->genre != Genre::Cadre) {
@@ -108,19 +113,24 @@ Place PlaceDe(std::span<const Element> table, const Element& e) {
 }  // namespace
 
 bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT police) {
-    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(fenetre, GWLP_HINSTANCE));
+    const HINSTANCE instance =
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(fenetre, GWLP_HINSTANCE));
     std::vector<HWND> crees;
     for (const Element& e : table) {
         const Place p = PlaceDe(table, e);
-        HWND parent = p.parent == 0 ? fenetre : nullptr;  // a real parent: found among the windows made so far
+        HWND parent = p.parent == 0
+                          ? fenetre
+                          : nullptr;  // a real parent: found among the windows made so far
         for (HWND c : crees)
             if (p.parent != 0 && GetDlgCtrlID(c) == p.parent) parent = c;
         const DWORD style = p.cache ? e.style & ~WS_VISIBLE : e.style;
         HWND h = parent == nullptr
                      ? nullptr
-                     : CreateWindowExW(0, Classe(e.genre), e.texte, WS_CHILD | StyleDeGenre(e.genre) | style,
-                                       Pixels(p.x, dpi), Pixels(p.y, dpi), Pixels(p.cx, dpi), Pixels(p.cy, dpi),
-                                       parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), instance, nullptr);
+                     : CreateWindowExW(0, Classe(e.genre), e.texte,
+                                       WS_CHILD | StyleDeGenre(e.genre) | style, Pixels(p.x, dpi),
+                                       Pixels(p.y, dpi), Pixels(p.cx, dpi), Pixels(p.cy, dpi),
+                                       parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)),
+                                       instance, nullptr);
         if (h == nullptr) {
             for (auto it = crees.rbegin(); it != crees.rend(); ++it) DestroyWindow(*it);
             return false;
@@ -133,7 +143,8 @@ bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT 
     // down in table order, the decorations keep their own order.
     for (size_t i = 0; i < table.size(); ++i)
         if (Decor(table[i].genre))
-            SetWindowPos(crees[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetWindowPos(crees[i], HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
 }
 
@@ -163,8 +174,8 @@ void Redisposer(HWND fenetre, std::span<const Element> table, int dpi, HFONT pol
         HWND h = ElementDe(fenetre, table, e.id);
         if (h == nullptr) continue;
         const Place p = PlaceDe(table, e);
-        SetWindowPos(h, nullptr, Pixels(p.x, dpi), Pixels(p.y, dpi), Pixels(p.cx, dpi), Pixels(p.cy, dpi),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(h, nullptr, Pixels(p.x, dpi), Pixels(p.y, dpi), Pixels(p.cx, dpi),
+                     Pixels(p.cy, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
         if (police != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(police), TRUE);
     }
 }
@@ -172,7 +183,8 @@ void Redisposer(HWND fenetre, std::span<const Element> table, int dpi, HFONT pol
 void AfficherElement(HWND fenetre, std::span<const Element> table, int id, bool visible) {
     for (const Element& e : table) {
         bool dedans = e.id == id;
-        for (const Element* p = Trouver(table, e.parent); !dedans && p != nullptr; p = Trouver(table, p->parent))
+        for (const Element* p = Trouver(table, e.parent); !dedans && p != nullptr;
+             p = Trouver(table, p->parent))
             dedans = p->id == id;
         if (!dedans) continue;
         // Elements hidden by their own row stay hidden when their frame shows.
@@ -204,7 +216,8 @@ void PlacerFenetre(HWND fenetre, SIZE taille, const RECT* suggere) {
     RECT r;
     GetWindowRect(fenetre, &r);
     if (suggere != nullptr) r = *suggere;
-    SetWindowPos(fenetre, nullptr, r.left, r.top, taille.cx, taille.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(fenetre, nullptr, r.left, r.top, taille.cx, taille.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void AjusterClient(HWND fenetre, int cx, int cy) {
@@ -213,8 +226,8 @@ void AjusterClient(HWND fenetre, int cx, int cy) {
     const int dx = cx - client.right;
     const int dy = cy < 0 ? 0 : cy - client.bottom;
     if (dx == 0 && dy == 0) return;
-    SetWindowPos(fenetre, nullptr, 0, 0, dehors.right - dehors.left + dx, dehors.bottom - dehors.top + dy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(fenetre, nullptr, 0, 0, dehors.right - dehors.left + dx,
+                 dehors.bottom - dehors.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void HauteurExterieure(HWND fenetre, int twips, int dpi) {
@@ -230,20 +243,22 @@ void DessinerBouton(const DRAWITEMSTRUCT& d, COLORREF encre, COLORREF fond) {
     HDC dc = d.hDC;
     RECT r = d.rcItem;
     const bool enfonce = (d.itemState & ODS_SELECTED) != 0;
-    const Brosse brosse(CreateSolidBrush(fond == kParDefaut || fond == kTransparent ? GetSysColor(COLOR_BTNFACE)
-                                                                                     : fond));
+    const Brosse brosse(CreateSolidBrush(
+        fond == kParDefaut || fond == kTransparent ? GetSysColor(COLOR_BTNFACE) : fond));
     FillRect(dc, &r, brosse.get());
     DrawEdge(dc, &r, enfonce ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
 
     RECT texte = r;
     if (enfonce) OffsetRect(&texte, 1, 1);
     {
-        const Selection police(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(d.hwndItem, WM_GETFONT, 0, 0)));
+        const Selection police(
+            dc, reinterpret_cast<HGDIOBJ>(SendMessageW(d.hwndItem, WM_GETFONT, 0, 0)));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, (d.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT)
                          : encre == kParDefaut        ? GetSysColor(COLOR_BTNTEXT)
                                                       : encre);
-        DrawTextW(dc, TexteFenetre(d.hwndItem).c_str(), -1, &texte, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawTextW(dc, TexteFenetre(d.hwndItem).c_str(), -1, &texte,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
 
     if ((d.itemState & ODS_FOCUS) && !(d.itemState & ODS_NOFOCUSRECT)) {
@@ -263,20 +278,23 @@ Police PoliceMessage(int dpi) {
         m.lfMessageFont.lfHeight = MulDiv(m.lfMessageFont.lfHeight, dpi, DpiEcran());
         return Police(CreateFontIndirectW(&m.lfMessageFont));
     }
-    return Police(CreateFontW(-MulDiv(11, dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                              CLEARTYPE_QUALITY, 0, L"Tahoma"));
+    return Police(CreateFontW(-MulDiv(11, dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
+                              0, CLEARTYPE_QUALITY, 0, L"Tahoma"));
 }
 
 Police PoliceNommee(const wchar_t* nom, int dixiemesDePoint, int dpi) {
-    return Police(CreateFontW(-MulDiv(dixiemesDePoint, dpi, 720), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
-                              0, CLEARTYPE_QUALITY, 0, nom));
+    return Police(CreateFontW(-MulDiv(dixiemesDePoint, dpi, 720), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                              DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, nom));
 }
 
-Couleurs::Couleurs(std::span<const Element> table, COLORREF fondFenetre) : fondFenetre_(fondFenetre) {
+Couleurs::Couleurs(std::span<const Element> table, COLORREF fondFenetre)
+    : fondFenetre_(fondFenetre) {
     for (const Element& e : table) paires_[e.id] = {e.encre, e.fond};
 }
 
-void Couleurs::Changer(int id, COLORREF encre, COLORREF fond) { paires_[id] = {encre, fond}; }
+void Couleurs::Changer(int id, COLORREF encre, COLORREF fond) {
+    paires_[id] = {encre, fond};
+}
 
 HBRUSH Couleurs::BrosseDe(COLORREF c) {
     auto& b = brosses_[c];

@@ -20,7 +20,7 @@ inline constexpr COLORREF kTransparent = 0xFF000000;  // draws on the window's o
 inline constexpr COLORREF kParDefaut = 0xFE000000;    // the system's colour
 
 struct Element {
-    int id;            // control identifier, also how tests find the element
+    int id;  // control identifier, also how tests find the element
     Genre genre;
     int parent;        // id of the parent element, 0 for the window itself
     int x, y, cx, cy;  // twips, relative to the parent's client area
@@ -34,7 +34,9 @@ struct Element {
 int DpiEcran();
 // The DPI of the monitor the window is on, as the system scales for it.
 int DpiDe(HWND fenetre);
-inline int Pixels(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
+inline int Pixels(int twips, int dpi) {
+    return MulDiv(twips, dpi, 1440);
+}
 
 // The outer size giving a client area of cx x cy twips for these styles.
 SIZE TailleExterieure(int cx, int cy, DWORD style, DWORD exStyle, int dpi);
@@ -84,7 +86,7 @@ Police PoliceNommee(const wchar_t* nom, int dixiemesDePoint, int dpi);
 // Colours of the elements, changeable while the window lives, and the answer to
 // WM_CTLCOLOR* messages.
 class Couleurs {
-public:
+  public:
     Couleurs(std::span<const Element> table, COLORREF fondFenetre);
     void Changer(int id, COLORREF encre, COLORREF fond);
     // Null when the system's colours apply.
@@ -94,7 +96,7 @@ public:
     // the focus frame when it has the keyboard focus.
     void DessinerBouton(const DRAWITEMSTRUCT& d) const;
 
-private:
+  private:
     HBRUSH BrosseDe(COLORREF c);
     struct Paire {
         COLORREF encre, fond;

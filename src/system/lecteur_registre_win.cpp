@@ -7,11 +7,14 @@
 namespace veldorin {
 namespace {
 
-HKEY RacineDe(Racine racine) { return racine == Racine::Utilisateur ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
+HKEY RacineDe(Racine racine) {
+    return racine == Racine::Utilisateur ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+}
 
 Cle Ouvrir(Racine racine, const std::string& cle) {
     Cle c;
-    if (RegOpenKeyExA(RacineDe(racine), cle.c_str(), 0, KEY_READ, c.put()) != ERROR_SUCCESS) c.release();
+    if (RegOpenKeyExA(RacineDe(racine), cle.c_str(), 0, KEY_READ, c.put()) != ERROR_SUCCESS)
+        c.release();
     return c;
 }
 
@@ -21,7 +24,8 @@ std::optional<ValeurRegistre> Lire(Racine racine, const std::string& cle, const 
     // A value may grow between the two reads: asked again with the new size.
     for (int essai = 0; essai < 4; ++essai) {
         DWORD type = 0, taille = 0;
-        if (RegQueryValueExA(c.get(), nom.c_str(), nullptr, &type, nullptr, &taille) != ERROR_SUCCESS)
+        if (RegQueryValueExA(c.get(), nom.c_str(), nullptr, &type, nullptr, &taille) !=
+            ERROR_SUCCESS)
             return std::nullopt;
         std::string octets(taille, '\0');
         const LONG r = RegQueryValueExA(c.get(), nom.c_str(), nullptr, &type,
@@ -34,7 +38,9 @@ std::optional<ValeurRegistre> Lire(Racine racine, const std::string& cle, const 
     return std::nullopt;
 }
 
-bool Existe(Racine racine, const std::string& cle) { return static_cast<bool>(Ouvrir(racine, cle)); }
+bool Existe(Racine racine, const std::string& cle) {
+    return static_cast<bool>(Ouvrir(racine, cle));
+}
 
 std::vector<std::string> SousCles(Racine racine, const std::string& cle) {
     std::vector<std::string> noms;
@@ -66,6 +72,8 @@ std::optional<std::string> Variable(const std::string& nom) {
 
 }  // namespace
 
-LecteurRegistre LecteurDuSysteme() { return LecteurRegistre{Lire, Existe, SousCles, Variable}; }
+LecteurRegistre LecteurDuSysteme() {
+    return LecteurRegistre{Lire, Existe, SousCles, Variable};
+}
 
 }  // namespace veldorin

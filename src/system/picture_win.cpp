@@ -1,9 +1,11 @@
+#include "system/picture_win.h"
+
+#include <windows.h>
 #include <objidl.h>
 
 #include <cstring>
 
 #include "system/dll_win.h"
-#include "system/picture_win.h"
 
 namespace veldorin {
 namespace {
@@ -38,7 +40,7 @@ using Flux = UniqueHandle<FluxTraits>;
 
 // GDI+ between GdiplusStartup and GdiplusShutdown.
 class SessionGdiplus {
-public:
+  public:
     SessionGdiplus(FnStartup startup, FnShutdown shutdown) : shutdown_(shutdown) {
         const GdiplusStartupInput entree;
         ouverte_ = startup(&jeton_, &entree, nullptr) == 0;
@@ -50,7 +52,7 @@ public:
     SessionGdiplus& operator=(const SessionGdiplus&) = delete;
     explicit operator bool() const { return ouverte_; }
 
-private:
+  private:
     FnShutdown shutdown_;
     ULONG_PTR jeton_ = 0;
     bool ouverte_ = false;
@@ -58,7 +60,7 @@ private:
 
 // A GDI+ image, disposed of at the end of the scope.
 class ImageGdiplus {
-public:
+  public:
     explicit ImageGdiplus(FnDispose dispose) : dispose_(dispose) {}
     ~ImageGdiplus() {
         if (image_ != nullptr) dispose_(image_);
@@ -68,7 +70,7 @@ public:
     void** put() { return &image_; }
     void* get() const { return image_; }
 
-private:
+  private:
     FnDispose dispose_;
     void* image_ = nullptr;
 };
@@ -110,7 +112,8 @@ ImageBitmap ChargerImage(HINSTANCE instance, int id, const wchar_t* type) {
     const auto fromStream = Fonction<FnFromStream>(gdiplus.get(), "GdipCreateBitmapFromStream");
     const auto toHbitmap = Fonction<FnToHbitmap>(gdiplus.get(), "GdipCreateHBITMAPFromBitmap");
     const auto dispose = Fonction<FnDispose>(gdiplus.get(), "GdipDisposeImage");
-    if (!streamOnHGlobal || !startup || !shutdown || !fromStream || !toHbitmap || !dispose) return {};
+    if (!streamOnHGlobal || !startup || !shutdown || !fromStream || !toHbitmap || !dispose)
+        return {};
 
     const Flux flux = FluxSur(streamOnHGlobal, octets, taille);
     if (!flux) return {};

@@ -28,7 +28,8 @@ bool Executer(const std::string& application, const std::string& ligne, int styl
     return static_cast<bool>(Demarrer(application, ligne, style));
 }
 
-bool ExecuterEtAttendre(const std::string& application, const std::string& ligne, int style, DWORD ms) {
+bool ExecuterEtAttendre(const std::string& application, const std::string& ligne, int style,
+                        DWORD ms) {
     const Noyau processus = Demarrer(application, ligne, style);
     if (!processus) return false;
     WaitForSingleObject(processus.get(), ms);

@@ -11,6 +11,7 @@ namespace veldorin {
 // style, without waiting. False when it could not be started.
 bool Executer(const std::string& application, const std::string& ligne, int style);
 // The same, then waits for the process to end, at most `ms` milliseconds.
-bool ExecuterEtAttendre(const std::string& application, const std::string& ligne, int style, DWORD ms);
+bool ExecuterEtAttendre(const std::string& application, const std::string& ligne, int style,
+                        DWORD ms);
 
 }  // namespace veldorin

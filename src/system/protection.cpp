@@ -373,7 +373,8 @@ Resolution Resoudre(const Lecture& l, const Programme& p, std::string_view exten
         e.cleDecisive = cleSource;
     } else if (!verbe) {
         // A class with no verb at all: a double-click opens nothing.
-        return SansAssociation(std::move(res), CheminAffiche(l.Existe(kU, cleShell) ? kU : kM, cleShell));
+        return SansAssociation(std::move(res),
+                               CheminAffiche(l.Existe(kU, cleShell) ? kU : kM, cleShell));
     } else {
         e.cleDecisive = CheminAffiche(l.Existe(kU, cleCommande) ? kU : kM, cleCommande);
     }

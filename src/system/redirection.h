@@ -8,13 +8,13 @@ namespace veldorin {
 // effect elsewhere. Only for file tests and path queries: a DLL loaded
 // meanwhile would be looked for among the 64-bit ones.
 class VueNative {
-public:
+  public:
     VueNative();
     ~VueNative();
     VueNative(const VueNative&) = delete;
     VueNative& operator=(const VueNative&) = delete;
 
-private:
+  private:
     void* ancien_ = nullptr;
     bool coupee_ = false;
 };

@@ -27,7 +27,9 @@ Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue) {
 
 Cle OuvrirCleLecture(HKEY racine, const std::string& sousCle, REGSAM vue) {
     Cle cle;
-    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_QUERY_VALUE | vue, cle.put()) != ERROR_SUCCESS) cle.release();
+    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, KEY_QUERY_VALUE | vue, cle.put()) !=
+        ERROR_SUCCESS)
+        cle.release();
     return cle;
 }
 
@@ -50,7 +52,8 @@ std::string LireValeur(HKEY cle, const std::string& nom, DWORD taille) {
 }
 
 bool ValeurExiste(HKEY cle, const std::string& nom) {
-    return cle != nullptr && RegQueryValueExA(cle, nom.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return cle != nullptr &&
+           RegQueryValueExA(cle, nom.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 }  // namespace veldorin

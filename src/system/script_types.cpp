@@ -3,7 +3,9 @@
 namespace veldorin {
 namespace {
 
-char MajAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char MajAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool EgauxSansCasse(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

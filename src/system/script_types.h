@@ -7,8 +7,8 @@
 namespace veldorin {
 
 struct TypeScript {
-    std::string_view extension;  // compared with the last three characters of a path
-    std::string_view motif;      // file pattern of the picker
+    std::string_view extension;    // compared with the last three characters of a path
+    std::string_view motif;        // file pattern of the picker
     std::string_view nomRegistre;  // key under HKEY_CLASSES_ROOT holding the shell verbs
 };
 

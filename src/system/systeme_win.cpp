@@ -8,7 +8,8 @@ namespace veldorin {
 
 bool Wow64() {
     static const bool wow64 = [] {
-        const auto fn = Fonction<BOOL(WINAPI*)(HANDLE, PBOOL)>(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process");
+        const auto fn = Fonction<BOOL(WINAPI*)(HANDLE, PBOOL)>(GetModuleHandleW(L"kernel32.dll"),
+                                                               "IsWow64Process");
         BOOL oui = FALSE;
         return fn != nullptr && fn(GetCurrentProcess(), &oui) && oui;
     }();
@@ -32,7 +33,8 @@ std::string CheminSysteme(const std::string& nom) {
 std::string CheminProgramme() {
     std::string chemin(MAX_PATH, '\0');
     for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, chemin.data(), static_cast<DWORD>(chemin.size()));
+        const DWORD n =
+            GetModuleFileNameA(nullptr, chemin.data(), static_cast<DWORD>(chemin.size()));
         if (n == 0) return {};
         if (n < chemin.size()) {
             chemin.resize(n);

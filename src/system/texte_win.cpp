@@ -15,17 +15,27 @@ std::wstring Large(UINT page, std::string_view s) {
 
 std::string Etroit(UINT page, std::wstring_view w) {
     if (w.empty()) return {};
-    const int n = WideCharToMultiByte(page, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(page, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                      nullptr, nullptr);
     std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(page, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(page, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
+                        nullptr);
     return s;
 }
 
 }  // namespace
 
-std::wstring LargeDepuisUtf8(std::string_view utf8) { return Large(CP_UTF8, utf8); }
-std::string Utf8DepuisLarge(std::wstring_view texte) { return Etroit(CP_UTF8, texte); }
-std::wstring LargeDepuisAnsi(std::string_view ansi) { return Large(CP_ACP, ansi); }
-std::string AnsiDepuisLarge(std::wstring_view texte) { return Etroit(CP_ACP, texte); }
+std::wstring LargeDepuisUtf8(std::string_view utf8) {
+    return Large(CP_UTF8, utf8);
+}
+std::string Utf8DepuisLarge(std::wstring_view texte) {
+    return Etroit(CP_UTF8, texte);
+}
+std::wstring LargeDepuisAnsi(std::string_view ansi) {
+    return Large(CP_ACP, ansi);
+}
+std::string AnsiDepuisLarge(std::wstring_view texte) {
+    return Etroit(CP_ACP, texte);
+}
 
 }  // namespace veldorin

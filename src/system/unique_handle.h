@@ -8,7 +8,7 @@ namespace veldorin {
 // Traits give the handle type, its invalid value and how to close it.
 template <typename Traits>
 class UniqueHandle {
-public:
+  public:
     using Type = typename Traits::Type;
 
     UniqueHandle() = default;
@@ -35,7 +35,7 @@ public:
         return &h_;
     }
 
-private:
+  private:
     Type h_ = Traits::Invalid();
 };
 

@@ -40,7 +40,8 @@ inline constexpr wchar_t kMessageListeNonEnregistree[] =
 
 // Without administrator rights, beside the button that starts the program
 // again with them.
-inline constexpr wchar_t kTexteDroitsRequis[] = L"La protection ne se modifie qu'en administrateur.";
+inline constexpr wchar_t kTexteDroitsRequis[] =
+    L"La protection ne se modifie qu'en administrateur.";
 inline constexpr wchar_t kQuestionModificationsPerdues[] =
     L"La liste blanche a été modifiée et n'est pas enregistrée.\r\n\r\n"
     L"Relancer en administrateur sans l'enregistrer ?";
@@ -53,7 +54,8 @@ inline constexpr wchar_t kTexteAutreCompte[] =
 
 // The script picker.
 inline constexpr wchar_t kTitreSelecteur[] = L"Sélectionner le script à mettre en liste blanche";
-inline constexpr wchar_t kLibelleScripts[] = L"SCRIPTS : { JS | JSE | VBS | VBE | WSH | WSF | SHS | SHB }";
+inline constexpr wchar_t kLibelleScripts[] =
+    L"SCRIPTS : { JS | JSE | VBS | VBE | WSH | WSF | SHS | SHB }";
 
 // The message box of a hook installation that failed.
 inline constexpr wchar_t kMessageInstallationImpossible[] =

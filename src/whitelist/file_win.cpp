@@ -1,10 +1,11 @@
+#include "whitelist/file.h"
+
 #include <windows.h>
 
 #include <algorithm>
 
 #include "system/systeme_win.h"
 #include "system/win_handles_win.h"
-#include "whitelist/file.h"
 #include "whitelist/format.h"
 
 namespace veldorin {
@@ -14,8 +15,8 @@ namespace {
 constexpr unsigned long long kTailleMax = 256ull * 1024 * 1024;
 
 // What a saved list keeps of the old file's attributes (read-only is refused).
-constexpr DWORD kAttributsGardes =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD kAttributsGardes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // The file's DACL as a security descriptor to give another file; empty when
 // it cannot be read.
@@ -23,7 +24,8 @@ std::string DaclDe(const std::string& chemin) {
     DWORD taille = 0;
     GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &taille);
     std::string sd(taille, '\0');
-    if (taille == 0 || !GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, sd.data(), taille, &taille))
+    if (taille == 0 ||
+        !GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, sd.data(), taille, &taille))
         return {};
     sd.resize(taille);
     return sd;
@@ -31,14 +33,18 @@ std::string DaclDe(const std::string& chemin) {
 
 }  // namespace
 
-std::string CheminListeBlanche() { return RepertoireProgramme() + "\\LISTE-BLANCHE.DAT"; }
+std::string CheminListeBlanche() {
+    return RepertoireProgramme() + "\\LISTE-BLANCHE.DAT";
+}
 
 bool FileExists(const std::string& chemin) {
     const DWORD attributs = GetFileAttributesA(chemin.c_str());
     return attributs != INVALID_FILE_ATTRIBUTES && !(attributs & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool CheminOccupe(const std::string& chemin) { return GetFileAttributesA(chemin.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool CheminOccupe(const std::string& chemin) {
+    return GetFileAttributesA(chemin.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 unsigned long long TailleFichier(const std::string& chemin) {
     WIN32_FILE_ATTRIBUTE_DATA donnees;
@@ -77,7 +83,8 @@ std::optional<std::vector<std::string>> LireTout(const std::string& chemin) {
 bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entrees) {
     // A read-only list stays as it is, as Windows itself refuses to replace it.
     const DWORD attributs = GetFileAttributesA(chemin.c_str());
-    if (attributs != INVALID_FILE_ATTRIBUTES && (attributs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    if (attributs != INVALID_FILE_ATTRIBUTES &&
+        (attributs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return false;
     const bool existe = attributs != INVALID_FILE_ATTRIBUTES;
     // The new list is given the old one's DACL and attributes before it takes
@@ -94,12 +101,14 @@ bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entre
     const std::string contenu = EcrireEntrees(entrees);
     bool ecrit = false;
     {
-        Fichier f(CreateFileA(temporaire, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        Fichier f(CreateFileA(temporaire, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
         if (f) {
             ecrit = true;
             for (size_t fait = 0; ecrit && fait < contenu.size();) {
                 DWORD n = 0;
-                const DWORD bloc = static_cast<DWORD>(std::min<size_t>(contenu.size() - fait, 1 << 20));
+                const DWORD bloc =
+                    static_cast<DWORD>(std::min<size_t>(contenu.size() - fait, 1 << 20));
                 ecrit = WriteFile(f.get(), contenu.data() + fait, bloc, &n, nullptr) && n == bloc;
                 fait += n;
             }
@@ -114,11 +123,14 @@ bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entre
     // A list made meanwhile by someone else, with its own protection, is not
     // replaced unseen.
     const DWORD remplacer = existe ? MOVEFILE_REPLACE_EXISTING : 0;
-    if (ecrit && MoveFileExA(temporaire, chemin.c_str(), remplacer | MOVEFILE_WRITE_THROUGH)) return true;
+    if (ecrit && MoveFileExA(temporaire, chemin.c_str(), remplacer | MOVEFILE_WRITE_THROUGH))
+        return true;
     DeleteFileA(temporaire);
     return false;
 }
 
-bool Supprimer(const std::string& chemin) { return DeleteFileA(chemin.c_str()) != 0; }
+bool Supprimer(const std::string& chemin) {
+    return DeleteFileA(chemin.c_str()) != 0;
+}
 
 }  // namespace veldorin

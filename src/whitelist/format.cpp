@@ -3,7 +3,9 @@
 namespace veldorin {
 namespace {
 
-bool EstFinDeLigne(char c) { return c == '\r' || c == '\n'; }
+bool EstFinDeLigne(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // Consumes one line end at pos (CR LF, CR or LF); pos must be on CR or LF.
 size_t ApresFinDeLigne(std::string_view s, size_t pos) {

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever the version, one heading, at the end.
     const std::string libelle = veldorin::TexteLabelVersion(version);
     constexpr std::string_view kEntete = "\r\n\r\nLogiciels :";
-    if (!libelle.ends_with(kEntete) || libelle.find("Logiciels") != libelle.size() - 11) std::abort();
+    if (!libelle.ends_with(kEntete) || libelle.find("Logiciels") != libelle.size() - 11)
+        std::abort();
     for (const auto& app : veldorin::ApplicationsOffice) {
         const auto niveau = veldorin::OfficeLevel(app.nom, nom, veldorin::CodeNiveau(texte));
         if (!niveau) std::abort();

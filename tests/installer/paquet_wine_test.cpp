@@ -3,8 +3,7 @@
 // PaquetTemoin: the same package around a stand-in that does with the
 // whitelist what the program's switches do (tests/witness/temoin_paquet.cpp);
 // Paquet64: in a 64-bit prefix.
-#include "support/harness.h"
-
+#include <windows.h>
 #include <gtest/gtest.h>
 #include <msi.h>
 #include <shlobj.h>
@@ -14,6 +13,7 @@
 
 #include "interception/ids.h"
 #include "support/dossiers_win.h"
+#include "support/harness.h"
 
 namespace veldorin::test {
 namespace {
@@ -32,16 +32,24 @@ std::string Variable(const char* nom) {
 
 std::string DossierSpecial(int csidl) {
     char v[MAX_PATH] = {};
-    return SUCCEEDED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, v)) ? std::string(v) : "";
+    return SUCCEEDED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, v))
+               ? std::string(v)
+               : "";
 }
 
-bool SousWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
+bool SousWine() {
+    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
 
 // A custom action that fails ends msiexec with 1603 on Windows, 1627 under Wine.
-DWORD EchecDActionPersonnalisee() { return SousWine() ? ERROR_FUNCTION_FAILED : ERROR_INSTALL_FAILURE; }
+DWORD EchecDActionPersonnalisee() {
+    return SousWine() ? ERROR_FUNCTION_FAILED : ERROR_INSTALL_FAILURE;
+}
 
 // Where the built packages are: veldorin.msi beside the tests, the others in paquets\.
-std::string CheminPaquet(const std::string& nom) { return Dossier(ProgrammeConstruit()) + "\\" + nom; }
+std::string CheminPaquet(const std::string& nom) {
+    return Dossier(ProgrammeConstruit()) + "\\" + nom;
+}
 
 struct Issue {
     DWORD code = STILL_ACTIVE;
@@ -64,7 +72,8 @@ Issue Msiexec(const std::string& arguments) {
 std::vector<std::string> Produits() {
     std::vector<std::string> codes;
     char code[39];
-    for (DWORD i = 0; MsiEnumRelatedProductsA(VELDORIN_UPGRADE_CODE, 0, i, code) == ERROR_SUCCESS; ++i)
+    for (DWORD i = 0; MsiEnumRelatedProductsA(VELDORIN_UPGRADE_CODE, 0, i, code) == ERROR_SUCCESS;
+         ++i)
         codes.emplace_back(code);
     return codes;
 }
@@ -72,20 +81,23 @@ std::vector<std::string> Produits() {
 std::string InfoProduit(const std::string& code, const char* propriete) {
     char v[MAX_PATH] = {};
     DWORD n = MAX_PATH;
-    return MsiGetProductInfoA(code.c_str(), propriete, v, &n) == ERROR_SUCCESS ? std::string(v, n) : "";
+    return MsiGetProductInfoA(code.c_str(), propriete, v, &n) == ERROR_SUCCESS ? std::string(v, n)
+                                                                               : "";
 }
 
 // The registry view of the entries of Programs and Features: Windows Installer
 // writes them in the 64-bit view even for a 32-bit package, Wine 8's in the
 // view of the msiexec that ran.
-REGSAM VueDesinstallation() { return SousWine() ? KEY_WOW64_32KEY : KEY_WOW64_64KEY; }
+REGSAM VueDesinstallation() {
+    return SousWine() ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+}
 
 // A value of the product's entry in Programs and Features, "(absent)" when
 // there is none.
 std::string Desinstallation(const std::string& code, const char* nom) {
     HKEY cle = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (kCleDesinstallation + code).c_str(), 0, KEY_READ | VueDesinstallation(),
-                      &cle) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (kCleDesinstallation + code).c_str(), 0,
+                      KEY_READ | VueDesinstallation(), &cle) != ERROR_SUCCESS)
         return "(absent)";
     char v[1024] = {};
     DWORD t = sizeof v - 1;
@@ -96,8 +108,8 @@ std::string Desinstallation(const std::string& code, const char* nom) {
 
 bool CleDesinstallation(const std::string& code) {
     HKEY cle = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (kCleDesinstallation + code).c_str(), 0, KEY_READ | VueDesinstallation(),
-                      &cle) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (kCleDesinstallation + code).c_str(), 0,
+                      KEY_READ | VueDesinstallation(), &cle) != ERROR_SUCCESS)
         return false;
     RegCloseKey(cle);
     return true;
@@ -134,7 +146,9 @@ Raccourci LireRaccourci(const std::string& lnk) {
     return r;
 }
 
-std::wstring Large(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+std::wstring Large(const std::string& s) {
+    return std::wstring(s.begin(), s.end());
+}
 
 void Mesure(const char* quoi, double valeur, const char* unite) {
     std::printf("[ mesure ] %s : %.2f %s\n", quoi, valeur, unite);
@@ -143,7 +157,7 @@ void Mesure(const char* quoi, double valeur, const char* unite) {
 // The machine without the package, before and after each test: whatever of its
 // family is installed is removed, and what the tests left in its folder.
 class SansPaquet : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CoInitialize(nullptr);
         dossier_ = Variable("ProgramFiles") + "\\VELDORIN";
@@ -152,7 +166,8 @@ protected:
         // Windows Installer puts a per-machine package's shortcuts in the
         // all-users Start menu; Wine's puts them in the user's whatever
         // ALLUSERS says.
-        raccourci_ = DossierSpecial(SousWine() ? CSIDL_PROGRAMS : CSIDL_COMMON_PROGRAMS) + "\\VELDORIN.lnk";
+        raccourci_ =
+            DossierSpecial(SousWine() ? CSIDL_PROGRAMS : CSIDL_COMMON_PROGRAMS) + "\\VELDORIN.lnk";
         Nettoyer();
         ASSERT_TRUE(Produits().empty()) << "a VELDORIN package that does not go away";
         ASSERT_FALSE(Existe(dossier_));
@@ -181,7 +196,7 @@ protected:
 // first, as where VELDORIN was in use before: the program the package starts
 // then has no first run to hold the installation with its window.
 class Paquet : public SansPaquet {
-protected:
+  protected:
     void SetUp() override {
         SansPaquet::SetUp();
         if (HasFatalFailure()) return;
@@ -199,9 +214,11 @@ protected:
     void VerifierCrochets() {
         for (const char* t : kTypes) {
             EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Warn") << t;
-            EXPECT_EQ(lstrcmpiA(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn\\Command").c_str(),
-                                ("\"" + exe_ + "\" %1").c_str()),
-                      0)
+            EXPECT_EQ(
+                lstrcmpiA(
+                    DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn\\Command").c_str(),
+                    ("\"" + exe_ + "\" %1").c_str()),
+                0)
                 << t;
         }
         const Processus v = Lancer(exe_, "/verifier");
@@ -209,7 +226,8 @@ protected:
     }
     std::vector<std::string> Verbes() {
         std::vector<std::string> v;
-        for (const char* t : kTypes) v.push_back(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"));
+        for (const char* t : kTypes)
+            v.push_back(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"));
         return v;
     }
     // Double-clicks through `ouvrir` of a listed script and an unlisted one:
@@ -230,13 +248,17 @@ protected:
         DeleteFileA(marqueur.c_str());
         Processus banniereLancee = ouvrir(bloque);
         HWND banniere = nullptr;
-        EXPECT_TRUE(Attendre([&] { return (banniere = FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr)) != nullptr &&
-                                          IsWindowVisible(banniere); },
-                             kDelaiScript))
+        EXPECT_TRUE(Attendre(
+            [&] {
+                return (banniere = FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr)) != nullptr &&
+                       IsWindowVisible(banniere);
+            },
+            kDelaiScript))
             << "the unlisted one shows the banner";
         EXPECT_FALSE(AttendreFichier(marqueur, 1500)) << "and does not run";
         if (banniere != nullptr) PostMessageW(banniere, WM_CHAR, 27, 0);
-        EXPECT_TRUE(Attendre([&] { return FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr) == nullptr; }, kDelaiScript));
+        EXPECT_TRUE(Attendre(
+            [&] { return FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr) == nullptr; }, kDelaiScript));
     }
     static constexpr DWORD kDelaiScript = 20000;
     EtatTypes types_;
@@ -272,8 +294,8 @@ TEST_F(Paquet, InstalleEtRetireLeProgrammeSonRaccourciEtSonEntree) {
     EXPECT_NE(desinstaller.find(code), std::string::npos) << desinstaller;
     // The icon of Programs and Features: Windows writes its path as DisplayIcon
     // from ARPPRODUCTICON, Wine 8 only registers it with the product.
-    const std::string icone = SousWine() ? InfoProduit(code, "ProductIcon")
-                                         : Desinstallation(code, "DisplayIcon");
+    const std::string icone =
+        SousWine() ? InfoProduit(code, "ProductIcon") : Desinstallation(code, "DisplayIcon");
     std::string ico;
     ASSERT_TRUE(LireFichier(icone, ico)) << icone;
     ASSERT_GE(ico.size(), 6u);
@@ -295,7 +317,8 @@ TEST_F(Paquet, MiseAJourDUneVersionAnterieureGardeLaListe) {
     const std::string ancien = Seul();
     EXPECT_EQ(Desinstallation(ancien, "DisplayVersion"), VELDORIN_VERSION_ANCIENNE);
 
-    ASSERT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code, static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code,
+              static_cast<DWORD>(ERROR_SUCCESS));
     const std::string nouveau = Seul();
     EXPECT_NE(nouveau, ancien);
     EXPECT_EQ(Desinstallation(nouveau, "DisplayVersion"), VELDORIN_VERSION_PAQUET);
@@ -312,7 +335,8 @@ TEST_F(Paquet, MiseAJourDUneVersionAnterieureGardeLaListe) {
 TEST_F(Paquet, SurUneMachineNeuveInstalleLesCrochetsSansAttendrePuisLesRetire) {
     MachineNeuve();
     const Issue installation = Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"");
-    ASSERT_EQ(installation.code, static_cast<DWORD>(ERROR_SUCCESS)) << "259: still running, a window waits";
+    ASSERT_EQ(installation.code, static_cast<DWORD>(ERROR_SUCCESS))
+        << "259: still running, a window waits";
     Mesure("installation silencieuse, machine neuve", installation.secondes, "s");
     std::string liste;
     ASSERT_TRUE(LireFichier(liste_, liste)) << "made by /installer";
@@ -323,8 +347,10 @@ TEST_F(Paquet, SurUneMachineNeuveInstalleLesCrochetsSansAttendrePuisLesRetire) {
     const Issue suppression = Msiexec("/x " + Seul());
     ASSERT_EQ(suppression.code, static_cast<DWORD>(ERROR_SUCCESS));
     Mesure("suppression silencieuse, crochets retires", suppression.secondes, "s");
-    for (const char* t : kTypes) EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
-    EXPECT_TRUE(Attendre([] { return !CleExiste(HKEY_CLASSES_ROOT, "VBSFile\\Shell\\Warn"); }, kDelaiScript));
+    for (const char* t : kTypes)
+        EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
+    EXPECT_TRUE(Attendre([] { return !CleExiste(HKEY_CLASSES_ROOT, "VBSFile\\Shell\\Warn"); },
+                         kDelaiScript));
     EXPECT_FALSE(Existe(liste_));
     EXPECT_FALSE(Existe(exe_));
     EXPECT_FALSE(Existe(dossier_));
@@ -336,7 +362,8 @@ TEST_F(Paquet, InstallerRefuseAnnuleLInstallation) {
     const std::vector<std::string> avant = Verbes();
     {
         SansDroits sansDroits;
-        EXPECT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code, EchecDActionPersonnalisee());
+        EXPECT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code,
+                  EchecDActionPersonnalisee());
     }
     EXPECT_TRUE(Produits().empty());
     EXPECT_FALSE(Existe(exe_));
@@ -347,7 +374,8 @@ TEST_F(Paquet, InstallerRefuseAnnuleLInstallation) {
 }
 
 TEST_F(Paquet, VersionAnterieureRefuseeSurUneVersionPlusRecente) {
-    ASSERT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code, static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code,
+              static_cast<DWORD>(ERROR_SUCCESS));
     const std::string code = Seul();
     EXPECT_EQ(Msiexec("/i \"" + CheminPaquet("paquets\\veldorin-ancien.msi") + "\"").code,
               static_cast<DWORD>(ERROR_INSTALL_FAILURE));
@@ -358,7 +386,7 @@ TEST_F(Paquet, VersionAnterieureRefuseeSurUneVersionPlusRecente) {
 
 // The package's custom actions, seen through the stand-in's journal.
 class PaquetTemoin : public SansPaquet {
-protected:
+  protected:
     std::string Journal() {
         std::string j;
         LireFichier(std::string(kTemoins) + "\\journal.txt", j);
@@ -440,9 +468,12 @@ TEST_F(Paquet64, InstalleDansProgramFilesX86) {
     BOOL wow64 = FALSE;
     IsWow64Process(GetCurrentProcess(), &wow64);
     ASSERT_TRUE(wow64) << "these tests run in a 64-bit prefix";
-    EXPECT_EQ(lstrcmpiA(dossier_.c_str(), (Variable("ProgramFiles(x86)") + "\\VELDORIN").c_str()), 0) << dossier_;
+    EXPECT_EQ(lstrcmpiA(dossier_.c_str(), (Variable("ProgramFiles(x86)") + "\\VELDORIN").c_str()),
+              0)
+        << dossier_;
 
-    ASSERT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code, static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code,
+              static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_TRUE(Existe(exe_)) << exe_;
     EXPECT_FALSE(Existe(Variable("ProgramW6432") + "\\VELDORIN"));
     const std::string code = Seul();
@@ -456,7 +487,8 @@ TEST_F(Paquet64, InstalleDansProgramFilesX86) {
 
 TEST_F(Paquet64, LesCrochetsServentUnProgramme64Bits) {
     MachineNeuve();
-    ASSERT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code, static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code,
+              static_cast<DWORD>(ERROR_SUCCESS));
     VerifierCrochets();
     const std::string ouvrir64 = Dossier(ProgrammeConstruit()) + "\\ouvrir64.exe";
     ListeLanceeAutreBloquee([&](const std::string& script) {

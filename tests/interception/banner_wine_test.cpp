@@ -12,7 +12,9 @@ namespace {
 
 constexpr DWORD kDelai = 15000;
 
-LRESULT CALLBACK ProcAutre(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+LRESULT CALLBACK ProcAutre(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProcW(h, m, w, l);
+}
 
 // Another program's window, made topmost and brought to the front.
 HWND AutreFenetre() {
@@ -21,8 +23,9 @@ HWND AutreFenetre() {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"VeldorinTestAutre";
     RegisterClassW(&wc);
-    HWND h = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"autre", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400,
-                             300, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND h =
+        CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"autre", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                        50, 50, 400, 300, nullptr, nullptr, wc.hInstance, nullptr);
     return h;
 }
 
@@ -32,7 +35,7 @@ void Pomper() {
 }
 
 class Bandeau : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dossier_ = NouveauDossier();
         inst_ = Installer(dossier_ + "\\Programme");
@@ -79,7 +82,8 @@ protected:
 
 TEST_F(Bandeau, VisibleCentreAuDessusEtALaTaille) {
     EXPECT_TRUE(GetWindowLongW(banniere_, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_TRUE(GetWindowLongW(banniere_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) << "kept out of the taskbar";
+    EXPECT_TRUE(GetWindowLongW(banniere_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
+        << "kept out of the taskbar";
     EXPECT_FALSE(GetWindowLongW(banniere_, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME));
     RECT r, client;
     GetWindowRect(banniere_, &r);
@@ -162,13 +166,16 @@ TEST_F(Bandeau, F1OuvreLesReglagesEtCesseLaLutte) {
 // program: the banner takes the top back from it, and keeps it.
 TEST_F(Bandeau, UnImposteurDuMemeNomDeClasseNeLeFaitPasCeder) {
     const std::string imposteur = dossier_ + "\\imposteur.exe";
-    ASSERT_TRUE(CopyFileA((Dossier(ProgrammeConstruit()) + "\\imposteur.exe").c_str(), imposteur.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((Dossier(ProgrammeConstruit()) + "\\imposteur.exe").c_str(),
+                          imposteur.c_str(), FALSE));
     const Processus p = Lancer(imposteur, "");
     HWND faux = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
     ASSERT_NE(faux, nullptr);
-    ASSERT_TRUE(AttendreFichier(imposteur + ".ran", kDelai)) << "the witness never had the foreground";
+    ASSERT_TRUE(AttendreFichier(imposteur + ".ran", kDelai))
+        << "the witness never had the foreground";
     auto banniereDevant = [&] {
-        return GetForegroundWindow() == banniere_ && !(GetWindowLongW(faux, GWL_EXSTYLE) & WS_EX_TOPMOST);
+        return GetForegroundWindow() == banniere_ &&
+               !(GetWindowLongW(faux, GWL_EXSTYLE) & WS_EX_TOPMOST);
     };
     EXPECT_TRUE(Attendre(banniereDevant, 1000));
     Sleep(300);
@@ -180,7 +187,8 @@ TEST_F(Bandeau, DeuxBandeauxNeSeDisputentPasLePremierPlan) {
     const Processus second = Lancer(inst_.exe, script_);
     HWND autre = AttendreFenetre(second.pid, VELDORIN_CLASSE_SPLASH, kDelai);
     ASSERT_NE(autre, nullptr);
-    ASSERT_TRUE(Attendre([&] { return GetForegroundWindow() == autre; }, kDelai)) << "shown over the first one";
+    ASSERT_TRUE(Attendre([&] { return GetForegroundWindow() == autre; }, kDelai))
+        << "shown over the first one";
     Sleep(100);
     int changements = 0;
     HWND devant = GetForegroundWindow();

@@ -1,10 +1,11 @@
 #include "interception/decision.h"
-#include "interception/decision_naive.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <functional>
+
+#include "interception/decision_naive.h"
 
 namespace veldorin {
 namespace {
@@ -125,13 +126,21 @@ TEST(EstListe, PageDeCodeADoubleOctet) {
     fs.tetes = Tetes932();
     fs.fichiers = {
         {"C:\\Outils\\\x83\x7C.vbs", "C:\\OUTILS\\_IWF~1.VBS"},
-        {"C:\\Outils\\\x84\x5C" "a.vbs", "C:\\OUTILS\\_A5MO~1.VBS"},
-        {"C:\\Outils\\\x83\x5C" "a.vbs", "C:\\OUTILS\\_A7QX~1.VBS"},
+        {"C:\\Outils\\\x84\x5C"
+         "a.vbs",
+         "C:\\OUTILS\\_A5MO~1.VBS"},
+        {"C:\\Outils\\\x83\x5C"
+         "a.vbs",
+         "C:\\OUTILS\\_A7QX~1.VBS"},
         {"C:\\\x83\x5C\x83\x74\x83\x67\\\x83\x7C\x83\x5C.vbs", "C:\\_DRI~1\\_X2B~1.VBS"},
     };
     const std::string po = "C:\\Outils\\\x83\x7C.vbs";
-    const std::string yeru = "C:\\Outils\\\x84\x5C" "a.vbs";
-    const std::string soa = "C:\\Outils\\\x83\x5C" "a.vbs";
+    const std::string yeru =
+        "C:\\Outils\\\x84\x5C"
+        "a.vbs";
+    const std::string soa =
+        "C:\\Outils\\\x83\x5C"
+        "a.vbs";
     const std::string profond = "C:\\\x83\x5C\x83\x74\x83\x67\\\x83\x7C\x83\x5C.vbs";
     struct Cas {
         std::string script, entree;
@@ -143,9 +152,17 @@ TEST(EstListe, PageDeCodeADoubleOctet) {
         {po, "C:\\OUTILS\\_IWF~1.VBS", true, true},
         {"C:\\OUTILS\\_IWF~1.VBS", po + ". ", true, true},
         {yeru, yeru, true, true},
-        {yeru, "C:\\Outils\\\x84\x8D" "a.vbs", true, true},   // the small letter
-        {"C:\\OUTILS\\_A5MO~1.VBS", "c:\\outils\\\x84\x8D" "A.VBS", true, true},
-        {"C:\\Outils\\\x84\x8D" "a.vbs", yeru, true, true},
+        {yeru,
+         "C:\\Outils\\\x84\x8D"
+         "a.vbs",
+         true, true},  // the small letter
+        {"C:\\OUTILS\\_A5MO~1.VBS",
+         "c:\\outils\\\x84\x8D"
+         "A.VBS",
+         true, true},
+        {"C:\\Outils\\\x84\x8D"
+         "a.vbs",
+         yeru, true, true},
         {yeru, soa, false, true},  // another file, whose name ends in the same bytes
         {soa, yeru, false, true},
         {profond, profond, true, true},
@@ -171,7 +188,8 @@ TEST(EstListe, ScriptDonneEnFormeLongueOuCourte) {
     FauxSysteme fs;
     const std::vector<std::string> liste{"C:\\TRAVAIL\\RAPPOR~1.JS"};
     EXPECT_TRUE(EstListe(liste, "c:\\travail\\rapport annuel.js", fs.Outils()));
-    EXPECT_TRUE(EstListe({"C:\\Travail\\Rapport annuel.js"}, "C:\\TRAVAIL\\RAPPOR~1.JS", fs.Outils()));
+    EXPECT_TRUE(
+        EstListe({"C:\\Travail\\Rapport annuel.js"}, "C:\\TRAVAIL\\RAPPOR~1.JS", fs.Outils()));
     EXPECT_FALSE(EstListe(liste, "C:\\Autre\\sauve.vbs", fs.Outils()));
     EXPECT_FALSE(EstListe({}, "C:\\Autre\\sauve.vbs", fs.Outils()));
     // A script the system cannot find matches nothing, not even a missing entry.
@@ -181,7 +199,8 @@ TEST(EstListe, ScriptDonneEnFormeLongueOuCourte) {
 TEST(EstListe, NeDemandeQueLesEntreesQuiPeuventNommerLeScript) {
     FauxSysteme fs;
     std::vector<std::string> liste;
-    for (int i = 0; i < 1000; ++i) liste.push_back("C:\\Absent\\script" + std::to_string(i) + ".vbs");
+    for (int i = 0; i < 1000; ++i)
+        liste.push_back("C:\\Absent\\script" + std::to_string(i) + ".vbs");
     // Damaged lines: control characters and wildcards, which alone would have
     // each entry asked for.
     for (int i = 0; i < 1000; ++i) liste.push_back("C:\\Absent\x07\\*" + std::to_string(i) + ":?");
@@ -204,7 +223,10 @@ TEST(NomFinal, CaracteresADoubleOctet) {
     struct Cas {
         std::string chemin, nom;
     } const cas[] = {
-        {"C:\\a\\\x83\x5C" "b.vbs", "\x83\x5C" "b.vbs"},  // ソb.vbs
+        {"C:\\a\\\x83\x5C"
+         "b.vbs",
+         "\x83\x5C"
+         "b.vbs"},  // ソb.vbs
         {"C:\\a\\\x83\x5C", "\x83\x5C"},
         {"C:\\\x83\x5C\\b.vbs", "b.vbs"},
         {"C:\\\x83\x5C/b.vbs", "b.vbs"},
@@ -215,9 +237,12 @@ TEST(NomFinal, CaracteresADoubleOctet) {
         {"C:\\a\\\x83\x5C\\", ""},
         {"C:\\a\\\x83\x5C\\..", ".."},
     };
-    for (const auto& c : cas) EXPECT_EQ(NomFinal(c.chemin, tetes), c.nom) << testing::PrintToString(c.chemin);
+    for (const auto& c : cas)
+        EXPECT_EQ(NomFinal(c.chemin, tetes), c.nom) << testing::PrintToString(c.chemin);
     // The same bytes in a single-byte code page.
-    EXPECT_EQ(NomFinal("C:\\a\\\x83\x5C" "b.vbs"), "b.vbs");
+    EXPECT_EQ(NomFinal("C:\\a\\\x83\x5C"
+                       "b.vbs"),
+              "b.vbs");
 }
 
 }  // namespace

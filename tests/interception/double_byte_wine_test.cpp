@@ -21,7 +21,7 @@ constexpr char kYeru[] = "\x84\x5C";                    // Ы
 constexpr char kYeruMin[] = "\x84\x8D";                 // ы
 
 class Japonais : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(GetACP(), 932u) << "these tests run in a Japanese locale";
         dossier_ = NouveauDossier();

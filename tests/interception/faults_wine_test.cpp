@@ -52,7 +52,7 @@ bool EstDossier(const std::string& chemin) {
 // ---------------------------------------------------------------------------
 
 class Charge : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         js_.Ecrire(REG_EXPAND_SZ, std::string(kCommandeWindows) + '\0');
         dossier_ = NouveauDossier();
@@ -80,8 +80,10 @@ TEST_F(Charge, CinquanteScriptsOuvertsEnMemeTemps) {
     for (int i = 0; i < kScripts; ++i) {
         const bool js = i % 2 == 1;
         marqueurs.push_back(dossier_ + "\\marqueurs\\m" + std::to_string(i) + ".txt");
-        scripts.push_back(dossier_ + "\\Mes Scripts\\script " + std::to_string(i) + (js ? ".js" : ".vbs"));
-        EcrireFichier(scripts.back(), js ? JsQuiAjoute(marqueurs.back()) : VbsQuiAjoute(marqueurs.back()));
+        scripts.push_back(dossier_ + "\\Mes Scripts\\script " + std::to_string(i) +
+                          (js ? ".js" : ".vbs"));
+        EcrireFichier(scripts.back(),
+                      js ? JsQuiAjoute(marqueurs.back()) : VbsQuiAjoute(marqueurs.back()));
         if (i < kScripts / 2) liste += "\"" + scripts.back() + "\"\r\n";
     }
     CreateDirectoryA((dossier_ + "\\marqueurs").c_str(), nullptr);
@@ -102,7 +104,10 @@ TEST_F(Charge, CinquanteScriptsOuvertsEnMemeTemps) {
     for (int i = 0; i < kScripts; ++i) ASSERT_TRUE(processus[i].handle) << scripts[i];
 
     // One minute for all of them, not for each.
-    auto reste = [&] { return static_cast<DWORD>(std::max<long>(0, 60000 - static_cast<long>(GetTickCount() - debut))); };
+    auto reste = [&] {
+        return static_cast<DWORD>(
+            std::max<long>(0, 60000 - static_cast<long>(GetTickCount() - debut)));
+    };
     for (int i = 0; i < kScripts / 2; ++i) {
         EXPECT_EQ(AttendreFin(processus[i], reste()), 0u) << scripts[i];
         EXPECT_TRUE(AttendreFichier(marqueurs[i], reste())) << scripts[i];
@@ -110,7 +115,8 @@ TEST_F(Charge, CinquanteScriptsOuvertsEnMemeTemps) {
     const DWORD lances = GetTickCount() - debut;
     std::set<DWORD> banniere;
     for (int i = kScripts / 2; i < kScripts; ++i) {
-        EXPECT_NE(AttendreFenetre(processus[i].pid, VELDORIN_CLASSE_SPLASH, reste()), nullptr) << scripts[i];
+        EXPECT_NE(AttendreFenetre(processus[i].pid, VELDORIN_CLASSE_SPLASH, reste()), nullptr)
+            << scripts[i];
         EXPECT_EQ(AttendreFin(processus[i], 0), static_cast<DWORD>(STILL_ACTIVE)) << scripts[i];
         banniere.insert(processus[i].pid);
     }
@@ -123,7 +129,8 @@ TEST_F(Charge, CinquanteScriptsOuvertsEnMemeTemps) {
     // nothing closed.
     auto enVie = [&] {
         int n = 0;
-        for (int i = kScripts / 2; i < kScripts; ++i) n += AttendreFin(processus[i], 0) == STILL_ACTIVE;
+        for (int i = kScripts / 2; i < kScripts; ++i)
+            n += AttendreFin(processus[i], 0) == STILL_ACTIVE;
         return n;
     };
     const DWORD debutEchap = GetTickCount();
@@ -149,25 +156,29 @@ TEST_F(Charge, CinquanteScriptsOuvertsEnMemeTemps) {
         ASSERT_TRUE(ferme) << restants << " left";
         restants = enVie();
     }
-    for (int i = kScripts / 2; i < kScripts; ++i) EXPECT_EQ(AttendreFin(processus[i], 0), 0u) << scripts[i];
+    for (int i = kScripts / 2; i < kScripts; ++i)
+        EXPECT_EQ(AttendreFin(processus[i], 0), 0u) << scripts[i];
     const DWORD echap = GetTickCount() - debutEchap;
 
     // Any script host still busy has had time to write by now.
     Sleep(kGrace);
-    for (int i = 0; i < kScripts; ++i) EXPECT_EQ(LignesDe(marqueurs[i]), i < kScripts / 2 ? 1u : 0u) << scripts[i];
+    for (int i = 0; i < kScripts; ++i)
+        EXPECT_EQ(LignesDe(marqueurs[i]), i < kScripts / 2 ? 1u : 0u) << scripts[i];
     std::string apres;
     ASSERT_TRUE(LireFichier(inst_.liste, apres));
     EXPECT_EQ(apres, liste);
-    std::printf("50 scripts : 25 lances en %lu ms, 25 bandeaux visibles en %lu ms, fermes par Echap en %lu ms "
-                "(%d touches repetees)\n",
-                static_cast<unsigned long>(lances), static_cast<unsigned long>(bloques),
-                static_cast<unsigned long>(echap), repetees);
+    std::printf(
+        "50 scripts : 25 lances en %lu ms, 25 bandeaux visibles en %lu ms, fermes par Echap en %lu "
+        "ms "
+        "(%d touches repetees)\n",
+        static_cast<unsigned long>(lances), static_cast<unsigned long>(bloques),
+        static_cast<unsigned long>(echap), repetees);
 }
 
 // ---------------------------------------------------------------------------
 
 class Pannes : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dossier_ = NouveauDossier();
         inst_ = Installer(dossier_ + "\\Programme");
@@ -208,7 +219,8 @@ protected:
     // A save is refused with the message, and the program goes on.
     void SauvegardeRefusee() {
         Cliquer(El(kSauver));
-        EXPECT_NE(RepondreOk(p_.pid, kDelai).find(L"La liste blanche n'a pas pu être enregistrée"), std::wstring::npos);
+        EXPECT_NE(RepondreOk(p_.pid, kDelai).find(L"La liste blanche n'a pas pu être enregistrée"),
+                  std::wstring::npos);
         EXPECT_EQ(AttendreFin(p_, 300), static_cast<DWORD>(STILL_ACTIVE));
     }
 
@@ -223,7 +235,8 @@ protected:
 TEST_F(Pannes, ListeIlliseeBloqueTout) {
     {
         SCOPED_TRACE("held open by another program, no sharing");
-        ::veldorin::Fichier verrou(CreateFileA(inst_.liste.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ::veldorin::Fichier verrou(
+            CreateFileA(inst_.liste.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(verrou);
         AttendreBloque();
     }
@@ -272,7 +285,8 @@ TEST_F(Pannes, ListeQuiDisparaitPendantLeDemarrage) {
         std::thread bascule([&] {
             while (!arret) {
                 if (!MoveFileA(inst_.liste.c_str(), ailleurs.c_str())) break;
-                if (!MoveFileA(ailleurs.c_str(), inst_.liste.c_str())) break;  // a first run made a new list
+                if (!MoveFileA(ailleurs.c_str(), inst_.liste.c_str()))
+                    break;  // a first run made a new list
             }
         });
         DeleteFileA(marqueur_.c_str());
@@ -294,10 +308,12 @@ TEST_F(Pannes, ListeQuiDisparaitPendantLeDemarrage) {
         if (fenetre != nullptr) GetClassNameW(fenetre, classe, 32);
         if (fini) {
             EXPECT_EQ(AttendreFin(p, 0), 0u) << "ended badly";
-            EXPECT_TRUE(AttendreFichier(marqueur_, kDelai)) << "ended without running the listed script";
+            EXPECT_TRUE(AttendreFichier(marqueur_, kDelai))
+                << "ended without running the listed script";
             ++lances;
         } else {
-            EXPECT_FALSE(AttendreFichier(marqueur_, kGrace)) << "a window is up and the script ran anyway";
+            EXPECT_FALSE(AttendreFichier(marqueur_, kGrace))
+                << "a window is up and the script ran anyway";
             if (std::wstring(classe) == VELDORIN_CLASSE_SPLASH) {
                 ++bloques;
                 PostMessageW(fenetre, WM_CHAR, 27, 0);
@@ -312,8 +328,9 @@ TEST_F(Pannes, ListeQuiDisparaitPendantLeDemarrage) {
         DeleteFileA(ailleurs.c_str());
         EcrireFichier(inst_.liste, liste_);
     }
-    std::printf("liste qui disparait, 12 lancements : %d lances, %d bloques, %d premiers lancements\n", lances,
-                bloques, premiers);
+    std::printf(
+        "liste qui disparait, 12 lancements : %d lances, %d bloques, %d premiers lancements\n",
+        lances, bloques, premiers);
 }
 
 // Settings opened on a list that cannot be read show an empty list; saving it
@@ -321,7 +338,8 @@ TEST_F(Pannes, ListeQuiDisparaitPendantLeDemarrage) {
 TEST_F(Pannes, ReglagesSurListeIlliseeNeLEcrasentPas) {
     {
         SCOPED_TRACE("held open while the window loads");
-        ::veldorin::Fichier verrou(CreateFileA(inst_.liste.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ::veldorin::Fichier verrou(
+            CreateFileA(inst_.liste.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(verrou);
         ASSERT_NE(OuvrirReglages(), nullptr);
         verrou.reset();
@@ -350,8 +368,8 @@ TEST_F(Pannes, ReglagesSurListeIlliseeNeLEcrasentPas) {
 TEST_F(Pannes, SauvegardeInterrompueAncienneOuNouvelleListe) {
     std::string ancienne, nouvelle;
     for (int i = 0; i < 100000; ++i) {
-        const std::string ligne = "\"C:\\Partage\\Equipe " + std::to_string(i % 97) + "\\script" + std::to_string(i) +
-                                  ".vbs\"\r\n";
+        const std::string ligne = "\"C:\\Partage\\Equipe " + std::to_string(i % 97) + "\\script" +
+                                  std::to_string(i) + ".vbs\"\r\n";
         ancienne += ligne;
         if (i != 0) nouvelle += ligne;
     }
@@ -370,7 +388,8 @@ TEST_F(Pannes, SauvegardeInterrompueAncienneOuNouvelleListe) {
         ASSERT_EQ(SendMessageW(liste, LB_GETCOUNT, 0, 0), 100000);
         SendMessageW(liste, LB_SETCURSEL, 0, 0);
         Cliquer(El(kRetirer));
-        ASSERT_TRUE(Attendre([&] { return SendMessageW(liste, LB_GETCOUNT, 0, 0) == 99999; }, kDelai));
+        ASSERT_TRUE(
+            Attendre([&] { return SendMessageW(liste, LB_GETCOUNT, 0, 0) == 99999; }, kDelai));
         // Posted, not clicked: the kill lands that long after the save begins.
         PosterClic(El(kSauver));
         Sleep(attente);
@@ -384,13 +403,16 @@ TEST_F(Pannes, SauvegardeInterrompueAncienneOuNouvelleListe) {
         TerminateProcess(p_.handle.get(), 1);
         WaitForSingleObject(p_.handle.get(), kDelai);
         const std::string apres = Fichier();
-        EXPECT_TRUE(apres == ancienne || apres == nouvelle) << "a list of " << apres.size() << " bytes";
+        EXPECT_TRUE(apres == ancienne || apres == nouvelle)
+            << "a list of " << apres.size() << " bytes";
         anciennes += apres == ancienne;
         nouvelles += apres == nouvelle;
     }
-    std::printf("sauvegarde de 100000 entrees tuee 10 fois : %d fois l'ancienne liste, %d fois la nouvelle, "
-                "%d fois pendant l'ecriture\n",
-                anciennes, nouvelles, pendantLEcriture);
+    std::printf(
+        "sauvegarde de 100000 entrees tuee 10 fois : %d fois l'ancienne liste, %d fois la "
+        "nouvelle, "
+        "%d fois pendant l'ecriture\n",
+        anciennes, nouvelles, pendantLEcriture);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ const Cas kCas[] = {
     {"/desinstaller garder-liste", Interrupteur::Invalide},
     {"/verifier", Interrupteur::Verifier},
     {"/verifier tout", Interrupteur::Invalide},
-    {"/ajouter \"C:\\Mes Scripts\\sauve tout.vbs\"", Interrupteur::Ajouter, "C:\\Mes Scripts\\sauve tout.vbs"},
+    {"/ajouter \"C:\\Mes Scripts\\sauve tout.vbs\"", Interrupteur::Ajouter,
+     "C:\\Mes Scripts\\sauve tout.vbs"},
     {"/ajouter C:\\scripts\\a.vbs", Interrupteur::Ajouter, "C:\\scripts\\a.vbs"},
     {"/retirer \"C:\\scripts\\a.vbs\"", Interrupteur::Retirer, "C:\\scripts\\a.vbs"},
     {"/retirer  \"C:\\scripts\\a.vbs\"  ", Interrupteur::Retirer, "C:\\scripts\\a.vbs"},
@@ -66,7 +67,9 @@ const Cas kCas[] = {
     {"-installer", std::nullopt},
 };
 
-void PrintTo(const Cas& c, std::ostream* os) { *os << '[' << c.texte << ']'; }
+void PrintTo(const Cas& c, std::ostream* os) {
+    *os << '[' << c.texte << ']';
+}
 
 class LectureInterrupteur : public testing::TestWithParam<Cas> {};
 
@@ -81,7 +84,9 @@ TEST_P(LectureInterrupteur, UneLigneParCas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Textes, LectureInterrupteur, testing::ValuesIn(kCas),
-                         [](const testing::TestParamInfo<Cas>& i) { return "Cas" + std::to_string(i.index); });
+                         [](const testing::TestParamInfo<Cas>& i) {
+                             return "Cas" + std::to_string(i.index);
+                         });
 
 // A switch is decided before anything else: a first run (no whitelist) with
 // /installer must not open the settings window, and no fact is asked for.
@@ -90,10 +95,22 @@ TEST(DecisionInterrupteur, AvantLePremierLancementSansRienDemander) {
         FaitsDemarrage f;
         f.liste = liste;
         int demandes = 0;
-        f.tailleScript = [&](const std::string&) { ++demandes; return std::optional<std::uint64_t>(10); };
-        f.entrees = [&] { ++demandes; return std::optional<std::vector<std::string>>(std::vector<std::string>{}); };
-        f.commandeOuverte = [&](std::string_view) { ++demandes; return std::optional<CommandeOuverte>(); };
-        f.existe = [&](const std::string&) { ++demandes; return true; };
+        f.tailleScript = [&](const std::string&) {
+            ++demandes;
+            return std::optional<std::uint64_t>(10);
+        };
+        f.entrees = [&] {
+            ++demandes;
+            return std::optional<std::vector<std::string>>(std::vector<std::string>{});
+        };
+        f.commandeOuverte = [&](std::string_view) {
+            ++demandes;
+            return std::optional<CommandeOuverte>();
+        };
+        f.existe = [&](const std::string&) {
+            ++demandes;
+            return true;
+        };
         f.outils.nomCourt = [](std::string_view) { return std::string(); };
         f.outils.nomLong = [](std::string_view) { return std::string(); };
         f.outils.majuscules = [](std::string_view p) { return std::string(p); };

@@ -15,7 +15,7 @@ constexpr const char* kTypes[] = {"JSFile",  "JSEFile", "VBSFile",     "VBEFile"
 constexpr char kCleWsh[] = "Software\\Microsoft\\Windows Script Host\\Settings";
 
 class Interrupteurs : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dossier_ = NouveauDossier();
         inst_ = test::Installer(dossier_ + "\\Programme");
@@ -27,7 +27,8 @@ protected:
     DWORD Jouer(const std::string& texte) {
         const Processus p = Lancer(inst_.exe, texte);
         const DWORD code = AttendreFin(p, kDelai);
-        EXPECT_NE(code, static_cast<DWORD>(STILL_ACTIVE)) << texte << ": still running (a window, a message box?)";
+        EXPECT_NE(code, static_cast<DWORD>(STILL_ACTIVE))
+            << texte << ": still running (a window, a message box?)";
         if (code == STILL_ACTIVE) {
             EXPECT_EQ(FenetreDe(p.pid, VELDORIN_CLASSE_CONFIG), nullptr) << texte;
             EXPECT_EQ(BoiteDeMessage(p.pid), nullptr) << texte;
@@ -43,12 +44,15 @@ protected:
     void AttendreCrochets() {
         for (const char* t : kTypes) {
             EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Warn") << t;
-            EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn\\Command"), Commande()) << t;
+            EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn\\Command"),
+                      Commande())
+                << t;
         }
     }
     std::vector<std::string> Verbes() {
         std::vector<std::string> v;
-        for (const char* t : kTypes) v.push_back(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"));
+        for (const char* t : kTypes)
+            v.push_back(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"));
         return v;
     }
 
@@ -71,8 +75,10 @@ TEST_F(Interrupteurs, InstallerSurUnePremiereMachinePuisVerifierPuisDesinstaller
 
     ASSERT_EQ(Jouer("/desinstaller"), 0u);
     EXPECT_EQ(Liste(), "(absente)");
-    for (const char* t : kTypes) EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
-    EXPECT_TRUE(Attendre([] { return !CleExiste(HKEY_CLASSES_ROOT, "JSFile\\Shell\\Warn"); }, kDelai));
+    for (const char* t : kTypes)
+        EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
+    EXPECT_TRUE(
+        Attendre([] { return !CleExiste(HKEY_CLASSES_ROOT, "JSFile\\Shell\\Warn"); }, kDelai));
     // .js (bit 0) and .vbs (bit 2) run their host again.
     const DWORD masque = Jouer("/verifier");
     EXPECT_EQ(masque & 0b101u, 0b101u) << masque;
@@ -101,7 +107,8 @@ TEST_F(Interrupteurs, DesinstallerGarderListePourUneMiseAJour) {
     EcrireFichier(inst_.liste, "\"C:\\scripts\\a.vbs\"\r\n");
     ASSERT_EQ(Jouer("/desinstaller /garder-liste"), 0u);
     EXPECT_EQ(Liste(), "\"C:\\scripts\\a.vbs\"\r\n");
-    for (const char* t : kTypes) EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
+    for (const char* t : kTypes)
+        EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
 }
 
 TEST_F(Interrupteurs, SansDroitsCinqEtRienDeFaitNiDeMessage) {
@@ -147,11 +154,16 @@ TEST_F(Interrupteurs, AjouterEtRetirerUneEntree) {
         std::string liste;
     };
     const Pas pas[] = {
-        {"/ajouter \"C:\\Mes Scripts\\sauve tout.vbs\"", 0, depart + "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n"},
-        {"/ajouter \"c:\\mes scripts\\SAUVE TOUT.vbs\"", 0, depart + "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n"},
-        {"/ajouter C:\\autre.js", 0, depart + "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n\"C:\\autre.js\"\r\n"},
-        {"/retirer \"C:\\SCRIPTS\\A.VBS\"", 0, "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n\"C:\\autre.js\"\r\n"},
-        {"/retirer \"C:\\scripts\\a.vbs\"", 0, "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n\"C:\\autre.js\"\r\n"},
+        {"/ajouter \"C:\\Mes Scripts\\sauve tout.vbs\"", 0,
+         depart + "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n"},
+        {"/ajouter \"c:\\mes scripts\\SAUVE TOUT.vbs\"", 0,
+         depart + "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n"},
+        {"/ajouter C:\\autre.js", 0,
+         depart + "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n\"C:\\autre.js\"\r\n"},
+        {"/retirer \"C:\\SCRIPTS\\A.VBS\"", 0,
+         "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n\"C:\\autre.js\"\r\n"},
+        {"/retirer \"C:\\scripts\\a.vbs\"", 0,
+         "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n\"C:\\autre.js\"\r\n"},
         {"/retirer C:\\autre.js", 0, "\"C:\\Mes Scripts\\sauve tout.vbs\"\r\n"},
     };
     for (const Pas& p : pas) {
@@ -170,10 +182,17 @@ TEST_F(Interrupteurs, AjouterEtRetirerUneEntree) {
 
 TEST_F(Interrupteurs, MauvaisArgumentsDeuxEtRienDeChange) {
     const std::vector<std::string> avant = Verbes();
-    const char* textes[] = {"/installer maintenant", "/desinstaller /tout", "/desinstaller garder-liste",
-                            "/verifier tout",        "/ajouter",            "/ajouter \"\"",
-                            "/ajouter \"C:\\a.vbs",  "/ajouter C:\\Mes Scripts\\a.vbs",
-                            "/retirer",              "/wsh",                "/wsh basculer",
+    const char* textes[] = {"/installer maintenant",
+                            "/desinstaller /tout",
+                            "/desinstaller garder-liste",
+                            "/verifier tout",
+                            "/ajouter",
+                            "/ajouter \"\"",
+                            "/ajouter \"C:\\a.vbs",
+                            "/ajouter C:\\Mes Scripts\\a.vbs",
+                            "/retirer",
+                            "/wsh",
+                            "/wsh basculer",
                             "/wsh activer maintenant"};
     for (const bool avecListe : {false, true}) {
         if (avecListe) EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
@@ -216,9 +235,12 @@ TEST_F(Interrupteurs, WshDitSiLeRegistreTientLEtatDemande) {
 }
 
 std::string Utf8(const std::wstring& w) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                      nullptr, nullptr);
     std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
+                            nullptr);
     return s;
 }
 
@@ -228,7 +250,8 @@ std::wstring Ecran(HANDLE console) {
     if (!GetConsoleScreenBufferInfo(console, &info)) return L"(pas de console)";
     std::wstring texte(static_cast<size_t>(info.dwSize.X) * info.dwSize.Y, L' ');
     DWORD lus = 0;
-    ReadConsoleOutputCharacterW(console, texte.data(), static_cast<DWORD>(texte.size()), COORD{0, 0}, &lus);
+    ReadConsoleOutputCharacterW(console, texte.data(), static_cast<DWORD>(texte.size()),
+                                COORD{0, 0}, &lus);
     texte.resize(lus);
     return texte;
 }
@@ -240,12 +263,14 @@ TEST_F(Interrupteurs, UneLigneSurLaConsoleQuiLaLance) {
     const HANDLE sorties[] = {GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
     FreeConsole();
     ASSERT_TRUE(AllocConsole());
-    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     // The screen reads back what is written to it.
     DWORD ecrits = 0;
     WriteConsoleW(console, L"essai\r\n", 7, &ecrits, nullptr);
-    ASSERT_NE(Ecran(console).find(L"essai"), std::wstring::npos) << Utf8(Ecran(console).substr(0, 200));
+    ASSERT_NE(Ecran(console).find(L"essai"), std::wstring::npos)
+        << Utf8(Ecran(console).substr(0, 200));
     struct Ligne {
         const char* texte;
         DWORD code;
@@ -264,7 +289,8 @@ TEST_F(Interrupteurs, UneLigneSurLaConsoleQuiLaLance) {
         vu = Ecran(console);
         const size_t fin = vu.find_last_not_of(L' ');
         EXPECT_NE(vu.find(l.message), std::wstring::npos)
-            << l.texte << "\n" << Utf8(vu.substr(0, fin == std::wstring::npos ? 0 : fin + 1));
+            << l.texte << "\n"
+            << Utf8(vu.substr(0, fin == std::wstring::npos ? 0 : fin + 1));
     }
     CloseHandle(console);
     FreeConsole();

@@ -11,7 +11,7 @@ constexpr DWORD kFin = 15000;
 constexpr DWORD kGrace = 1500;
 
 class Lancement : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dossier_ = NouveauDossier();
         inst_ = Installer(dossier_ + "\\Programme");
@@ -36,7 +36,9 @@ protected:
 
 constexpr char kCle[] = "\\Shell\\Open\\Command";
 
-std::string Sz(const std::string& s) { return s + '\0'; }
+std::string Sz(const std::string& s) {
+    return s + '\0';
+}
 
 TEST_F(Lancement, CommandeExpansibleOuTexteSimple) {
     ValeurTemporaire vbs(HKEY_CLASSES_ROOT, std::string("VBSFile") + kCle, "");
@@ -48,9 +50,11 @@ TEST_F(Lancement, CommandeExpansibleOuTexteSimple) {
         bool lance;
     } const cas[] = {
         {"Windows", REG_EXPAND_SZ, Sz(kCommandeWindows), true},
-        {"hote entre guillemets", REG_EXPAND_SZ, Sz("\"%SystemRoot%\\System32\\WScript.exe\" \"%1\" %*"), true},
+        {"hote entre guillemets", REG_EXPAND_SZ,
+         Sz("\"%SystemRoot%\\System32\\WScript.exe\" \"%1\" %*"), true},
         // Whatever precedes the first backslash becomes the Windows directory.
-        {"avec lettre de lecteur", REG_EXPAND_SZ, Sz("C:\\windows\\System32\\WScript.exe \"%1\" %*"), false},
+        {"avec lettre de lecteur", REG_EXPAND_SZ,
+         Sz("C:\\windows\\System32\\WScript.exe \"%1\" %*"), false},
         {"texte simple", REG_SZ, Sz("rien.exe \"%1\""), true},  // the fixed host is used
         {"vide", REG_EXPAND_SZ, Sz(""), false},
         {"vide sans zero", REG_EXPAND_SZ, "", true},  // a size of 0 reads as no expandable command
@@ -61,8 +65,8 @@ TEST_F(Lancement, CommandeExpansibleOuTexteSimple) {
         {"multiple", REG_MULTI_SZ, Sz(Sz(kCommandeWindows)), true},
         // Only what precedes the first double quote is kept.
         {"64 Ko", REG_EXPAND_SZ, Sz(kCommandeWindows + std::string(65536, 'x')), true},
-        {"64 Ko avant le guillemet", REG_EXPAND_SZ, Sz("%SystemRoot%\\" + std::string(65536, 'x') + " \"%1\""),
-         false},
+        {"64 Ko avant le guillemet", REG_EXPAND_SZ,
+         Sz("%SystemRoot%\\" + std::string(65536, 'x') + " \"%1\""), false},
     };
     const std::string scriptVbs = Script("a b.vbs");
     for (const auto& c : cas) {
@@ -80,8 +84,9 @@ TEST_F(Lancement, CommandeExpansibleOuTexteSimple) {
 TEST_F(Lancement, TypeSansCommandeNeLanceRien) {
     // Not registered under this Wine: the key cannot be opened.
     HKEY cle = nullptr;
-    ASSERT_NE(RegOpenKeyExA(HKEY_CLASSES_ROOT, "DocShortcut\\Shell\\Open\\Command", 0, KEY_READ, &cle),
-              ERROR_SUCCESS);
+    ASSERT_NE(
+        RegOpenKeyExA(HKEY_CLASSES_ROOT, "DocShortcut\\Shell\\Open\\Command", 0, KEY_READ, &cle),
+        ERROR_SUCCESS);
     EXPECT_FALSE(Executer(Script("a.shs")));
     EXPECT_FALSE(Executer(Script("A.JSE")));
 }
@@ -96,14 +101,16 @@ TEST_F(Lancement, CommandeLisibleSansDroitDEcriture) {
         commande.Ecrire(REG_EXPAND_SZ, Sz(kCommandeWindows));
         const CleVerrouillee lectureSeule(HKEY_CLASSES_ROOT, cle, KEY_READ);
         HKEY k = nullptr;
-        ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, cle.c_str(), 0, KEY_ALL_ACCESS, &k), ERROR_ACCESS_DENIED);
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, cle.c_str(), 0, KEY_ALL_ACCESS, &k),
+                  ERROR_ACCESS_DENIED);
         EXPECT_TRUE(Executer(Script(std::string("a.") + (type[0] == 'V' ? "vbs" : "js"))));
     }
 }
 
 TEST_F(Lancement, ProgrammesPlantesJamaisLances) {
     ValeurTemporaire vbs(HKEY_CLASSES_ROOT, std::string("VBSFile") + kCle, "");
-    const std::string temoin = ProgrammeConstruit().substr(0, ProgrammeConstruit().size() - 12) + "temoin.exe";
+    const std::string temoin =
+        ProgrammeConstruit().substr(0, ProgrammeConstruit().size() - 12) + "temoin.exe";
     const std::string courant = dossier_ + "\\courant";
     CreateDirectoryA(courant.c_str(), nullptr);
     std::vector<std::string> plantes;

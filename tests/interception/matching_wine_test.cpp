@@ -51,7 +51,8 @@ TEST(Correspondance, MemeDecisionQueLaReferenceSurDeVraisFichiers) {
         const bool reference = EstListeNaif(une, script, OutilsSysteme());
         EXPECT_EQ(EstListe(une, script, OutilsSysteme()), reference) << c.entree;
         EXPECT_EQ(reference, c.liste) << c.entree;
-        EXPECT_EQ(EstListe(une, court, OutilsSysteme()), EstListeNaif(une, court, OutilsSysteme())) << c.entree;
+        EXPECT_EQ(EstListe(une, court, OutilsSysteme()), EstListeNaif(une, court, OutilsSysteme()))
+            << c.entree;
     }
     std::vector<std::string> toutes;
     for (const auto& c : cas) toutes.push_back(c.entree);
@@ -72,8 +73,9 @@ TEST(Correspondance, AucunFichierNeSeNommeAvecUnCaractereDeControle) {
         HANDLE f = CreateFileA(nom.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         EXPECT_EQ(f, INVALID_HANDLE_VALUE);
         if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
-        for (const std::string& entree : {nom, d + "\\Fichier de sauvegarde.vbs" + c, d + "\\*" + c + "*",
-                                          d + c + "\\Fichier de sauvegarde.vbs"})
+        for (const std::string& entree :
+             {nom, d + "\\Fichier de sauvegarde.vbs" + c, d + "\\*" + c + "*",
+              d + c + "\\Fichier de sauvegarde.vbs"})
             EXPECT_EQ(NomCourt(entree), "") << entree;
     }
 }
@@ -106,7 +108,8 @@ TEST(Correspondance, NomCourtAuDelaDeTroisCentsCaracteres) {
         CreateDirectoryW(w.c_str(), nullptr);
     }
     for (const wchar_t* nom : {L"\\a.vbs", L"\\b.vbs"}) {
-        HANDLE h = CreateFileW((w + nom).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE h =
+            CreateFileW((w + nom).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
         CloseHandle(h);
     }

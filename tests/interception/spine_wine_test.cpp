@@ -16,7 +16,7 @@ constexpr DWORD kScript = 15000;
 constexpr DWORD kGrace = 1500;
 
 class Demarrage : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dossier_ = NouveauDossier();
         inst_ = Installer(dossier_ + "\\Mon Programme");
@@ -116,10 +116,11 @@ TEST_F(Demarrage, CheminsSansFichierNonVideFinissentSansRien) {
     const std::string script = Script("a.vbs");
     EcrireFichier(scripts_ + "\\vide.vbs", "");
     CreateDirectoryA((scripts_ + "\\dossier.vbs").c_str(), nullptr);
-    Lister("\"" + script + "\"\r\n\"" + scripts_ + "\\vide.vbs\"\r\n\"" + scripts_ + "\\dossier.vbs\"\r\n");
+    Lister("\"" + script + "\"\r\n\"" + scripts_ + "\\vide.vbs\"\r\n\"" + scripts_ +
+           "\\dossier.vbs\"\r\n");
     for (const std::string& texte :
-         {scripts_ + "\\dossier.vbs", scripts_ + "\\absent.vbs", scripts_ + "\\vide.vbs", std::string("x"),
-          "\"" + script + "\""})
+         {scripts_ + "\\dossier.vbs", scripts_ + "\\absent.vbs", scripts_ + "\\vide.vbs",
+          std::string("x"), "\"" + script + "\""})
         AttendreFinSansRien(texte);
 }
 
@@ -137,8 +138,10 @@ TEST_F(Demarrage, SansArgumentOuvreLesReglagesSansBandeauNiMinuterie) {
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(Texte(GetDlgItem(config, ids::kSpeech)).rfind(L"\r\n\r\nVELDORIN est", 0), 0u);
     EXPECT_EQ(FenetreVisible(p.pid, VELDORIN_CLASSE_SPLASH), nullptr);
-    EXPECT_EQ(Texte(GetDlgItem(GetDlgItem(FenetreDe(p.pid, VELDORIN_CLASSE_SPLASH), ids::kInterceptor), ids::kTips)),
-              L"");
+    EXPECT_EQ(
+        Texte(GetDlgItem(GetDlgItem(FenetreDe(p.pid, VELDORIN_CLASSE_SPLASH), ids::kInterceptor),
+                         ids::kTips)),
+        L"");
     PostMessageW(config, WM_CLOSE, 0, 0);
     EXPECT_EQ(AttendreFin(p, kFin), 0u);
 }
@@ -154,7 +157,8 @@ TEST_F(Demarrage, ListesAbimees) {
         bool lance;
     };
     std::string beaucoup;
-    for (int i = 0; i < 100000; ++i) beaucoup += "\"" + scripts_ + "\\n" + std::to_string(i) + ".vbs\"\r\n";
+    for (int i = 0; i < 100000; ++i)
+        beaucoup += "\"" + scripts_ + "\\n" + std::to_string(i) + ".vbs\"\r\n";
     const Cas cas[] = {
         {"sans fin de ligne", "\"" + autre + "\"\r\n\"" + script + "\"", true},
         {"guillemet non ferme", "\"" + script + "\r\n", false},
@@ -164,7 +168,8 @@ TEST_F(Demarrage, ListesAbimees) {
         {"ligne de 100000", std::string(100000, 'x') + "\r\n" + script + "\r\n", true},
         {"100000 entrees", beaucoup + "\"" + script + "\"\r\n", true},
         {"100000 entrees sans le script", beaucoup, false},
-        {"fichiers et dossiers absents", "\"" + autre + "\"\r\n\"" + scripts_ + "\"\r\n\"" + dossier_ + "\\x\\a.vbs\"\r\n", false},
+        {"fichiers et dossiers absents",
+         "\"" + autre + "\"\r\n\"" + scripts_ + "\"\r\n\"" + dossier_ + "\\x\\a.vbs\"\r\n", false},
         {"lignes blanches", "\r\n\r\n   \r\n  " + script + "  \r\n\r\n", true},
     };
     for (const auto& c : cas) {

@@ -46,7 +46,8 @@ struct FauxSysteme {
     std::vector<std::string> typesLus = {};
 
     bool EstFichier(std::string_view p) const {
-        return (cas.taille && Maj(p) == Maj(cas.texte)) || Maj(p) == Maj("C:\\Mes Scripts\\autre.vbs");
+        return (cas.taille && Maj(p) == Maj(cas.texte)) ||
+               Maj(p) == Maj("C:\\Mes Scripts\\autre.vbs");
     }
     FaitsDemarrage Faits() {
         FaitsDemarrage f;
@@ -66,8 +67,12 @@ struct FauxSysteme {
         f.systemRoot = "C:\\WINDOWS";
         f.wow64 = cas.wow64;
         f.existe = [this](const std::string& p) { return cas.sysnative && p == kHote64; };
-        f.outils.nomCourt = [this](std::string_view p) { return EstFichier(p) ? Maj(p) : std::string(); };
-        f.outils.nomLong = [this](std::string_view p) { return EstFichier(p) ? std::string(p) : std::string(); };
+        f.outils.nomCourt = [this](std::string_view p) {
+            return EstFichier(p) ? Maj(p) : std::string();
+        };
+        f.outils.nomLong = [this](std::string_view p) {
+            return EstFichier(p) ? std::string(p) : std::string();
+        };
         f.outils.majuscules = Maj;
         return f;
     }
@@ -89,7 +94,12 @@ const Cas kCas[] = {
      .scriptRegarde = false,
      .listeLue = false,
      .typeLu = ""},
-    {.nom = "no argument", .texte = "", .geste = Geste::Reglages, .scriptRegarde = false, .listeLue = false, .typeLu = ""},
+    {.nom = "no argument",
+     .texte = "",
+     .geste = Geste::Reglages,
+     .scriptRegarde = false,
+     .listeLue = false,
+     .typeLu = ""},
     {.nom = "a directory in the list's place is no first run",
      .texte = "",
      .liste = EtatListe::Occupee,
@@ -113,8 +123,15 @@ const Cas kCas[] = {
      .geste = Geste::Fin,
      .listeLue = false,
      .typeLu = ""},
-    {.nom = "an empty script is never run", .taille = 0, .geste = Geste::Fin, .listeLue = false, .typeLu = ""},
-    {.nom = "an unreadable list allows nothing", .entrees = std::nullopt, .geste = Geste::Bloquer, .typeLu = ""},
+    {.nom = "an empty script is never run",
+     .taille = 0,
+     .geste = Geste::Fin,
+     .listeLue = false,
+     .typeLu = ""},
+    {.nom = "an unreadable list allows nothing",
+     .entrees = std::nullopt,
+     .geste = Geste::Bloquer,
+     .typeLu = ""},
     {.nom = "an empty list allows nothing",
      .entrees = std::vector<std::string>{},
      .geste = Geste::Bloquer,
@@ -124,10 +141,18 @@ const Cas kCas[] = {
      .geste = Geste::Bloquer,
      .typeLu = ""},
     {.nom = "listed, the usual open command", .ligne = " " + kLigneScript},
-    {.nom = "listed in another case", .entrees = std::vector<std::string>{Maj(kScript)}, .ligne = " " + kLigneScript},
-    {.nom = "listed, no expandable command: the fixed host line", .commande = CommandeOuverte{false, ""}, .ligne = kLigneScript},
-    {.nom = "listed, the type's key cannot be opened", .commande = std::nullopt, .geste = Geste::Fin},
-    {.nom = "listed, the command could not be read", .commande = CommandeOuverte{true, ""}, .geste = Geste::Fin},
+    {.nom = "listed in another case",
+     .entrees = std::vector<std::string>{Maj(kScript)},
+     .ligne = " " + kLigneScript},
+    {.nom = "listed, no expandable command: the fixed host line",
+     .commande = CommandeOuverte{false, ""},
+     .ligne = kLigneScript},
+    {.nom = "listed, the type's key cannot be opened",
+     .commande = std::nullopt,
+     .geste = Geste::Fin},
+    {.nom = "listed, the command could not be read",
+     .commande = CommandeOuverte{true, ""},
+     .geste = Geste::Fin},
     {.nom = "listed, a command without backslash",
      .commande = CommandeOuverte{true, "wscript.exe \"%1\""},
      .geste = Geste::Fin},
@@ -150,11 +175,17 @@ const Cas kCas[] = {
      .sysnative = true,
      .application = kHote64,
      .ligne = " " + kLigneScript},
-    {.nom = "64-bit without a Sysnative host: System32's", .wow64 = true, .ligne = " " + kLigneScript},
-    {.nom = "32-bit: System32's, whatever Sysnative holds", .sysnative = true, .ligne = " " + kLigneScript},
+    {.nom = "64-bit without a Sysnative host: System32's",
+     .wow64 = true,
+     .ligne = " " + kLigneScript},
+    {.nom = "32-bit: System32's, whatever Sysnative holds",
+     .sysnative = true,
+     .ligne = " " + kLigneScript},
 };
 
-void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
+void PrintTo(const Cas& c, std::ostream* os) {
+    *os << c.nom;
+}
 
 class DecisionDemarrage : public testing::TestWithParam<Cas> {};
 
@@ -174,9 +205,10 @@ TEST_P(DecisionDemarrage, UneLigneParBranche) {
     EXPECT_EQ(systeme.typesLus, typesLus) << "registry read";
 }
 
-INSTANTIATE_TEST_SUITE_P(Branches, DecisionDemarrage, testing::ValuesIn(kCas), [](const testing::TestParamInfo<Cas>& i) {
-    return "Cas" + std::to_string(i.index);
-});
+INSTANTIATE_TEST_SUITE_P(Branches, DecisionDemarrage, testing::ValuesIn(kCas),
+                         [](const testing::TestParamInfo<Cas>& i) {
+                             return "Cas" + std::to_string(i.index);
+                         });
 
 }  // namespace
 }  // namespace veldorin

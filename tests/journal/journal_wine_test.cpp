@@ -1,7 +1,7 @@
 // The record under Wine: the journal file as the program writes it, and the
 // events it reports (Wine's ReportEventW prints them on the eventlog channel).
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <sddl.h>
 
 #include <algorithm>
@@ -25,8 +25,9 @@ constexpr DWORD kBanniere = 4000;
 
 std::wstring Large(std::string_view utf8) {
     std::wstring w(utf8.size(), L'\0');
-    w.resize(static_cast<size_t>(
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), static_cast<int>(w.size()))));
+    w.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                                     static_cast<int>(utf8.size()), w.data(),
+                                                     static_cast<int>(w.size()))));
     return w;
 }
 
@@ -51,13 +52,17 @@ std::wstring Decoder(std::string_view s) {
             continue;
         }
         const char c = s[++i];
-        if (c == 'n') w += L'\n';
-        else if (c == 'r') w += L'\r';
-        else if (c == 't') w += L'\t';
+        if (c == 'n')
+            w += L'\n';
+        else if (c == 'r')
+            w += L'\r';
+        else if (c == 't')
+            w += L'\t';
         else if (c == 'x' && i + 4 < s.size()) {
             w += static_cast<wchar_t>(std::stoul(std::string(s.substr(i + 1, 4)), nullptr, 16));
             i += 4;
-        } else w += static_cast<wchar_t>(c);
+        } else
+            w += static_cast<wchar_t>(c);
     }
     return w;
 }
@@ -66,18 +71,19 @@ std::wstring Decoder(std::string_view s) {
 // Unix path), where the children print their debug channels too, each line
 // after its process id (WINEDEBUG=+pid): read from the point a test began.
 class Sortie {
-public:
+  public:
     Sortie() { debut_ = Lire().size(); }
     // What the process `pid` reported since.
     std::vector<Evenement> Evenements(DWORD pid) const;
 
-private:
+  private:
     static std::string Lire() {
         char unix[MAX_PATH] = "";
         GetEnvironmentVariableA("VELDORIN_SORTIE_WINE", unix, MAX_PATH);
         std::string chemin = std::string("Z:") + unix, s;
         std::replace(chemin.begin(), chemin.end(), '/', '\\');
-        EXPECT_NE(unix[0], '\0') << "run through tests/env/wine-run.sh: its output file holds the events";
+        EXPECT_NE(unix[0], '\0')
+            << "run through tests/env/wine-run.sh: its output file holds the events";
         LireFichier(chemin, s);
         return s;
     }
@@ -106,8 +112,10 @@ std::vector<Evenement> Sortie::Evenements(DWORD pid) const {
             continue;
         }
         const size_t texte = ligne.find(":eventlog:ReportEventW L\"");
-        if (texte != std::string::npos && !liste.empty() && ligne.size() > texte + 25 && ligne.back() == '"')
-            liste.back().textes.push_back(Decoder(std::string_view(ligne).substr(texte + 25, ligne.size() - texte - 26)));
+        if (texte != std::string::npos && !liste.empty() && ligne.size() > texte + 25 &&
+            ligne.back() == '"')
+            liste.back().textes.push_back(
+                Decoder(std::string_view(ligne).substr(texte + 25, ligne.size() - texte - 26)));
     }
     return liste;
 }
@@ -120,7 +128,8 @@ std::vector<std::wstring> EnLarge(const std::vector<std::string>& textes) {
 
 // The journal's lines without the header, each read back; a line that does
 // not read comes back as nothing.
-std::vector<std::optional<Enregistrement>> LignesJournal(const std::string& fichier, std::string* brut = nullptr) {
+std::vector<std::optional<Enregistrement>> LignesJournal(const std::string& fichier,
+                                                         std::string* brut = nullptr) {
     std::string s;
     LireFichier(fichier, s);
     if (brut != nullptr) *brut = s;
@@ -143,7 +152,7 @@ std::vector<std::optional<Enregistrement>> LignesJournal(const std::string& fich
 // the file's appends and rotation.
 
 class Ecriture : public testing::Test {
-protected:
+  protected:
     std::string dossier_ = NouveauDossier();
     VariableTemporaire programData_{"ProgramData", dossier_};
     std::string journal_ = dossier_ + "\\VELDORIN\\journal.txt";
@@ -151,7 +160,8 @@ protected:
 };
 
 TEST(Messages, LaTableDeLExeDonneLesTextesDesEvenements) {
-    const HMODULE exe = LoadLibraryExA(ProgrammeConstruit().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    const HMODULE exe =
+        LoadLibraryExA(ProgrammeConstruit().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr);
     const wchar_t* valeurs[] = {L"<1>", L"<2>", L"<3>", L"<4>", L"<5>", L"<6>", L"<7>"};
     for (const DescriptionEvenement& d : veldorin::Evenements) {
@@ -169,11 +179,11 @@ TEST(Messages, LaTableDeLExeDonneLesTextesDesEvenements) {
             }
         }
         wchar_t* texte = nullptr;
-        const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ALLOCATE_BUFFER |
-                                           FORMAT_MESSAGE_ARGUMENT_ARRAY,
-                                       exe, d.id, MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH),
-                                       reinterpret_cast<LPWSTR>(&texte), 0,
-                                       reinterpret_cast<va_list*>(const_cast<wchar_t**>(valeurs)));
+        const DWORD n = FormatMessageW(
+            FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ALLOCATE_BUFFER |
+                FORMAT_MESSAGE_ARGUMENT_ARRAY,
+            exe, d.id, MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), reinterpret_cast<LPWSTR>(&texte), 0,
+            reinterpret_cast<va_list*>(const_cast<wchar_t**>(valeurs)));
         ASSERT_GT(n, 0u) << d.id << " : " << GetLastError();
         std::wstring obtenu(texte, n);
         LocalFree(texte);
@@ -185,9 +195,11 @@ TEST(Messages, LaTableDeLExeDonneLesTextesDesEvenements) {
 
 std::wstring Normalise(const wchar_t* sddl) {
     PSECURITY_DESCRIPTOR sd = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr)) return L"?";
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr))
+        return L"?";
     wchar_t* texte = nullptr;
-    ConvertSecurityDescriptorToStringSecurityDescriptorW(sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &texte, nullptr);
+    ConvertSecurityDescriptorToStringSecurityDescriptorW(
+        sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &texte, nullptr);
     std::wstring s = texte != nullptr ? texte : L"?";
     LocalFree(texte);
     LocalFree(sd);
@@ -198,11 +210,12 @@ std::wstring DaclDe(const std::string& chemin) {
     DWORD taille = 0;
     GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &taille);
     std::vector<unsigned char> sd(taille);
-    if (taille == 0 || !GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, sd.data(), taille, &taille))
+    if (taille == 0 ||
+        !GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, sd.data(), taille, &taille))
         return L"";
     wchar_t* texte = nullptr;
-    ConvertSecurityDescriptorToStringSecurityDescriptorW(sd.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &texte,
-                                                         nullptr);
+    ConvertSecurityDescriptorToStringSecurityDescriptorW(
+        sd.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &texte, nullptr);
     std::wstring s = texte != nullptr ? texte : L"";
     LocalFree(texte);
     return s;
@@ -215,17 +228,21 @@ bool DaclConservee(const std::string& essai) {
     PSECURITY_DESCRIPTOR sd = nullptr;
     const wchar_t* sddl = L"D:P(A;;FA;;;BA)(A;;FR;;;WD)";
     ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr);
-    SetFileSecurityA(essai.c_str(), DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, sd);
+    SetFileSecurityA(essai.c_str(), DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                     sd);
     LocalFree(sd);
     return DaclDe(essai) == Normalise(sddl);
 }
 
-constexpr char kCleSource[] = "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\VELDORIN";
+constexpr char kCleSource[] =
+    "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\VELDORIN";
 
 TEST_F(Ecriture, LInstallationInscritLaSourceEtDonneSesDroitsAuDossier) {
     const std::string dossier = dossier_ + "\\VELDORIN";
     const bool conservee = DaclConservee(dossier_ + "\\essai");
-    if (!conservee) std::printf("[ note ] ce Wine ne garde pas les DACL des dossiers : elles ne sont pas relues\n");
+    if (!conservee)
+        std::printf(
+            "[ note ] ce Wine ne garde pas les DACL des dossiers : elles ne sont pas relues\n");
     // Absent, then already there with rights of its own (an older version).
     for (const bool existait : {false, true}) {
         SCOPED_TRACE(existait);
@@ -241,7 +258,8 @@ TEST_F(Ecriture, LInstallationInscritLaSourceEtDonneSesDroitsAuDossier) {
         HKEY cle = nullptr;
         DWORD types = 0, taille = sizeof types, type = 0;
         ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kCleSource, 0, KEY_READ, &cle), ERROR_SUCCESS);
-        RegQueryValueExA(cle, "TypesSupported", nullptr, &type, reinterpret_cast<BYTE*>(&types), &taille);
+        RegQueryValueExA(cle, "TypesSupported", nullptr, &type, reinterpret_cast<BYTE*>(&types),
+                         &taille);
         RegCloseKey(cle);
         EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
         EXPECT_EQ(types, 7u);
@@ -305,7 +323,8 @@ TEST_F(Ecriture, DesEcrivainsSimultanesNePerdentNiNEntremelentAucuneLigne) {
         fils.emplace_back([f] {
             std::string erreur;
             for (int i = 0; i < kLignes; ++i) {
-                const std::string ligne = "fil" + std::to_string(f) + "-" + std::to_string(i) + std::string(200, '.') + "\r\n";
+                const std::string ligne = "fil" + std::to_string(f) + "-" + std::to_string(i) +
+                                          std::string(200, '.') + "\r\n";
                 EXPECT_TRUE(AjouterAuJournal(ligne, erreur)) << erreur;
             }
         });
@@ -339,7 +358,7 @@ TEST_F(Ecriture, DesEcrivainsSimultanesNePerdentNiNEntremelentAucuneLigne) {
 // runs at once, and a journal that cannot be written.
 
 class Journal : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // As on every Windows: the ProgramData folder is there.
         CreateDirectoryA((dossier_ + "\\data").c_str(), nullptr);
@@ -369,20 +388,23 @@ TEST_F(Journal, UnScriptBloqueEstEcritPuisSignaleAvecSesRaisons) {
     };
     const Cas cas[] = {
         {"non listé", false, 3, veldorin::Evenement::BloqueNonListe, EVENTLOG_WARNING_TYPE},
-        {"liste illisible", true, 3, veldorin::Evenement::BloqueListeIllisible, EVENTLOG_ERROR_TYPE},
+        {"liste illisible", true, 3, veldorin::Evenement::BloqueListeIllisible,
+         EVENTLOG_ERROR_TYPE},
         // The longest hash taken, then none: neither holds the banner up.
         {"le plus grand haché", false, kTailleMaxEmpreinte, veldorin::Evenement::BloqueNonListe,
          EVENTLOG_WARNING_TYPE},
-        {"trop grand pour l'empreinte", false, kTailleMaxEmpreinte + 1, veldorin::Evenement::BloqueNonListe,
-         EVENTLOG_WARNING_TYPE},
+        {"trop grand pour l'empreinte", false, kTailleMaxEmpreinte + 1,
+         veldorin::Evenement::BloqueNonListe, EVENTLOG_WARNING_TYPE},
     };
     int n = 0;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         DeleteFileA(inst_.liste.c_str());
         RemoveDirectoryA(inst_.liste.c_str());
-        if (c.listeDossier) CreateDirectoryA(inst_.liste.c_str(), nullptr);
-        else EcrireFichier(inst_.liste, "\"C:\\rien.vbs\"\r\n");
+        if (c.listeDossier)
+            CreateDirectoryA(inst_.liste.c_str(), nullptr);
+        else
+            EcrireFichier(inst_.liste, "\"C:\\rien.vbs\"\r\n");
         const std::string script = dossier_ + "\\script" + std::to_string(++n) + ".vbs";
         const std::string contenu = c.taille == 3 ? "abc" : std::string(c.taille, 'a');
         EcrireFichier(script, contenu);
@@ -392,18 +414,21 @@ TEST_F(Journal, UnScriptBloqueEstEcritPuisSignaleAvecSesRaisons) {
         ASSERT_NE(banniere, nullptr);
         EXPECT_LT(GetTickCount() - debut, kBanniere) << "hashing holds the banner up";
         std::optional<veldorin::Enregistrement> e;
-        ASSERT_TRUE(Attendre([&] {
-            for (const auto& l : LignesJournal(journal_))
-                if (l && l->script == script) e = l;
-            return e.has_value();
-        }, kDelai));
+        ASSERT_TRUE(Attendre(
+            [&] {
+                for (const auto& l : LignesJournal(journal_))
+                    if (l && l->script == script) e = l;
+                return e.has_value();
+            },
+            kDelai));
         Fermer(p, banniere);
 
         EXPECT_EQ(e->evenement, c.attendu);
         EXPECT_EQ(e->cheminLong, script);
         EXPECT_EQ(e->taille, std::optional<std::uint64_t>(c.taille));
         if (c.taille == 3)
-            EXPECT_EQ(e->empreinte, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+            EXPECT_EQ(e->empreinte,
+                      "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
         else
             EXPECT_EQ(e->empreinte, c.taille <= kTailleMaxEmpreinte ? Sha256Hexa(contenu) : "");
         EXPECT_EQ(e->ouvertPar, CheminTest());
@@ -490,9 +515,11 @@ TEST_F(Journal, LInstallationEtLaDesinstallationSontEcritesEtSignalees) {
 TEST_F(Journal, LesChangementsDesParametragesSontEcrits) {
     ValeurTemporaire curVer{HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", ""};
     curVer.Ecrire(REG_SZ, std::string("Excel.Application.12") + '\0');
-    ValeurTemporaire word{HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office\\12.0\\Word\\Security", "VBAWarnings"};
+    ValeurTemporaire word{HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office\\12.0\\Word\\Security",
+                          "VBAWarnings"};
     word.Ecrire(REG_DWORD, std::string("\x02\0\0\0", 4));
-    ValeurTemporaire wsh{HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", "Enabled"};
+    ValeurTemporaire wsh{HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
+                         "Enabled"};
     wsh.Ecrire(REG_SZ, std::string("1") + '\0');
     EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n\"C:\\b.vbs\"\r\n");
     const Processus p = Lancer(inst_.exe, "");
@@ -541,7 +568,8 @@ TEST_F(Journal, CinquanteScriptsBloquesEnMemeTempsDonnentCinquanteLignesEntieres
         for (auto& t : fils) t.join();
     }
     std::vector<HWND> bannieres(kScripts);
-    for (int i = 0; i < kScripts; ++i) bannieres[i] = AttendreFenetre(processus[i].pid, VELDORIN_CLASSE_SPLASH, 60000);
+    for (int i = 0; i < kScripts; ++i)
+        bannieres[i] = AttendreFenetre(processus[i].pid, VELDORIN_CLASSE_SPLASH, 60000);
     ASSERT_TRUE(Attendre([&] { return LignesJournal(journal_).size() >= kScripts; }, 60000));
     for (int i = 0; i < kScripts; ++i) Fermer(processus[i], bannieres[i]);
 
@@ -580,7 +608,8 @@ TEST_F(Journal, UnJournalInutilisableNeRetardePasLeBlocageEtEstSignale) {
         if (c.dossier) {
             ASSERT_TRUE(CreateDirectoryA(journal_.c_str(), nullptr));
         } else {
-            tenu.reset(CreateFileA(journal_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+            tenu.reset(CreateFileA(journal_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   CREATE_ALWAYS, 0, nullptr));
             ASSERT_TRUE(tenu);
         }
         const std::string script = dossier_ + "\\bloque" + std::to_string(++n) + ".vbs";

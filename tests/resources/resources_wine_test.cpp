@@ -11,7 +11,7 @@ namespace veldorin::test {
 namespace {
 
 class Ressources : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         module_ = LoadLibraryExA(ProgrammeConstruit().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(module_, nullptr);
@@ -113,7 +113,8 @@ TEST_F(Ressources, UneSeuleVersionDansLesInformationsEtLeManifeste) {
     const std::wstring large(texte.begin(), texte.end());
     for (const wchar_t* nom : {L"FileVersion", L"ProductVersion"}) {
         wchar_t* valeur = nullptr;
-        ASSERT_TRUE(VerQueryValueW(info.data(), (std::wstring(L"\\StringFileInfo\\040C04E4\\") + nom).c_str(),
+        ASSERT_TRUE(VerQueryValueW(info.data(),
+                                   (std::wstring(L"\\StringFileInfo\\040C04E4\\") + nom).c_str(),
                                    reinterpret_cast<void**>(&valeur), &lg));
         EXPECT_EQ(std::wstring(valeur), large) << nom;
     }
@@ -137,12 +138,14 @@ TEST(Importations, SeulementLeNoyauLeRegistreEtLaBibliothequeC) {
     EXPECT_EQ(nt.OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
 
     // File offset of a virtual address, through the section table.
-    const size_t sections = static_cast<size_t>(dos.e_lfanew) + sizeof(DWORD) + sizeof(IMAGE_FILE_HEADER) +
-                            nt.FileHeader.SizeOfOptionalHeader;
+    const size_t sections = static_cast<size_t>(dos.e_lfanew) + sizeof(DWORD) +
+                            sizeof(IMAGE_FILE_HEADER) + nt.FileHeader.SizeOfOptionalHeader;
     auto decalage = [&](DWORD rva) -> size_t {
         for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i) {
-            const auto sh = Lire<IMAGE_SECTION_HEADER>(image, sections + i * sizeof(IMAGE_SECTION_HEADER));
-            if (rva >= sh.VirtualAddress && rva < sh.VirtualAddress + std::max(sh.Misc.VirtualSize, sh.SizeOfRawData))
+            const auto sh =
+                Lire<IMAGE_SECTION_HEADER>(image, sections + i * sizeof(IMAGE_SECTION_HEADER));
+            if (rva >= sh.VirtualAddress &&
+                rva < sh.VirtualAddress + std::max(sh.Misc.VirtualSize, sh.SizeOfRawData))
                 return rva - sh.VirtualAddress + sh.PointerToRawData;
         }
         return 0;

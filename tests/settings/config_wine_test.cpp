@@ -42,7 +42,8 @@ void VerifierCibles(HWND fenetre, std::initializer_list<Cible> cibles) {
         ScreenToClient(fenetre, &client);
         const HWND trouve = ChildWindowFromPointEx(fenetre, client, CWP_SKIPINVISIBLE);
         DWORD_PTR test = 0;
-        SendMessageTimeoutW(h, WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y), SMTO_ABORTIFHUNG, 5000, &test);
+        SendMessageTimeoutW(h, WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y), SMTO_ABORTIFHUNG,
+                            5000, &test);
         switch (c.role) {
             case Role::Commande:
                 EXPECT_EQ(GetDlgCtrlID(WindowFromPoint(centre)), c.id);
@@ -61,7 +62,7 @@ void VerifierCibles(HWND fenetre, std::initializer_list<Cible> cibles) {
 }
 
 class Reglages : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dossier_ = NouveauDossier();
         inst_ = Installer(dossier_ + "\\Programme");
@@ -102,8 +103,10 @@ protected:
 
 TEST_F(Reglages, PremierLancementInstalleAvantDeRemplirEtSouhaiteLaBienvenue) {
     ASSERT_NE(Ouvrir(), nullptr);
-    const std::wstring commande = L"\"" + std::wstring(inst_.exe.begin(), inst_.exe.end()) + L"\" %1";
-    for (const char* t : {"JSFile", "JSEFile", "VBSFile", "VBEFile", "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"}) {
+    const std::wstring commande =
+        L"\"" + std::wstring(inst_.exe.begin(), inst_.exe.end()) + L"\" %1";
+    for (const char* t : {"JSFile", "JSEFile", "VBSFile", "VBEFile", "WSHFile", "WSFFile",
+                          "DocShortcut", "ShellScrap"}) {
         EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Warn") << t;
         EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn\\Command"),
                   "\"" + inst_.exe + "\" %1")
@@ -122,13 +125,15 @@ TEST_F(Reglages, PremierLancementInstalleAvantDeRemplirEtSouhaiteLaBienvenue) {
 }
 
 TEST_F(Reglages, ListeDansLOrdreRetraitsEtSauvegardeOctetPourOctet) {
-    const std::string contenu = "\"C:\\Program Files\\Outils\\sauve.vbs\"\r\n\"C:\\x,y\\a b.js\"\r\n"
-                                "\"C:\\\xC9t\xE9\\caf\xE9.wsf\"\r\n\"C:\\d.vbe\"\r\n\"C:\\e.shs\"\r\n";
+    const std::string contenu =
+        "\"C:\\Program Files\\Outils\\sauve.vbs\"\r\n\"C:\\x,y\\a b.js\"\r\n"
+        "\"C:\\\xC9t\xE9\\caf\xE9.wsf\"\r\n\"C:\\d.vbe\"\r\n\"C:\\e.shs\"\r\n";
     EcrireFichier(inst_.liste, contenu);
     ASSERT_NE(Ouvrir(), nullptr);
     EXPECT_EQ(Texte(El(kSpeech)).substr(0, 16), L"\r\n\r\nVELDORIN est");
-    EXPECT_EQ(Liste(), (std::vector<std::wstring>{L"C:\\Program Files\\Outils\\sauve.vbs", L"C:\\x,y\\a b.js",
-                                                 L"C:\\\u00C9t\u00E9\\caf\u00E9.wsf", L"C:\\d.vbe", L"C:\\e.shs"}));
+    EXPECT_EQ(Liste(), (std::vector<std::wstring>{
+                           L"C:\\Program Files\\Outils\\sauve.vbs", L"C:\\x,y\\a b.js",
+                           L"C:\\\u00C9t\u00E9\\caf\u00E9.wsf", L"C:\\d.vbe", L"C:\\e.shs"}));
     EcarterSouris();  // no button lit by a mouse left over it
     Capturer(config_, "reglages");
 
@@ -148,7 +153,8 @@ TEST_F(Reglages, ListeDansLOrdreRetraitsEtSauvegardeOctetPourOctet) {
     EXPECT_TRUE(Attendre([&] { return Liste().size() == 3; }, 3000));
     DoubleCliquer(liste, 0);
     EXPECT_TRUE(Attendre([&] { return Liste().size() == 2; }, 3000));
-    EXPECT_EQ(Liste(), (std::vector<std::wstring>{L"C:\\x,y\\a b.js", L"C:\\\u00C9t\u00E9\\caf\u00E9.wsf"}));
+    EXPECT_EQ(Liste(),
+              (std::vector<std::wstring>{L"C:\\x,y\\a b.js", L"C:\\\u00C9t\u00E9\\caf\u00E9.wsf"}));
     EXPECT_EQ(Fichier(), contenu) << "nothing is written before the save";
 
     Cliquer(El(kSauver));
@@ -182,12 +188,15 @@ TEST_F(Reglages, SauvegardeImpossibleAnnonceeEtListeGardee) {
         if (lectureSeule) {
             ASSERT_TRUE(SetFileAttributesA(inst_.liste.c_str(), FILE_ATTRIBUTE_READONLY));
         } else {
-            verrou.reset(CreateFileA(inst_.liste.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            verrou.reset(CreateFileA(inst_.liste.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                     0, nullptr));
             ASSERT_TRUE(verrou);
         }
         Cliquer(El(kSauver));
-        EXPECT_NE(RepondreOk(p_.pid, kDelai).find(L"La liste blanche n'a pas pu être enregistrée"), std::wstring::npos);
-        EXPECT_EQ(AttendreFin(p_, 300), static_cast<DWORD>(STILL_ACTIVE)) << "the program must go on";
+        EXPECT_NE(RepondreOk(p_.pid, kDelai).find(L"La liste blanche n'a pas pu être enregistrée"),
+                  std::wstring::npos);
+        EXPECT_EQ(AttendreFin(p_, 300), static_cast<DWORD>(STILL_ACTIVE))
+            << "the program must go on";
         verrou.reset();
         SetFileAttributesA(inst_.liste.c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(Fichier(), contenu);
@@ -221,8 +230,9 @@ TEST_F(Reglages, PremierLancementSansDroitsPrevientEtOublieLaListe) {
     HWND boite = nullptr;
     ASSERT_TRUE(Attendre([&] { return (boite = BoiteDeMessage(p_.pid)) != nullptr; }, kDelai));
     EXPECT_EQ(Texte(boite), L"Hmm.. ça commence bien!");
-    EXPECT_EQ(TextesDe(boite), L"Impossible d'installer car vous n'avez pas exécuté\r\n"
-                               L"ce fichu programme en tant qu'Administrateur");
+    EXPECT_EQ(TextesDe(boite),
+              L"Impossible d'installer car vous n'avez pas exécuté\r\n"
+              L"ce fichu programme en tant qu'Administrateur");
     EXPECT_EQ(FenetreVisible(p_.pid, VELDORIN_CLASSE_CONFIG), nullptr) << "the window never shows";
     PostMessageW(boite, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(Fini());
@@ -239,10 +249,13 @@ TEST_F(Reglages, DesinstallerRestaureOpenEtOublieLaListe) {
     Cliquer(El(kDesinstaller));
     EXPECT_TRUE(Fini());
     EXPECT_FALSE(Existe(inst_.liste));
-    for (const char* t : {"JSFile", "JSEFile", "VBSFile", "VBEFile", "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"}) {
+    for (const char* t : {"JSFile", "JSEFile", "VBSFile", "VBEFile", "WSHFile", "WSFFile",
+                          "DocShortcut", "ShellScrap"}) {
         EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
         // Removed by reg.exe, started without waiting.
-        EXPECT_TRUE(Attendre([&] { return !CleExiste(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn"); }, kDelai))
+        EXPECT_TRUE(Attendre(
+            [&] { return !CleExiste(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn"); },
+            kDelai))
             << t;
     }
 }
@@ -254,11 +267,14 @@ TEST_F(Reglages, CiblesDeLaFenetreComplete) {
     curVer.Ecrire(REG_SZ, std::string("Excel.Application.12", 21));
     for (const char* app : {"Word", "Excel", "Access", "PowerPoint", "Publisher"}) {
         HKEY cle = nullptr;
-        const std::string chemin = std::string("SOFTWARE\\Microsoft\\Office\\12.0\\") + app + "\\Security";
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, chemin.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &cle, nullptr),
+        const std::string chemin =
+            std::string("SOFTWARE\\Microsoft\\Office\\12.0\\") + app + "\\Security";
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, chemin.c_str(), 0, nullptr, 0, KEY_WRITE,
+                                  nullptr, &cle, nullptr),
                   ERROR_SUCCESS);
         const DWORD deux = 2;
-        RegSetValueExA(cle, "VBAWarnings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&deux), sizeof deux);
+        RegSetValueExA(cle, "VBAWarnings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&deux),
+                       sizeof deux);
         RegCloseKey(cle);
     }
     EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
@@ -296,7 +312,8 @@ TEST_F(Reglages, CiblesDeLaFenetreComplete) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
         EXPECT_EQ(image(p.x, p.y), RGB(192, 0, 0));
     }
-    EXPECT_NE(image(bouton.left - rouge.left + 4, milieu.y), RGB(192, 0, 0)) << "the button shows over it";
+    EXPECT_NE(image(bouton.left - rouge.left + 4, milieu.y), RGB(192, 0, 0))
+        << "the button shows over it";
     PostMessageW(config_, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Fini());
     RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
@@ -338,7 +355,8 @@ struct Relance {
         DWORD pid = 0;
         if (fenetre == nullptr || GetWindowThreadProcessId(fenetre, &pid) == 0) return;
         Processus p;
-        p.handle.reset(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+        p.handle.reset(OpenProcess(
+            PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
         p.pid = pid;
     }
 };
@@ -357,7 +375,8 @@ void VerifierPlaceLibre(HWND fenetre, std::initializer_list<int> ajoutes) {
         EXPECT_GE(r.top, client.top);
         EXPECT_LE(r.right, client.right);
         EXPECT_LE(r.bottom, client.bottom) << "cut off by the window's edge";
-        for (HWND autre = GetWindow(fenetre, GW_CHILD); autre != nullptr; autre = GetWindow(autre, GW_HWNDNEXT)) {
+        for (HWND autre = GetWindow(fenetre, GW_CHILD); autre != nullptr;
+             autre = GetWindow(autre, GW_HWNDNEXT)) {
             if (autre == h || !IsWindowVisible(autre)) continue;
             RECT a = RectangleEcran(autre);
             MapWindowPoints(nullptr, fenetre, reinterpret_cast<POINT*>(&a), 2);
@@ -407,7 +426,8 @@ TEST_F(Reglages, SansDroitsDitPourquoiEtProposeDeRelancer) {
 
     Relance relance;
     ASSERT_TRUE(Cliquer(El(kRelancer)));
-    EXPECT_TRUE(Attendre([&] { return (relance.fenetre = AutreFenetreReglages(p_.pid)) != nullptr; }, kDelai))
+    EXPECT_TRUE(Attendre(
+        [&] { return (relance.fenetre = AutreFenetreReglages(p_.pid)) != nullptr; }, kDelai))
         << "a new settings window";
     EXPECT_TRUE(Fini()) << "the old process ends";
     EXPECT_EQ(BoiteDeMessage(p_.pid), nullptr);
@@ -437,7 +457,8 @@ TEST_F(Reglages, RelanceImpossibleLaisseLaFenetreTelleQuelle) {
     ASSERT_TRUE(Cliquer(GetDlgItem(question, IDYES)));
     ASSERT_TRUE(Attendre([&] { return !IsWindow(question); }, kDelai));
     EXPECT_EQ(RepondreOk(p_.pid, kDelai),
-              L"VELDORIN n'a pas pu être relancé en administrateur.\r\n\r\nLes paramétrages restent ouverts tels quels.");
+              L"VELDORIN n'a pas pu être relancé en administrateur.\r\n\r\nLes paramétrages "
+              L"restent ouverts tels quels.");
     EXPECT_EQ(AttendreFin(p_, 500), static_cast<DWORD>(STILL_ACTIVE)) << "the program goes on";
     EXPECT_EQ(BoiteDeMessage(p_.pid), nullptr) << "one message only";
     EXPECT_EQ(AutreFenetreReglages(p_.pid), nullptr);
@@ -460,8 +481,9 @@ TEST_F(Reglages, ModificationsNonEnregistreesDemandeesAvantDeRelancer) {
     Cliquer(El(kRelancer));
     HWND question = nullptr;
     ASSERT_TRUE(Attendre([&] { return (question = BoiteDeMessage(p_.pid)) != nullptr; }, kDelai));
-    EXPECT_EQ(TextesDe(question), L"La liste blanche a été modifiée et n'est pas enregistrée.\r\n\r\n"
-                                  L"Relancer en administrateur sans l'enregistrer ?");
+    EXPECT_EQ(TextesDe(question),
+              L"La liste blanche a été modifiée et n'est pas enregistrée.\r\n\r\n"
+              L"Relancer en administrateur sans l'enregistrer ?");
     EXPECT_NE(GetDlgItem(question, IDYES), nullptr);
     ASSERT_NE(GetDlgItem(question, IDNO), nullptr);
     ASSERT_TRUE(Cliquer(GetDlgItem(question, IDNO)));
@@ -475,7 +497,8 @@ TEST_F(Reglages, ModificationsNonEnregistreesDemandeesAvantDeRelancer) {
     Cliquer(El(kRelancer));
     ASSERT_TRUE(Attendre([&] { return (question = BoiteDeMessage(p_.pid)) != nullptr; }, kDelai));
     ASSERT_TRUE(Cliquer(GetDlgItem(question, IDYES)));
-    EXPECT_TRUE(Attendre([&] { return (relance.fenetre = AutreFenetreReglages(p_.pid)) != nullptr; }, kDelai));
+    EXPECT_TRUE(Attendre(
+        [&] { return (relance.fenetre = AutreFenetreReglages(p_.pid)) != nullptr; }, kDelai));
     EXPECT_TRUE(Fini());
     EXPECT_EQ(Fichier(), contenu);
 }
@@ -504,7 +527,8 @@ TEST_F(Reglages, ListeRevenueCommeChargeeRelanceSansQuestion) {
 
     Relance relance;
     Cliquer(El(kRelancer));
-    EXPECT_TRUE(Attendre([&] { return (relance.fenetre = AutreFenetreReglages(p_.pid)) != nullptr; }, kDelai));
+    EXPECT_TRUE(Attendre(
+        [&] { return (relance.fenetre = AutreFenetreReglages(p_.pid)) != nullptr; }, kDelai));
     EXPECT_TRUE(Fini());
 }
 
@@ -550,7 +574,8 @@ TEST(Compte, MemeUtilisateurQueLeBureau) {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     char ligne[] = "cmd.exe";
-    ASSERT_TRUE(CreateProcessA(nullptr, ligne, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si, &pi));
+    ASSERT_TRUE(CreateProcessA(nullptr, ligne, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                               nullptr, &si, &pi));
     CloseHandle(pi.hThread);
     Processus enfant;
     enfant.handle.reset(pi.hProcess);
@@ -595,7 +620,7 @@ TEST_F(Reglages, RetirerGrisAvecSonTiretEnfonceEtAuFocus) {
     const RECT r = RectangleEcran(retirer);
     struct Releve {
         int gris = 0, interieur = 0;  // face pixels of the grey asked for, of all inside the edge
-        RECT texte{1000, 1000, -1, -1};  // where the dark pixels are
+        RECT texte{1000, 1000, -1, -1};        // where the dark pixels are
         int clairGauche = 0, clairDroite = 0;  // brightness of the edges
         int anneau = 0;  // pixels off the face colour a little inside the edge: the focus frame
     };
@@ -683,7 +708,8 @@ TEST_F(Reglages, SelecteurOuvertAuDossierDuScriptIntercepte) {
     HWND browse = AttendreFenetre(p_.pid, VELDORIN_CLASSE_BROWSE, kDelai);
     ASSERT_NE(browse, nullptr);
     EXPECT_EQ(Texte(browse), L"Sélectionner le script à mettre en liste blanche");
-    EXPECT_EQ(Texte(GetDlgItem(browse, kLabelScripts)), L"SCRIPTS : { JS | JSE | VBS | VBE | WSH | WSF | SHS | SHB }");
+    EXPECT_EQ(Texte(GetDlgItem(browse, kLabelScripts)),
+              L"SCRIPTS : { JS | JSE | VBS | VBE | WSH | WSF | SHS | SHB }");
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(browse, kLibFichier)));
     std::wstring retenu(scripts.begin(), scripts.end());
     EXPECT_EQ(Texte(GetDlgItem(browse, kLibFichier)), retenu + L"\\b.vbs");
@@ -698,8 +724,11 @@ TEST_F(Reglages, SelecteurOuvertAuDossierDuScriptIntercepte) {
 
     // Into the subfolder: its scripts, all eight kinds still.
     DoubleCliquer(GetDlgItem(browse, kRepertoires), static_cast<int>(dossiers.size() - 1));
-    EXPECT_TRUE(Attendre([&] { return Lignes(GetDlgItem(browse, kFichiers)) == std::vector<std::wstring>{L"g.vbe"}; },
-                         kDelai));
+    EXPECT_TRUE(Attendre(
+        [&] {
+            return Lignes(GetDlgItem(browse, kFichiers)) == std::vector<std::wstring>{L"g.vbe"};
+        },
+        kDelai));
     SendMessageW(GetDlgItem(browse, kFichiers), LB_SETCURSEL, 0, 0);
     Cliquer(GetDlgItem(browse, kValider));
     EXPECT_TRUE(Attendre([&] { return !IsWindow(browse); }, kDelai));
@@ -707,11 +736,15 @@ TEST_F(Reglages, SelecteurOuvertAuDossierDuScriptIntercepte) {
 
     // OK with nothing selected adds nothing; ANNULER adds nothing.
     Cliquer(El(kAjouter));
-    ASSERT_TRUE(Attendre([&] { return (browse = FenetreVisible(p_.pid, VELDORIN_CLASSE_BROWSE)) != nullptr; }, kDelai));
+    ASSERT_TRUE(Attendre(
+        [&] { return (browse = FenetreVisible(p_.pid, VELDORIN_CLASSE_BROWSE)) != nullptr; },
+        kDelai));
     Cliquer(GetDlgItem(browse, kValider));
     EXPECT_TRUE(Attendre([&] { return !IsWindow(browse); }, kDelai));
     Cliquer(El(kAjouter));
-    ASSERT_TRUE(Attendre([&] { return (browse = FenetreVisible(p_.pid, VELDORIN_CLASSE_BROWSE)) != nullptr; }, kDelai));
+    ASSERT_TRUE(Attendre(
+        [&] { return (browse = FenetreVisible(p_.pid, VELDORIN_CLASSE_BROWSE)) != nullptr; },
+        kDelai));
     SendMessageW(GetDlgItem(browse, kFichiers), LB_SETCURSEL, 0, 0);
     Cliquer(GetDlgItem(browse, kAnnuler));
     EXPECT_TRUE(Attendre([&] { return !IsWindow(browse); }, kDelai));
@@ -719,12 +752,15 @@ TEST_F(Reglages, SelecteurOuvertAuDossierDuScriptIntercepte) {
 
     // A double-click on a file adds it, opened at the script's folder again.
     Cliquer(El(kAjouter));
-    ASSERT_TRUE(Attendre([&] { return (browse = FenetreVisible(p_.pid, VELDORIN_CLASSE_BROWSE)) != nullptr; }, kDelai));
+    ASSERT_TRUE(Attendre(
+        [&] { return (browse = FenetreVisible(p_.pid, VELDORIN_CLASSE_BROWSE)) != nullptr; },
+        kDelai));
     DoubleCliquer(GetDlgItem(browse, kFichiers), 1);
     EXPECT_TRUE(Attendre([&] { return Liste().size() == 2; }, kDelai));
     Cliquer(El(kSauver));
     EXPECT_TRUE(Fini());
-    EXPECT_EQ(Fichier(), "\"" + scripts + "\\Sous dossier\\g.vbe\"\r\n\"" + scripts + "\\b.vbs\"\r\n");
+    EXPECT_EQ(Fichier(),
+              "\"" + scripts + "\\Sous dossier\\g.vbe\"\r\n\"" + scripts + "\\b.vbs\"\r\n");
 }
 
 TEST_F(Reglages, FichierALaRacineUneSeuleBarre) {
@@ -744,7 +780,8 @@ TEST_F(Reglages, FichierALaRacineUneSeuleBarre) {
     ASSERT_NE(it, fichiers.end());
     SendMessageW(GetDlgItem(browse, kFichiers), LB_SETCURSEL, it - fichiers.begin(), 0);
     Cliquer(GetDlgItem(browse, kValider));
-    EXPECT_TRUE(Attendre([&] { return Liste() == std::vector<std::wstring>{L"C:\\veldorin-racine.vbs"}; }, kDelai));
+    EXPECT_TRUE(Attendre(
+        [&] { return Liste() == std::vector<std::wstring>{L"C:\\veldorin-racine.vbs"}; }, kDelai));
     DeleteFileA("C:\\veldorin-racine.vbs");
 }
 
@@ -764,11 +801,13 @@ TEST_F(Reglages, LecteurIllisibleRameneSurC) {
     HWND browse = AttendreFenetre(p_.pid, VELDORIN_CLASSE_BROWSE, kDelai);
     ASSERT_NE(browse, nullptr);
     HWND lecteurs = GetDlgItem(browse, kLecteurs);
-    const LRESULT q = SendMessageW(lecteurs, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Q:"));
+    const LRESULT q = SendMessageW(lecteurs, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                   reinterpret_cast<LPARAM>(L"Q:"));
     ASSERT_NE(q, CB_ERR) << "the drive is listed";
     // As the user's choice in the list: the selection, then its notification.
     SendMessageW(lecteurs, CB_SETCURSEL, static_cast<WPARAM>(q), 0);
-    SendMessageW(browse, WM_COMMAND, MAKEWPARAM(kLecteurs, CBN_SELCHANGE), reinterpret_cast<LPARAM>(lecteurs));
+    SendMessageW(browse, WM_COMMAND, MAKEWPARAM(kLecteurs, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(lecteurs));
     EXPECT_EQ(Texte(lecteurs), L"C:");
     const auto dossiers = Lignes(GetDlgItem(browse, kRepertoires));
     ASSERT_FALSE(dossiers.empty());
@@ -827,8 +866,8 @@ TEST_F(Reglages, SelecteurPlaceParLeSysteme) {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"veldorin-temoin-place";
     RegisterClassW(&wc);
-    HWND temoin = CreateWindowExW(kStyleEx, wc.lpszClassName, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200,
-                                  nullptr, nullptr, wc.hInstance, nullptr);
+    HWND temoin = CreateWindowExW(kStyleEx, wc.lpszClassName, L"", kStyle, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(temoin, nullptr);
     RECT t;
     GetWindowRect(temoin, &t);

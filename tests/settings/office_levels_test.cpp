@@ -13,11 +13,11 @@ namespace veldorin {
 namespace {
 
 constexpr std::uint32_t kNoir = 0;
-constexpr std::uint32_t kRouge = 0x000022E0;   // RGB(224,34,0)
-constexpr std::uint32_t kVert = 0x00008000;    // RGB(0,128,0)
-constexpr std::uint32_t kOrange = 0x000080F0;  // RGB(240,128,0)
-constexpr std::uint32_t kVertVif = 0x0000C000; // RGB(0,192,0)
-constexpr std::uint32_t kGris = 0x00808040;    // RGB(64,128,128)
+constexpr std::uint32_t kRouge = 0x000022E0;    // RGB(224,34,0)
+constexpr std::uint32_t kVert = 0x00008000;     // RGB(0,128,0)
+constexpr std::uint32_t kOrange = 0x000080F0;   // RGB(240,128,0)
+constexpr std::uint32_t kVertVif = 0x0000C000;  // RGB(0,192,0)
+constexpr std::uint32_t kGris = 0x00808040;     // RGB(64,128,128)
 
 TEST(CouleurRgb, RougeDansLOctetBas) {
     EXPECT_EQ(CouleurRgb(224, 34, 0), kRouge);
@@ -41,9 +41,9 @@ TEST(NumVersionDepuisCurVer, DeuxCaracteresDepuisLeDixNeuvieme) {
         const char* curVer;
         const char* numVersion;
     } const cas[] = {
-        {"Excel.Application.12", "12"}, {"Excel.Application.8", "8"},
+        {"Excel.Application.12", "12"},   {"Excel.Application.8", "8"},
         {"Excel.Application.16.0", "16"}, {"Excel.Application.", ""},
-        {"Excel.Application", ""},       {"", ""},
+        {"Excel.Application", ""},        {"", ""},
         {"Excel.Application.9 ", "9 "},
     };
     for (const auto& c : cas) EXPECT_EQ(NumVersionDepuisCurVer(c.curVer), c.numVersion) << c.curVer;
@@ -55,11 +55,23 @@ TEST(LireNombre, ChiffresApresBlancsSeulement) {
         const char* texte;
         std::optional<std::uint64_t> nombre;
     } const cas[] = {
-        {"12", 12},        {"0", 0},          {"007", 7},          {" 8", 8},
-        {"\t 3", 3},       {"", std::nullopt}, {"  ", std::nullopt}, {"1 ", std::nullopt},
-        {"-1", std::nullopt}, {"+1", std::nullopt}, {"1.0", std::nullopt}, {"&H1", std::nullopt},
-        {"1e2", std::nullopt}, {"\x01", std::nullopt}, {"abc", std::nullopt},
-        {"18446744073709551615", kMax}, {"99999999999999999999999", kMax},
+        {"12", 12},
+        {"0", 0},
+        {"007", 7},
+        {" 8", 8},
+        {"\t 3", 3},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"1 ", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"1.0", std::nullopt},
+        {"&H1", std::nullopt},
+        {"1e2", std::nullopt},
+        {"\x01", std::nullopt},
+        {"abc", std::nullopt},
+        {"18446744073709551615", kMax},
+        {"99999999999999999999999", kMax},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(LireNombre(c.texte), c.nombre) << c.texte;
@@ -81,8 +93,12 @@ TEST(TexteVersionOffice, ComparaisonTextuelle) {
         {"14", "Microsoft Office 2010 a été détecté."},
         {"15", "Microsoft Office 2013 a été détecté."},
         {"16", "Microsoft Office 2016 ou ultérieur a été détecté."},
-        {"13", std::nullopt}, {"17", std::nullopt}, {"08", std::nullopt},
-        {" 8", std::nullopt}, {"16 ", std::nullopt}, {"", std::nullopt},
+        {"13", std::nullopt},
+        {"17", std::nullopt},
+        {"08", std::nullopt},
+        {" 8", std::nullopt},
+        {"16 ", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cas) EXPECT_EQ(TexteVersionOffice(c.numVersion), c.texte) << c.numVersion;
 }
@@ -109,8 +125,8 @@ TEST(NomValeurSecurite, LevelJusquA11EtSansNombre) {
         const char* numVersion;
         const char* nom;
     } const cas[] = {
-        {"7", "Level"},  {"8", "Level"},        {"11", "Level"},        {" 9", "Level"},
-        {"", "Level"},   {"ab", "Level"},       {"9 ", "Level"},        {"12", "VBAWarnings"},
+        {"7", "Level"},        {"8", "Level"},        {"11", "Level"}, {" 9", "Level"},
+        {"", "Level"},         {"ab", "Level"},       {"9 ", "Level"}, {"12", "VBAWarnings"},
         {"16", "VBAWarnings"}, {"99", "VBAWarnings"},
     };
     for (const auto& c : cas) EXPECT_EQ(NomValeurSecurite(c.numVersion), c.nom) << c.numVersion;
@@ -225,10 +241,12 @@ TEST(SuiteCommandeClic, ChaqueClicMeneAuNiveauSuivant) {
         const char* depart;
         std::vector<const char*> suivants;
     } const cas[] = {
-        {"VBAWarnings", "Word - ?",
+        {"VBAWarnings",
+         "Word - ?",
          {"Word - très faible !", "Word - élevé !", "Word - moyen !", "Word - très élevé !",
           "Word - très faible !"}},
-        {"Level", "Word - très faible",
+        {"Level",
+         "Word - très faible",
          {"Word - moyen", "Word - élevé", "Word - très élevé", "Word - très faible"}},
     };
     for (const auto& c : cas) {
@@ -249,7 +267,8 @@ TEST(SuiteCommandeClic, ChaqueClicMeneAuNiveauSuivant) {
 
 TEST(CommandeChangement, CleDeSecuriteDeLaVersion) {
     EXPECT_EQ(CleSecurite("12", "Word"), "SOFTWARE\\Microsoft\\Office\\12.0\\Word\\Security");
-    EXPECT_EQ(CleSecurite("8", "PowerPoint"), "SOFTWARE\\Microsoft\\Office\\8.0\\PowerPoint\\Security");
+    EXPECT_EQ(CleSecurite("8", "PowerPoint"),
+              "SOFTWARE\\Microsoft\\Office\\8.0\\PowerPoint\\Security");
     EXPECT_EQ(CommandeChangement("12", "Excel", kSuiteVbaAbsente),
               "REG ADD HKCU\\SOFTWARE\\Microsoft\\Office\\12.0\\Excel\\Security"
               " /v VBAWarnings /t REG_DWORD /d 5 /f");

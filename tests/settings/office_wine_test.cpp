@@ -16,14 +16,19 @@ constexpr DWORD kDelai = 15000;
 const char* const kApplications[] = {"Word", "Excel", "Access", "PowerPoint", "Publisher"};
 constexpr int kLibelles[] = {kLibWord, kLibExcel, kLibAccess, kLibPowerPoint, kLibPublisher};
 
-std::string Dword(DWORD v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-std::string Sz(const std::string& s) { return s + '\0'; }
+std::string Dword(DWORD v) {
+    return std::string(reinterpret_cast<const char*>(&v), 4);
+}
+std::string Sz(const std::string& s) {
+    return s + '\0';
+}
 
 DWORD LireDword(const std::string& cle, const char* nom, bool* existe = nullptr) {
     DWORD v = 0, taille = 4, type = 0;
     HKEY k = nullptr;
     bool ok = RegOpenKeyExA(HKEY_CURRENT_USER, cle.c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS &&
-              RegQueryValueExA(k, nom, nullptr, &type, reinterpret_cast<BYTE*>(&v), &taille) == ERROR_SUCCESS &&
+              RegQueryValueExA(k, nom, nullptr, &type, reinterpret_cast<BYTE*>(&v), &taille) ==
+                  ERROR_SUCCESS &&
               type == REG_DWORD;
     if (k != nullptr) RegCloseKey(k);
     if (existe != nullptr) *existe = ok;
@@ -31,7 +36,7 @@ DWORD LireDword(const std::string& cle, const char* nom, bool* existe = nullptr)
 }
 
 class Office : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dossier_ = NouveauDossier();
         inst_ = Installer(dossier_ + "\\Programme");
@@ -53,12 +58,14 @@ protected:
     static std::string Cle(const char* version, const char* app) {
         return std::string("SOFTWARE\\Microsoft\\Office\\") + version + "\\" + app + "\\Security";
     }
-    void Poser(const char* version, const char* app, const char* nom, DWORD type, const std::string& octets) {
+    void Poser(const char* version, const char* app, const char* nom, DWORD type,
+               const std::string& octets) {
         HKEY k = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Cle(version, app).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k,
-                                  nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Cle(version, app).c_str(), 0, nullptr, 0,
+                                  KEY_WRITE, nullptr, &k, nullptr),
                   ERROR_SUCCESS);
-        RegSetValueExA(k, nom, 0, type, reinterpret_cast<const BYTE*>(octets.data()), static_cast<DWORD>(octets.size()));
+        RegSetValueExA(k, nom, 0, type, reinterpret_cast<const BYTE*>(octets.data()),
+                       static_cast<DWORD>(octets.size()));
         RegCloseKey(k);
     }
     HWND Ouvrir() {
@@ -111,7 +118,8 @@ protected:
     }
 
     ValeurTemporaire curVer_{HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", ""};
-    ValeurTemporaire wsh_{HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", "Enabled"};
+    ValeurTemporaire wsh_{HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
+                          "Enabled"};
     std::string dossier_;
     Installation inst_;
     Processus p_;
@@ -126,7 +134,8 @@ TEST_F(Office, VersionDetecteeTexteEtCadre) {
     } const cas[] = {
         {"Excel.Application.12", L"Microsoft Office 2007 a été détecté.\r\n\r\nLogiciels :", true},
         {"Excel.Application.8", L"Microsoft Office 97 a été détecté.\r\n\r\nLogiciels :", true},
-        {"Excel.Application.16", L"Microsoft Office 2016 ou ultérieur a été détecté.\r\n\r\nLogiciels :", true},
+        {"Excel.Application.16",
+         L"Microsoft Office 2016 ou ultérieur a été détecté.\r\n\r\nLogiciels :", true},
         {"Excel.Application.17", L"\r\n\r\nLogiciels :", true},
         {"Excel.Application.xy", L"", false},
         {nullptr, L"", false},
@@ -183,7 +192,8 @@ TEST_F(Office, NiveauxVbaWarningsAffichesEtAbsentEcrit) {
     ASSERT_NE(Ouvrir(), nullptr);
     EXPECT_EQ(Texte(El(kLibWord)), L"Word - ?");
     EXPECT_EQ(Texte(El(kLibExcel)), L"EXCEL");
-    EXPECT_TRUE(Attendre([&] { return LireDword(Cle("12.0", "Word"), "VBAWarnings") == 5; }, kDelai));
+    EXPECT_TRUE(
+        Attendre([&] { return LireDword(Cle("12.0", "Word"), "VBAWarnings") == 5; }, kDelai));
     bool existe = true;
     EXPECT_EQ(LireDword(Cle("12.0", "Excel"), "VBAWarnings", &existe), 0u);
     EXPECT_TRUE(existe);
@@ -231,20 +241,22 @@ TEST_F(Office, ClicsParcourentLesDeuxCycles) {
     Version("Excel.Application.12");
     for (const char* app : kApplications) Poser("12.0", app, "VBAWarnings", REG_DWORD, Dword(2));
     ASSERT_NE(Ouvrir(), nullptr);
-    const std::pair<DWORD, const wchar_t*> vba[] = {
-        {3, L"Word - moyen !"}, {4, L"Word - très élevé !"}, {1, L"Word - très faible !"}, {2, L"Word - élevé !"}};
+    const std::pair<DWORD, const wchar_t*> vba[] = {{3, L"Word - moyen !"},
+                                                    {4, L"Word - très élevé !"},
+                                                    {1, L"Word - très faible !"},
+                                                    {2, L"Word - élevé !"}};
     for (const auto& [valeur, texte] : vba) {
         Cliquer(El(kLibWord));
         EXPECT_TRUE(Attendre([&] { return Texte(El(kLibWord)) == texte; }, kDelai)) << valeur;
         EXPECT_EQ(LireDword(Cle("12.0", "Word"), "VBAWarnings"), valeur);
     }
     // Each of the others, one step.
-    const std::pair<int, const wchar_t*> autres[] = {{2, L"Access - moyen !"},
-                                                     {3, L"PowerPoint - moyen !"},
-                                                     {4, L"Publisher - moyen !"}};
+    const std::pair<int, const wchar_t*> autres[] = {
+        {2, L"Access - moyen !"}, {3, L"PowerPoint - moyen !"}, {4, L"Publisher - moyen !"}};
     for (const auto& [i, texte] : autres) {
         Cliquer(El(kLibelles[i]));
-        EXPECT_TRUE(Attendre([&] { return Texte(El(kLibelles[i])) == texte; }, kDelai)) << kApplications[i];
+        EXPECT_TRUE(Attendre([&] { return Texte(El(kLibelles[i])) == texte; }, kDelai))
+            << kApplications[i];
         EXPECT_EQ(LireDword(Cle("12.0", kApplications[i]), "VBAWarnings"), 3u);
     }
     Fermer();
@@ -252,8 +264,10 @@ TEST_F(Office, ClicsParcourentLesDeuxCycles) {
     Version("Excel.Application.10");
     Poser("10.0", "Excel", "Level", REG_DWORD, Dword(1));
     ASSERT_NE(Ouvrir(), nullptr);
-    const std::pair<DWORD, const wchar_t*> level[] = {
-        {2, L"Excel - moyen"}, {3, L"Excel - élevé"}, {0, L"Excel - très élevé"}, {1, L"Excel - très faible"}};
+    const std::pair<DWORD, const wchar_t*> level[] = {{2, L"Excel - moyen"},
+                                                      {3, L"Excel - élevé"},
+                                                      {0, L"Excel - très élevé"},
+                                                      {1, L"Excel - très faible"}};
     for (const auto& [valeur, texte] : level) {
         Cliquer(El(kLibExcel));
         EXPECT_TRUE(Attendre([&] { return Texte(El(kLibExcel)) == texte; }, kDelai)) << valeur;
@@ -270,7 +284,8 @@ TEST_F(Office, DoubleClicAvanceDeuxFois) {
     ASSERT_NE(Ouvrir(), nullptr);
     ASSERT_TRUE(AuPremierPlan(El(kLibWord)));
     ASSERT_TRUE(CliquerEn(Centre(RectangleEcran(El(kLibWord))), true));
-    EXPECT_TRUE(Attendre([&] { return Texte(El(kLibWord)) == L"Word - très élevé !"; }, 2 * kDelai));
+    EXPECT_TRUE(
+        Attendre([&] { return Texte(El(kLibWord)) == L"Word - très élevé !"; }, 2 * kDelai));
     EXPECT_EQ(LireDword(Cle("12.0", "Word"), "VBAWarnings"), 4u);
     Fermer();
 }
@@ -284,8 +299,10 @@ TEST_F(Office, EnteteRefaitAChaqueClic) {
         const char* cle;
         const wchar_t* libOff;
     } const cas[] = {
-        {"Excel.Application.16", "16.0", L"Microsoft Office 2016 ou ultérieur a été détecté.\r\n\r\nLogiciels :"},
-        {"Excel.Application.14", "14.0", L"Microsoft Office 2010 a été détecté.\r\n\r\nLogiciels :"},
+        {"Excel.Application.16", "16.0",
+         L"Microsoft Office 2016 ou ultérieur a été détecté.\r\n\r\nLogiciels :"},
+        {"Excel.Application.14", "14.0",
+         L"Microsoft Office 2010 a été détecté.\r\n\r\nLogiciels :"},
         {"Excel.Application.13", "13.0", L"\r\n\r\nLogiciels :"},
         {"Excel.Application.17", "17.0", L"\r\n\r\nLogiciels :"},
     };
@@ -296,7 +313,8 @@ TEST_F(Office, EnteteRefaitAChaqueClic) {
         ASSERT_NE(Ouvrir(), nullptr);
         EXPECT_EQ(Texte(El(kLibOff)), c.libOff);
         // Each new level on Word's label shows that the refresh is done.
-        for (const wchar_t* niveau : {L"Word - moyen !", L"Word - très élevé !", L"Word - très faible !"}) {
+        for (const wchar_t* niveau :
+             {L"Word - moyen !", L"Word - très élevé !", L"Word - très faible !"}) {
             Cliquer(El(kLibWord));
             EXPECT_TRUE(Attendre([&] { return Texte(El(kLibWord)) == niveau; }, kDelai)) << niveau;
             EXPECT_EQ(Texte(El(kLibOff)), c.libOff) << niveau;
@@ -339,7 +357,8 @@ TEST_F(Office, EtatEtBasculeDeWindowsScriptHost) {
     wsh_.Effacer();
     ASSERT_NE(Ouvrir(), nullptr);
     auto lire = [] {
-        return TexteDe(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", "Enabled");
+        return TexteDe(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
+                       "Enabled");
     };
     Cliquer(El(kChangeWSH));
     EXPECT_TRUE(Attendre([&] { return Texte(El(kEtatWSH)) == L"WSH est désactivé"; }, kDelai));
@@ -354,8 +373,8 @@ TEST_F(Office, EtatEtBasculeDeWindowsScriptHost) {
     wsh_.Ecrire(REG_SZ, Sz("0"));
     for (const REGSAM permis : {REGSAM{0}, REGSAM{KEY_READ}}) {
         SCOPED_TRACE(permis);
-        const CleVerrouillee verrou(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
-                                    permis);
+        const CleVerrouillee verrou(HKEY_LOCAL_MACHINE,
+                                    "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", permis);
         ASSERT_NE(Ouvrir(), nullptr);
         EXPECT_EQ(Texte(El(kEtatWSH)), permis == 0 ? L"WSH est activé" : L"WSH est désactivé");
         Fermer();

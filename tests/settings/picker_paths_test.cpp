@@ -15,9 +15,10 @@ TEST(CorrespondAuFiltre, SeulementLesHuitExtensionsSansCasse) {
         const char* nom;
         bool garde;
     } const cas[] = {
-        {"a.js", true},      {"A.JS", true},       {"rapport annuel.vbs", true}, {"x.shs", true},
-        {"x.SHB", true},     {"a.jsx", false},     {"a.js.txt", false},          {"js", false},
-        {".js", true},       {"a.vbs.vbe", true},  {"avbs", false},              {"", false},
+        {"a.js", true},      {"A.JS", true},  {"rapport annuel.vbs", true},
+        {"x.shs", true},     {"x.SHB", true}, {"a.jsx", false},
+        {"a.js.txt", false}, {"js", false},   {".js", true},
+        {"a.vbs.vbe", true}, {"avbs", false}, {"", false},
         {"a.wsf ", false},
     };
     for (const auto& c : cas) EXPECT_EQ(CorrespondAuFiltre(c.nom, f), c.garde) << c.nom;

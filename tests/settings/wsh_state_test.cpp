@@ -13,10 +13,18 @@ TEST(EtatWshDepuisTexte, ActifSaufAutreNombreQueUn) {
         const char* enabled;
         EtatWsh etat;
     } const cas[] = {
-        {"", EtatWsh::Active},       {"1", EtatWsh::Active},       {"01", EtatWsh::Active},
-        {" 1", EtatWsh::Active},     {"abc", EtatWsh::Active},     {"1 ", EtatWsh::Active},
-        {"-1", EtatWsh::Active},     {"\x01", EtatWsh::Active},    {"0", EtatWsh::Desactive},
-        {"2", EtatWsh::Desactive},   {" 0", EtatWsh::Desactive},   {"10", EtatWsh::Desactive},
+        {"", EtatWsh::Active},
+        {"1", EtatWsh::Active},
+        {"01", EtatWsh::Active},
+        {" 1", EtatWsh::Active},
+        {"abc", EtatWsh::Active},
+        {"1 ", EtatWsh::Active},
+        {"-1", EtatWsh::Active},
+        {"\x01", EtatWsh::Active},
+        {"0", EtatWsh::Desactive},
+        {"2", EtatWsh::Desactive},
+        {" 0", EtatWsh::Desactive},
+        {"10", EtatWsh::Desactive},
         {"99999999999999999999", EtatWsh::Desactive},
     };
     for (const auto& c : cas) EXPECT_EQ(EtatWshDepuisTexte(c.enabled), c.etat) << c.enabled;
@@ -66,9 +74,12 @@ TEST(ClicWsh, SeulLeTexteActiveDesactive) {
         const char* label;
         EtatWsh etat;
     } const cas[] = {
-        {"WSH est activé", EtatWsh::Desactive}, {"WSH est désactivé", EtatWsh::Active},
-        {"", EtatWsh::Active},                  {"WSH est activé ", EtatWsh::Active},
-        {"wsh est activé", EtatWsh::Active},    {"WSH est active", EtatWsh::Active},
+        {"WSH est activé", EtatWsh::Desactive},
+        {"WSH est désactivé", EtatWsh::Active},
+        {"", EtatWsh::Active},
+        {"WSH est activé ", EtatWsh::Active},
+        {"wsh est activé", EtatWsh::Active},
+        {"WSH est active", EtatWsh::Active},
     };
     for (const auto& c : cas) {
         const AffichageWsh& a = ClicWsh(c.label);

@@ -8,12 +8,15 @@
 
 namespace veldorin::test {
 
-inline std::string Dossier(const std::string& chemin) { return chemin.substr(0, chemin.find_last_of('\\')); }
+inline std::string Dossier(const std::string& chemin) {
+    return chemin.substr(0, chemin.find_last_of('\\'));
+}
 
 // Every folder along an absolute path, from the drive's root down.
 inline void CreerDossiers(const std::string& chemin) {
     for (size_t i = 3; i <= chemin.size(); ++i)
-        if (i == chemin.size() || chemin[i] == '\\') CreateDirectoryA(chemin.substr(0, i).c_str(), nullptr);
+        if (i == chemin.size() || chemin[i] == '\\')
+            CreateDirectoryA(chemin.substr(0, i).c_str(), nullptr);
 }
 
 // Deletes what the folder holds, read-only files included; the folder stays.
@@ -39,11 +42,13 @@ inline void ViderDossier(const std::string& dossier) {
 // Writes the bytes whole, creating the folders on the way.
 inline bool EcrireOctets(const std::string& chemin, const std::string& octets) {
     CreerDossiers(Dossier(chemin));
-    HANDLE f = CreateFileA(chemin.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = CreateFileA(chemin.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;
     DWORD ecrit = 0;
-    const bool ok = WriteFile(f, octets.data(), static_cast<DWORD>(octets.size()), &ecrit, nullptr) &&
-                    ecrit == octets.size();
+    const bool ok =
+        WriteFile(f, octets.data(), static_cast<DWORD>(octets.size()), &ecrit, nullptr) &&
+        ecrit == octets.size();
     CloseHandle(f);
     return ok;
 }

@@ -46,18 +46,19 @@ struct Processus {
     ~Processus();
 };
 // Starts "exe" followed by one blank and the text as it is.
-Processus Lancer(const std::string& exe, const std::string& texteCommande, const std::string& dossierCourant = "");
+Processus Lancer(const std::string& exe, const std::string& texteCommande,
+                 const std::string& dossierCourant = "");
 // The same, as a starter that says where the program's new windows go
 // (STARTF_USEPOSITION): the system's place for them in that process.
 Processus LancerALaPlace(const std::string& exe, const std::string& texteCommande, POINT place);
 // An environment variable of this process, which its children inherit, set
 // for the test and put back after; an empty value removes it.
 class VariableTemporaire {
-public:
+  public:
     VariableTemporaire(std::string nom, const std::string& valeur);
     ~VariableTemporaire();
 
-private:
+  private:
     std::string nom_, ancien_;
     bool existait_ = false;
 };
@@ -139,14 +140,14 @@ bool Capturer(HWND fenetre, const std::string& nom);
 
 // Snapshot of the eight script types' verbs, put back at the end of the test.
 class EtatTypes {
-public:
+  public:
     EtatTypes();
     ~EtatTypes();
     // A copy would put the verbs back twice, the second time over a later test's.
     EtatTypes(const EtatTypes&) = delete;
     EtatTypes& operator=(const EtatTypes&) = delete;
 
-private:
+  private:
     std::vector<std::pair<std::string, std::string>> defauts_;  // type, default verb ("" absent)
     std::vector<bool> shellExistait_;
 };
@@ -156,13 +157,13 @@ private:
 // `permis`, everyone is granted that access and only that (KEY_READ plays a
 // standard user under a key of the machine's).
 class CleVerrouillee {
-public:
+  public:
     CleVerrouillee(HKEY racine, std::string sousCle, REGSAM permis = 0);
     ~CleVerrouillee();
     CleVerrouillee(const CleVerrouillee&) = delete;
     CleVerrouillee& operator=(const CleVerrouillee&) = delete;
 
-private:
+  private:
     HKEY racine_;
     std::string sousCle_;
     std::string creee_;
@@ -181,7 +182,7 @@ bool CleExiste(HKEY racine, const std::string& sousCle);
 
 // Sets a key's default value for the test and puts back what was there.
 class ValeurTemporaire {
-public:
+  public:
     ValeurTemporaire(HKEY racine, std::string sousCle, std::string nom);
     ~ValeurTemporaire();
     ValeurTemporaire(const ValeurTemporaire&) = delete;
@@ -189,7 +190,7 @@ public:
     void Ecrire(DWORD type, const std::string& octets);
     void Effacer();
 
-private:
+  private:
     HKEY racine_;
     std::string sousCle_, nom_, creee_;
     bool existait_ = false, cleExistait_ = false;

@@ -1,11 +1,13 @@
 #include "support/harness.h"
-#include "support/dossiers_win.h"
 
-#include <gtest/gtest.h>
+#include <windows.h>
 #include <commctrl.h>
+#include <gtest/gtest.h>
 #include <shellapi.h>
 
 #include <algorithm>
+
+#include "support/dossiers_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -20,7 +22,8 @@ Cle CleOuverte(HKEY racine, const std::string& sousCle, REGSAM acces) {
 // system's answer in `erreur`.
 Cle CleCreee(HKEY racine, const std::string& sousCle, REGSAM acces, LONG* erreur = nullptr) {
     HKEY h = nullptr;
-    const LONG r = RegCreateKeyExA(racine, sousCle.c_str(), 0, nullptr, 0, acces, nullptr, &h, nullptr);
+    const LONG r =
+        RegCreateKeyExA(racine, sousCle.c_str(), 0, nullptr, 0, acces, nullptr, &h, nullptr);
     if (erreur != nullptr) *erreur = r;
     return r == ERROR_SUCCESS ? Cle(h) : Cle();
 }
@@ -85,7 +88,9 @@ bool LireFichier(const std::string& chemin, std::string& octets) {
     return true;
 }
 
-bool Existe(const std::string& chemin) { return GetFileAttributesA(chemin.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Existe(const std::string& chemin) {
+    return GetFileAttributesA(chemin.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 Installation Installer(const std::string& dossier) {
     Installation i{dossier, dossier + "\\veldorin.exe", dossier + "\\LISTE-BLANCHE.DAT"};
@@ -111,14 +116,15 @@ std::string ScriptJs(const std::string& marqueur) {
 
 namespace {
 
-Processus Demarrer(const std::string& exe, const std::string& texteCommande, const std::string& dossierCourant,
-                   STARTUPINFOA si) {
+Processus Demarrer(const std::string& exe, const std::string& texteCommande,
+                   const std::string& dossierCourant, STARTUPINFOA si) {
     std::string ligne = "\"" + exe + "\" " + texteCommande;
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     Processus p;
     const char* courant = dossierCourant.empty() ? nullptr : dossierCourant.c_str();
-    if (!CreateProcessA(exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, courant, &si, &pi)) {
+    if (!CreateProcessA(exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, courant,
+                        &si, &pi)) {
         ADD_FAILURE() << "CreateProcess " << exe << " : " << GetLastError();
         return p;
     }
@@ -130,7 +136,8 @@ Processus Demarrer(const std::string& exe, const std::string& texteCommande, con
 
 }  // namespace
 
-Processus Lancer(const std::string& exe, const std::string& texteCommande, const std::string& dossierCourant) {
+Processus Lancer(const std::string& exe, const std::string& texteCommande,
+                 const std::string& dossierCourant) {
     return Demarrer(exe, texteCommande, dossierCourant, STARTUPINFOA{});
 }
 
@@ -142,7 +149,8 @@ Processus LancerALaPlace(const std::string& exe, const std::string& texteCommand
     return Demarrer(exe, texteCommande, "", si);
 }
 
-VariableTemporaire::VariableTemporaire(std::string nom, const std::string& valeur) : nom_(std::move(nom)) {
+VariableTemporaire::VariableTemporaire(std::string nom, const std::string& valeur)
+    : nom_(std::move(nom)) {
     char tampon[32768];
     const DWORD n = GetEnvironmentVariableA(nom_.c_str(), tampon, sizeof tampon);
     existait_ = n > 0 && n < sizeof tampon;
@@ -187,7 +195,9 @@ Processus& Processus::operator=(Processus&& autre) noexcept {
     return *this;
 }
 
-Processus::~Processus() { Terminer(*this); }
+Processus::~Processus() {
+    Terminer(*this);
+}
 
 void Terminer(const Processus& p) {
     if (p.handle && WaitForSingleObject(p.handle.get(), 0) != WAIT_OBJECT_0) {
@@ -196,7 +206,9 @@ void Terminer(const Processus& p) {
     }
 }
 
-HWND FenetreVisible(DWORD pid, const wchar_t* classe) { return ChercherFenetreDe(pid, classe, true); }
+HWND FenetreVisible(DWORD pid, const wchar_t* classe) {
+    return ChercherFenetreDe(pid, classe, true);
+}
 
 HWND AttendreFenetre(DWORD pid, const wchar_t* classe, DWORD ms) {
     const DWORD debut = GetTickCount();
@@ -230,10 +242,12 @@ ValeurTemporaire::ValeurTemporaire(HKEY racine, std::string sousCle, std::string
     if (const Cle cle = CleOuverte(racine_, sousCle_, KEY_READ)) {
         cleExistait_ = true;
         DWORD taille = 0;
-        if (RegQueryValueExA(cle.get(), nom_.c_str(), nullptr, &type_, nullptr, &taille) == ERROR_SUCCESS) {
+        if (RegQueryValueExA(cle.get(), nom_.c_str(), nullptr, &type_, nullptr, &taille) ==
+            ERROR_SUCCESS) {
             ancien_.resize(taille);
-            existait_ = RegQueryValueExA(cle.get(), nom_.c_str(), nullptr, &type_,
-                                         reinterpret_cast<BYTE*>(ancien_.data()), &taille) == ERROR_SUCCESS;
+            existait_ =
+                RegQueryValueExA(cle.get(), nom_.c_str(), nullptr, &type_,
+                                 reinterpret_cast<BYTE*>(ancien_.data()), &taille) == ERROR_SUCCESS;
             ancien_.resize(taille);
         }
     }
@@ -255,13 +269,15 @@ void ValeurTemporaire::Ecrire(DWORD type, const std::string& octets) {
     LONG erreur = 0;
     const Cle cle = CleCreee(racine_, sousCle_, KEY_WRITE, &erreur);
     ASSERT_EQ(erreur, ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(cle.get(), nom_.c_str(), 0, type, reinterpret_cast<const BYTE*>(octets.data()),
+    EXPECT_EQ(RegSetValueExA(cle.get(), nom_.c_str(), 0, type,
+                             reinterpret_cast<const BYTE*>(octets.data()),
                              static_cast<DWORD>(octets.size())),
               ERROR_SUCCESS);
 }
 
 void ValeurTemporaire::Effacer() {
-    if (const Cle cle = CleOuverte(racine_, sousCle_, KEY_WRITE)) RegDeleteValueA(cle.get(), nom_.c_str());
+    if (const Cle cle = CleOuverte(racine_, sousCle_, KEY_WRITE))
+        RegDeleteValueA(cle.get(), nom_.c_str());
 }
 
 }  // namespace veldorin::test
@@ -274,12 +290,15 @@ constexpr const char* kTypes[] = {"JSFile",  "JSEFile", "VBSFile",     "VBEFile"
 
 }  // namespace
 
-HWND FenetreDe(DWORD pid, const wchar_t* classe) { return ChercherFenetreDe(pid, classe, false); }
+HWND FenetreDe(DWORD pid, const wchar_t* classe) {
+    return ChercherFenetreDe(pid, classe, false);
+}
 
 std::wstring Texte(HWND h) {
     wchar_t tampon[4096] = {};
     DWORD_PTR n = 0;
-    SendMessageTimeoutW(h, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(tampon), SMTO_ABORTIFHUNG, 5000, &n);
+    SendMessageTimeoutW(h, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(tampon), SMTO_ABORTIFHUNG,
+                        5000, &n);
     return tampon;
 }
 
@@ -292,7 +311,8 @@ std::vector<std::wstring> Lignes(HWND liste) {
     for (LRESULT i = 0; i < n; ++i) {
         const LRESULT lg = SendMessageW(liste, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0);
         std::wstring t(static_cast<size_t>(lg < 0 ? 0 : lg) + 1, L'\0');
-        SendMessageW(liste, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(t.data()));
+        SendMessageW(liste, combo ? CB_GETLBTEXT : LB_GETTEXT, i,
+                     reinterpret_cast<LPARAM>(t.data()));
         t.resize(static_cast<size_t>(lg < 0 ? 0 : lg));
         lignes.push_back(t);
     }
@@ -305,7 +325,9 @@ RECT RectangleEcran(HWND h) {
     return r;
 }
 
-POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+POINT Centre(const RECT& r) {
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 bool AuPremierPlan(HWND h) {
     HWND racine = GetAncestor(h, GA_ROOT);
@@ -320,7 +342,8 @@ namespace {
 // virtual screen. Rounded up, so that the system's scaling back (which drops
 // the fraction) lands on the very pixel.
 LONG Normaliser(LONG pixel, int origine, int etendue) {
-    return static_cast<LONG>((static_cast<LONGLONG>(pixel - origine) * 65536 + etendue - 1) / etendue);
+    return static_cast<LONG>((static_cast<LONGLONG>(pixel - origine) * 65536 + etendue - 1) /
+                             etendue);
 }
 
 // Every event says where the mouse is: under Wine, a pointer event of the
@@ -328,8 +351,10 @@ LONG Normaliser(LONG pixel, int origine, int etendue) {
 INPUT Souris(POINT ecran, DWORD bouton) {
     INPUT i{};
     i.type = INPUT_MOUSE;
-    i.mi.dx = Normaliser(ecran.x, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN));
-    i.mi.dy = Normaliser(ecran.y, GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    i.mi.dx = Normaliser(ecran.x, GetSystemMetrics(SM_XVIRTUALSCREEN),
+                         GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    i.mi.dy = Normaliser(ecran.y, GetSystemMetrics(SM_YVIRTUALSCREEN),
+                         GetSystemMetrics(SM_CYVIRTUALSCREEN));
     i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | bouton;
     return i;
 }
@@ -349,17 +374,20 @@ bool AmenerSouris(POINT ecran) {
     // The tooltip of a control pointed at before goes once the mouse leaves
     // it; until then it would take a click there.
     Sleep(50);
-    Attendre([&] {
-        wchar_t classe[32] = {};
-        GetClassNameW(WindowFromPoint(ecran), classe, 32);
-        return lstrcmpiW(classe, TOOLTIPS_CLASSW) != 0;
-    }, 3000);
+    Attendre(
+        [&] {
+            wchar_t classe[32] = {};
+            GetClassNameW(WindowFromPoint(ecran), classe, 32);
+            return lstrcmpiW(classe, TOOLTIPS_CLASSW) != 0;
+        },
+        3000);
     return true;
 }
 
 void EcarterSouris() {
-    AmenerSouris(POINT{GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1,
-                       GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1});
+    AmenerSouris(
+        POINT{GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1,
+              GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1});
 }
 
 bool BoutonGauche(POINT ecran, bool enfonce) {
@@ -390,8 +418,8 @@ bool DoubleCliquer(HWND liste, int i) {
     if (liste == nullptr || !AuPremierPlan(liste)) return false;
     RECT ligne{}, client{};
     auto rectangle = [&] {
-        return SendMessageW(liste, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&ligne)) !=
-                   LB_ERR &&
+        return SendMessageW(liste, LB_GETITEMRECT, static_cast<WPARAM>(i),
+                            reinterpret_cast<LPARAM>(&ligne)) != LB_ERR &&
                GetClientRect(liste, &client);
     };
     if (!rectangle()) return false;
@@ -404,7 +432,9 @@ bool DoubleCliquer(HWND liste, int i) {
     return CliquerEn(Centre(ligne), true);
 }
 
-bool PosterClic(HWND bouton) { return bouton != nullptr && PostMessageW(bouton, BM_CLICK, 0, 0); }
+bool PosterClic(HWND bouton) {
+    return bouton != nullptr && PostMessageW(bouton, BM_CLICK, 0, 0);
+}
 
 void Touche(WORD vk) {
     INPUT in[2] = {};
@@ -414,7 +444,9 @@ void Touche(WORD vk) {
     SendInput(2, in, sizeof(INPUT));
 }
 
-HWND BoiteDeMessage(DWORD pid) { return FenetreVisible(pid, L"#32770"); }
+HWND BoiteDeMessage(DWORD pid) {
+    return FenetreVisible(pid, L"#32770");
+}
 
 std::wstring TextesDe(HWND dialogue) {
     std::wstring textes;
@@ -443,7 +475,8 @@ std::wstring RepondreOk(DWORD pid, DWORD ms) {
 }
 
 void Repeindre(HWND fenetre) {
-    RedrawWindow(fenetre, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    RedrawWindow(fenetre, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     Sleep(150);
 }
 
@@ -487,8 +520,10 @@ bool Capturer(HWND fenetre, const std::string& nom) {
     BitBlt(memoire, 0, 0, cx, cy, ecran, r.left, r.top, SRCCOPY);
     GdiFlush();
     const DWORD ligne = static_cast<DWORD>((cx * 3 + 3) & ~3);
-    BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + ligne * cy), 0,
-                        0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    BITMAPFILEHEADER fh{
+        0x4D42,
+        static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + ligne * cy), 0, 0,
+        sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
     std::string octets(reinterpret_cast<const char*>(&fh), sizeof fh);
     octets.append(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof(BITMAPINFOHEADER));
     octets.append(static_cast<const char*>(bits), ligne * cy);
@@ -514,7 +549,8 @@ std::string TexteDe(HKEY racine, const std::string& sousCle, const char* nom) {
     DWORD taille = sizeof tampon - 1;
     const Cle cle = CleOuverte(racine, sousCle, KEY_READ);
     if (!cle) return {};
-    const LONG lu = RegQueryValueExA(cle.get(), nom, nullptr, nullptr, reinterpret_cast<BYTE*>(tampon), &taille);
+    const LONG lu = RegQueryValueExA(cle.get(), nom, nullptr, nullptr,
+                                     reinterpret_cast<BYTE*>(tampon), &taille);
     return lu == ERROR_SUCCESS ? tampon : std::string();
 }
 

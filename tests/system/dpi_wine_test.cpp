@@ -18,9 +18,9 @@ constexpr DWORD kDelai = 15000;
 
 struct Morceau {
     HWND h;
-    RECT r;           // in the top-level window's client area
-    int police;       // font height in pixels, 0 for the system font
-    bool combo;       // a drop-down's height follows its font, not its place
+    RECT r;      // in the top-level window's client area
+    int police;  // font height in pixels, 0 for the system font
+    bool combo;  // a drop-down's height follows its font, not its place
 };
 
 struct Disposition {
@@ -125,7 +125,8 @@ TEST(Echelle, LesTroisFenetresSuiventLeDpiDeLeurEcran) {
         const char* nom;
         HWND fenetre;
         bool exterieure;
-    } fenetres[] = {{"bandeau", banniere, false}, {"reglages", config, true}, {"selecteur", browse, false}};
+    } fenetres[] = {
+        {"bandeau", banniere, false}, {"reglages", config, true}, {"selecteur", browse, false}};
     for (const auto& f : fenetres) {
         SCOPED_TRACE(f.nom);
         const Disposition avant = Relever(f.fenetre);

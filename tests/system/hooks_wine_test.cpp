@@ -18,14 +18,16 @@ constexpr const char* kTypes[] = {"JSFile",  "JSEFile", "VBSFile",     "VBEFile"
                                   "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"};
 
 class Crochets : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dossier_ = NouveauDossier();
         // A folder with blanks, under a root where a planted C:\Program.exe
         // would be started instead of an unquoted command.
-        inst_ = test::Installer("C:\\Program Files\\VELDORIN Essai " + std::to_string(GetCurrentProcessId()));
+        inst_ = test::Installer("C:\\Program Files\\VELDORIN Essai " +
+                                std::to_string(GetCurrentProcessId()));
         DeleteFileA(inst_.liste.c_str());
-        const std::string temoin = ProgrammeConstruit().substr(0, ProgrammeConstruit().size() - 12) + "temoin.exe";
+        const std::string temoin =
+            ProgrammeConstruit().substr(0, ProgrammeConstruit().size() - 12) + "temoin.exe";
         ASSERT_TRUE(CopyFileA(temoin.c_str(), "C:\\Program.exe", FALSE));
         DeleteFileA("C:\\Program.exe.ran");
     }
@@ -51,7 +53,8 @@ TEST_F(Crochets, InstallationPuisOuvertureParLeShellPuisRestauration) {
     PremierLancement();
     for (const char* t : kTypes) {
         EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Warn") << t;
-        EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn\\Command"), "\"" + inst_.exe + "\" %1")
+        EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn\\Command"),
+                  "\"" + inst_.exe + "\" %1")
             << t;
     }
 
@@ -86,7 +89,9 @@ TEST_F(Crochets, InstallationPuisOuvertureParLeShellPuisRestauration) {
     EXPECT_FALSE(Existe(inst_.liste));
     for (const char* t : kTypes) {
         EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
-        EXPECT_TRUE(Attendre([&] { return !CleExiste(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn"); }, kDelai))
+        EXPECT_TRUE(Attendre(
+            [&] { return !CleExiste(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn"); },
+            kDelai))
             << t;
     }
     // Scripts open through the system's own verb again.
@@ -103,7 +108,8 @@ TEST_F(Crochets, SansDroitsMessagePuisNouveauPremierLancement) {
         ASSERT_TRUE(Attendre([&] { return (boite = BoiteDeMessage(p.pid)) != nullptr; }, kDelai));
         EXPECT_EQ(Texte(boite), L"Hmm.. ça commence bien!");
         EXPECT_EQ(TextesDe(boite),
-                  L"Impossible d'installer car vous n'avez pas exécuté\r\nce fichu programme en tant qu'Administrateur");
+                  L"Impossible d'installer car vous n'avez pas exécuté\r\nce fichu programme en "
+                  L"tant qu'Administrateur");
         EXPECT_TRUE(GetWindowLongW(boite, GWL_STYLE) & WS_VISIBLE);
         PostMessageW(boite, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(AttendreFin(p, kDelai), 0u);
@@ -127,12 +133,14 @@ struct EtatType {
     bool operator==(const EtatType&) const = default;
 };
 void PrintTo(const EtatType& e, std::ostream* os) {
-    *os << (e.type ? "type" : "no type") << (e.shell ? ", Shell" : ", no Shell") << (e.warn ? ", Warn" : ", no Warn")
-        << ", verb \"" << e.verbe << "\", command \"" << e.commande << "\"";
+    *os << (e.type ? "type" : "no type") << (e.shell ? ", Shell" : ", no Shell")
+        << (e.warn ? ", Warn" : ", no Warn") << ", verb \"" << e.verbe << "\", command \""
+        << e.commande << "\"";
 }
 EtatType EtatDe(const std::string& t) {
     return {CleExiste(HKEY_CLASSES_ROOT, t), CleExiste(HKEY_CLASSES_ROOT, t + "\\Shell"),
-            CleExiste(HKEY_CLASSES_ROOT, t + "\\Shell\\Warn"), DefautDe(HKEY_CLASSES_ROOT, t + "\\Shell"),
+            CleExiste(HKEY_CLASSES_ROOT, t + "\\Shell\\Warn"),
+            DefautDe(HKEY_CLASSES_ROOT, t + "\\Shell"),
             DefautDe(HKEY_CLASSES_ROOT, t + "\\Shell\\Warn\\Command")};
 }
 
@@ -166,7 +174,8 @@ TEST_F(Crochets, TypeQuiNePeutPasEtreAccrocheFaitEchouerToutLInstallation) {
         }
         // Write access only: the Warn command under it can be made, but the
         // key does not open for the default verb.
-        const CleVerrouillee verrou(HKEY_CLASSES_ROOT, std::string(c.verrouille) + "\\Shell", KEY_WRITE);
+        const CleVerrouillee verrou(HKEY_CLASSES_ROOT, std::string(c.verrouille) + "\\Shell",
+                                    KEY_WRITE);
         std::vector<EtatType> avant;
         for (const char* t : kTypes) avant.push_back(EtatDe(t));
         DeleteFileA(inst_.liste.c_str());
@@ -176,17 +185,20 @@ TEST_F(Crochets, TypeQuiNePeutPasEtreAccrocheFaitEchouerToutLInstallation) {
         ASSERT_TRUE(Attendre([&] { return (boite = BoiteDeMessage(p.pid)) != nullptr; }, kDelai));
         EXPECT_EQ(Texte(boite), L"Hmm.. ça commence bien!");
         EXPECT_EQ(TextesDe(boite),
-                  L"Impossible d'installer car vous n'avez pas exécuté\r\nce fichu programme en tant qu'Administrateur");
+                  L"Impossible d'installer car vous n'avez pas exécuté\r\nce fichu programme en "
+                  L"tant qu'Administrateur");
         EXPECT_EQ(FenetreVisible(p.pid, VELDORIN_CLASSE_CONFIG), nullptr);
         // Already put back while the message shows.
-        for (size_t i = 0; i < std::size(kTypes); ++i) EXPECT_EQ(EtatDe(kTypes[i]), avant[i]) << kTypes[i];
+        for (size_t i = 0; i < std::size(kTypes); ++i)
+            EXPECT_EQ(EtatDe(kTypes[i]), avant[i]) << kTypes[i];
         PostMessageW(boite, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(AttendreFin(p, kDelai), 0u) << "one message, then the end";
         EXPECT_FALSE(Existe(inst_.liste));
         for (size_t i = 0; i < std::size(kTypes); ++i) {
             EXPECT_EQ(EtatDe(kTypes[i]), avant[i]) << kTypes[i];
             if (!c.ancienCrochet) {
-                EXPECT_NE(DefautDe(HKEY_CLASSES_ROOT, std::string(kTypes[i]) + "\\Shell"), "Warn") << kTypes[i];
+                EXPECT_NE(DefautDe(HKEY_CLASSES_ROOT, std::string(kTypes[i]) + "\\Shell"), "Warn")
+                    << kTypes[i];
             }
         }
     }

@@ -1,14 +1,14 @@
 // Programs and DLLs planted where a careless program would pick them up: the
 // program's own folder, the current folder and the root of the drive. Along
 // every path of the program none of them is ever run or loaded.
+#include <windows.h>
 #include <gtest/gtest.h>
+#include <shellapi.h>
+#include <tlhelp32.h>
 
 #include "interception/ids.h"
 #include "settings/ids.h"
 #include "support/harness.h"
-
-#include <shellapi.h>
-#include <tlhelp32.h>
 
 namespace veldorin::test {
 namespace {
@@ -28,10 +28,12 @@ constexpr const char* kProgrammes[] = {"reg.exe", "WScript.exe", "Program.exe"};
 // list of known DLLs, never from a folder (see Importations), and they are
 // found before the program's first instruction.
 constexpr const char* kDll[] = {
-    "winmm.dll",   "gdiplus.dll", "comctl32.dll", "ole32.dll",    "user32.dll",  "gdi32.dll",    "version.dll",
-    "uxtheme.dll", "imm32.dll",   "msimg32.dll",  "win32u.dll",   "shcore.dll",  "shlwapi.dll",  "shell32.dll",
-    "combase.dll", "rpcrt4.dll",  "oleaut32.dll", "actxprxy.dll", "msacm32.dll", "mmdevapi.dll", "windowscodecs.dll",
-    "propsys.dll", "zlib1.dll",   "dwmapi.dll",   "msctf.dll",    "winex11.drv", "winealsa.drv", "winepulse.drv",
+    "winmm.dll",         "gdiplus.dll",  "comctl32.dll",  "ole32.dll",   "user32.dll",
+    "gdi32.dll",         "version.dll",  "uxtheme.dll",   "imm32.dll",   "msimg32.dll",
+    "win32u.dll",        "shcore.dll",   "shlwapi.dll",   "shell32.dll", "combase.dll",
+    "rpcrt4.dll",        "oleaut32.dll", "actxprxy.dll",  "msacm32.dll", "mmdevapi.dll",
+    "windowscodecs.dll", "propsys.dll",  "zlib1.dll",     "dwmapi.dll",  "msctf.dll",
+    "winex11.drv",       "winealsa.drv", "winepulse.drv",
 };
 
 const char* const kTypes[] = {"JSFile",  "JSEFile", "VBSFile",     "VBEFile",
@@ -47,7 +49,9 @@ std::string Minuscules(std::string s) {
     return s;
 }
 
-std::string Dword(DWORD v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string Dword(DWORD v) {
+    return std::string(reinterpret_cast<const char*>(&v), 4);
+}
 
 DWORD LireDword(const std::string& cle, const char* nom) {
     DWORD v = 0, taille = 4;
@@ -60,7 +64,8 @@ DWORD LireDword(const std::string& cle, const char* nom) {
 }
 
 std::string EtatWsh() {
-    return TexteDe(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", "Enabled");
+    return TexteDe(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
+                   "Enabled");
 }
 
 // The paths of the modules mapped in the process. Wine names a module after
@@ -81,19 +86,22 @@ std::vector<std::string> Modules(DWORD pid) {
 }
 
 class Plantes : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dossier_ = NouveauDossier();
         // Under a root where a planted C:\Program.exe would be started in place
         // of the program by an unquoted command line.
-        inst_ = Installer("C:\\Program Files\\VELDORIN Plantes " + std::to_string(GetCurrentProcessId()));
+        inst_ = Installer("C:\\Program Files\\VELDORIN Plantes " +
+                          std::to_string(GetCurrentProcessId()));
         DeleteFileA(inst_.liste.c_str());
         courant_ = dossier_ + "\\courant";
         controle_ = dossier_ + "\\controle";
         CreateDirectoryA(courant_.c_str(), nullptr);
         CreateDirectoryA(controle_.c_str(), nullptr);
-        ASSERT_TRUE(CopyFileA(Construit("imprudent.exe").c_str(), (controle_ + "\\imprudent.exe").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA(Construit("imprudent.exe").c_str(), (inst_.dossier + "\\imprudent.exe").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA(Construit("imprudent.exe").c_str(),
+                              (controle_ + "\\imprudent.exe").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA(Construit("imprudent.exe").c_str(),
+                              (inst_.dossier + "\\imprudent.exe").c_str(), FALSE));
         for (const std::string& lieu : Lieux()) {
             for (const char* p : kProgrammes) Planter(Construit("temoin.exe"), lieu + "\\" + p);
             for (const char* d : kDll) Planter(Construit("temoin.dll"), lieu + "\\" + d);
@@ -107,13 +115,14 @@ protected:
             ASSERT_FALSE(CleExiste(HKEY_CURRENT_USER, cle)) << cle;
             surcharges_.push_back(cle);
             HKEY k = nullptr;
-            ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (cle + "\\DllOverrides").c_str(), 0, nullptr, 0, KEY_WRITE,
-                                      nullptr, &k, nullptr),
+            ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (cle + "\\DllOverrides").c_str(), 0,
+                                      nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
                       ERROR_SUCCESS);
             for (const char* d : kDll) {
                 std::string nom = d;
                 if (nom.ends_with(".dll")) nom.resize(nom.size() - 4);
-                RegSetValueExA(k, nom.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>("native,builtin"), 15);
+                RegSetValueExA(k, nom.c_str(), 0, REG_SZ,
+                               reinterpret_cast<const BYTE*>("native,builtin"), 15);
             }
             RegCloseKey(k);
         }
@@ -129,7 +138,8 @@ protected:
             DeleteFileA(p.c_str());
             DeleteFileA((p + ".ran").c_str());
         }
-        for (const std::string& f : {inst_.exe, inst_.liste, inst_.dossier + "\\imprudent.exe"}) DeleteFileA(f.c_str());
+        for (const std::string& f : {inst_.exe, inst_.liste, inst_.dossier + "\\imprudent.exe"})
+            DeleteFileA(f.c_str());
         RemoveDirectoryA(inst_.dossier.c_str());
         RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
     }
@@ -167,7 +177,8 @@ protected:
         EXPECT_GT(modules.size(), 3u) << "the modules of the program must be readable";
         std::vector<std::string> etrangers;
         for (const std::string& m : modules)
-            if (!Minuscules(m).starts_with(racine) && Minuscules(m) != Minuscules(inst_.exe)) etrangers.push_back(m);
+            if (!Minuscules(m).starts_with(racine) && Minuscules(m) != Minuscules(inst_.exe))
+                etrangers.push_back(m);
         return etrangers;
     }
 
@@ -175,10 +186,12 @@ protected:
     void Parcours(const std::string& courant);
 
     EtatTypes types_;
-    ValeurTemporaire rechercheSure_{HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager",
+    ValeurTemporaire rechercheSure_{HKEY_LOCAL_MACHINE,
+                                    "System\\CurrentControlSet\\Control\\Session Manager",
                                     "SafeDllSearchMode"};
     ValeurTemporaire curVer_{HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", ""};
-    ValeurTemporaire wsh_{HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", "Enabled"};
+    ValeurTemporaire wsh_{HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
+                          "Enabled"};
     std::string dossier_, courant_, controle_;
     Installation inst_;
     std::vector<std::string> plantes_;
@@ -198,7 +211,8 @@ struct Fin {
 TEST_F(Plantes, UnProgrammeImprudentLesPrendrait) {
     std::string arguments;
     for (const char* d : kDll) arguments += std::string(" ") + d;
-    for (const char* p : {"reg.exe", "WScript.exe", "wscript.exe", "Program.exe"}) arguments += std::string(" ") + p;
+    for (const char* p : {"reg.exe", "WScript.exe", "wscript.exe", "Program.exe"})
+        arguments += std::string(" ") + p;
 
     // From the program's folder.
     Processus p = Lancer(inst_.dossier + "\\imprudent.exe", arguments, controle_);
@@ -209,7 +223,8 @@ TEST_F(Plantes, UnProgrammeImprudentLesPrendrait) {
         SCOPED_TRACE(courant);
         p = Lancer(controle_ + "\\imprudent.exe", arguments, courant);
         ASSERT_EQ(AttendreFin(p, kDelai * 2), 0u);
-        const std::string lieu = courant.back() == '\\' ? courant.substr(0, courant.size() - 1) : courant;
+        const std::string lieu =
+            courant.back() == '\\' ? courant.substr(0, courant.size() - 1) : courant;
         EXPECT_EQ(Pris(), PlantesDe(lieu));
     }
     // The program's path on an unquoted command line.
@@ -228,9 +243,9 @@ void Plantes::Parcours(const std::string& courant) {
     RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
     {
         HKEY k = nullptr;
-        ASSERT_EQ(
-            RegCreateKeyExA(HKEY_CURRENT_USER, securiteWord.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
-            ERROR_SUCCESS);
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, securiteWord.c_str(), 0, nullptr, 0, KEY_WRITE,
+                                  nullptr, &k, nullptr),
+                  ERROR_SUCCESS);
         const DWORD eleve = 2;
         RegSetValueExA(k, "VBAWarnings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&eleve), 4);
         RegCloseKey(k);
@@ -245,11 +260,15 @@ void Plantes::Parcours(const std::string& courant) {
         ASSERT_NE(config, nullptr);
         EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, "VBSFile\\Shell"), "Warn");
         // An absent level is written by reg.exe when the window opens.
-        EXPECT_TRUE(
-            Attendre([] { return LireDword("SOFTWARE\\Microsoft\\Office\\12.0\\Excel\\Security", "VBAWarnings") == 5; },
-                     kDelai));
+        EXPECT_TRUE(Attendre(
+            [] {
+                return LireDword("SOFTWARE\\Microsoft\\Office\\12.0\\Excel\\Security",
+                                 "VBAWarnings") == 5;
+            },
+            kDelai));
         HWND word = GetDlgItem(config, kLibWord);
-        PostMessageW(config, WM_COMMAND, MAKEWPARAM(kLibWord, STN_CLICKED), reinterpret_cast<LPARAM>(word));
+        PostMessageW(config, WM_COMMAND, MAKEWPARAM(kLibWord, STN_CLICKED),
+                     reinterpret_cast<LPARAM>(word));
         EXPECT_TRUE(Attendre([&] { return Texte(word) == L"Word - moyen !"; }, kDelai));
         EXPECT_EQ(LireDword(securiteWord, "VBAWarnings"), 3u);
         Cliquer(GetDlgItem(config, kChangeWSH));
@@ -313,8 +332,9 @@ void Plantes::Parcours(const std::string& courant) {
         EXPECT_EQ(AttendreFin(p, kDelai), 0u);
         // reg.exe removes the hooks, once per type.
         for (const char* t : kTypes)
-            EXPECT_TRUE(
-                Attendre([&] { return !CleExiste(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn"); }, kDelai))
+            EXPECT_TRUE(Attendre(
+                [&] { return !CleExiste(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn"); },
+                kDelai))
                 << t;
     }
 }

@@ -1,4 +1,5 @@
 // The registry helpers against Wine's real registry.
+#include <windows.h>
 #include <aclapi.h>
 #include <gtest/gtest.h>
 
@@ -13,10 +14,11 @@ namespace {
 constexpr char kBase[] = "Software\\VeldorinTests\\Registre";
 
 class Registre : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegDeleteTreeA(HKEY_CURRENT_USER, kBase);
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kBase, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &cle_, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kBase, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &cle_, nullptr),
                   ERROR_SUCCESS);
     }
     void TearDown() override {
@@ -28,11 +30,15 @@ protected:
                                  static_cast<DWORD>(octets.size())),
                   ERROR_SUCCESS);
     }
-    std::string Lire(const Cle& c, const char* nom) { return LireValeur(c.get(), nom, TailleValeur(c.get(), nom)); }
+    std::string Lire(const Cle& c, const char* nom) {
+        return LireValeur(c.get(), nom, TailleValeur(c.get(), nom));
+    }
     HKEY cle_ = nullptr;
 };
 
-std::string Dword(DWORD v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string Dword(DWORD v) {
+    return std::string(reinterpret_cast<const char*>(&v), 4);
+}
 
 TEST_F(Registre, TaillesEtTextesSelonLeType) {
     Poser("VBAWarnings", REG_DWORD, Dword(4));
@@ -95,7 +101,8 @@ TEST_F(Registre, CleEffaceeEntreLOuvertureEtLaLecture) {
     EXPECT_FALSE(ValeurExiste(c.get(), "Version"));
     // Grown between the size and the read: not cut to the old size.
     RegCloseKey(cle_);
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kBase, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &cle_, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kBase, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &cle_, nullptr),
               ERROR_SUCCESS);
     Poser("Version", REG_SZ, std::string("Excel.Application.12") + '\0');
     const Cle d = OuvrirCle(HKEY_CURRENT_USER, kBase);
@@ -108,8 +115,8 @@ TEST_F(Registre, OuvertureRefuseeSansDroitDEcriture) {
     HKEY fermee = nullptr;
     // Unique: a key without a DACL may not be deletable afterwards.
     const std::string chemin = "Software\\VeldorinTests\\Fermee" + std::to_string(GetTickCount());
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, chemin.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &fermee,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, chemin.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &fermee, nullptr),
               ERROR_SUCCESS);
     SECURITY_DESCRIPTOR sd;
     ACL acl;

@@ -15,7 +15,8 @@ TEST(TexteValeur, OctetsJusquAuPremierZero) {
     EXPECT_EQ(TexteValeur(zero, 4, "VBAWarnings"), "");
 
     const char sz[] = "Excel.Application.12";
-    EXPECT_EQ(TexteValeur(reinterpret_cast<const unsigned char*>(sz), sizeof sz, ""), "Excel.Application.12");
+    EXPECT_EQ(TexteValeur(reinterpret_cast<const unsigned char*>(sz), sizeof sz, ""),
+              "Excel.Application.12");
 }
 
 TEST(TexteValeur, SansZeroNeDepassePasLeTampon) {

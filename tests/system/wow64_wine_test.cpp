@@ -27,7 +27,8 @@ std::string LireSz(HKEY racine, const char* cle, const char* nom, REGSAM vue) {
 
 void PoserSz(const char* cle, const char* nom, const char* valeur, REGSAM vue) {
     HKEY k = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, cle, 0, nullptr, 0, KEY_WRITE | vue, nullptr, &k, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, cle, 0, nullptr, 0, KEY_WRITE | vue, nullptr, &k,
+                              nullptr),
               ERROR_SUCCESS);
     RegSetValueExA(k, nom, 0, REG_SZ, reinterpret_cast<const BYTE*>(valeur), lstrlenA(valeur) + 1);
     RegCloseKey(k);
@@ -35,12 +36,14 @@ void PoserSz(const char* cle, const char* nom, const char* valeur, REGSAM vue) {
 
 std::string ScriptArchitecture(const std::string& marqueur) {
     return "Set f = CreateObject(\"Scripting.FileSystemObject\").CreateTextFile(\"" + marqueur +
-           "\")\r\nf.Write CreateObject(\"WScript.Shell\").Environment(\"PROCESS\")(\"PROCESSOR_ARCHITECTURE\")\r\n"
+           "\")\r\nf.Write "
+           "CreateObject(\"WScript.Shell\").Environment(\"PROCESS\")(\"PROCESSOR_ARCHITECTURE\")"
+           "\r\n"
            "f.Close\r\n";
 }
 
 class Wow64 : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         BOOL wow64 = FALSE;
         IsWow64Process(GetCurrentProcess(), &wow64);
@@ -186,8 +189,9 @@ TEST_F(Wow64, InterrupteurEcritEtLitLesDeuxVues) {
         // This test program is 32-bit: its view of the key is the 32-bit one.
         const CleVerrouillee verrou(HKEY_LOCAL_MACHINE, kCleWsh, KEY_READ);
         basculer();
-        EXPECT_TRUE(Attendre([&] { return LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", KEY_WOW64_64KEY) == "0"; },
-                             kDelai));
+        EXPECT_TRUE(Attendre(
+            [&] { return LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", KEY_WOW64_64KEY) == "0"; },
+            kDelai));
         // Long enough for the click and for reg to have been given up on.
         Attendre([&] { return Texte(etat) != L"WSH est activé"; }, 3000);
         EXPECT_EQ(Texte(etat), L"WSH est activé");
@@ -218,7 +222,9 @@ TEST_F(Wow64, CrochetsVusDesDeuxVuesEtInterceptionParLeShell64Bits) {
     // The script types are shared between the views.
     for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
         EXPECT_EQ(LireSz(HKEY_CLASSES_ROOT, "VBSFile\\Shell", "", vue), "Warn") << vue;
-        EXPECT_EQ(LireSz(HKEY_CLASSES_ROOT, "JSFile\\Shell\\Warn\\Command", "", vue), "\"" + inst_.exe + "\" %1") << vue;
+        EXPECT_EQ(LireSz(HKEY_CLASSES_ROOT, "JSFile\\Shell\\Warn\\Command", "", vue),
+                  "\"" + inst_.exe + "\" %1")
+            << vue;
     }
 
     // Opened by a 64-bit program, as the 64-bit desktop does.
@@ -228,7 +234,8 @@ TEST_F(Wow64, CrochetsVusDesDeuxVuesEtInterceptionParLeShell64Bits) {
     EcrireFichier(autorise, ScriptArchitecture(marqueur));
     EcrireFichier(bloque, ScriptArchitecture(marqueur));
     EcrireFichier(inst_.liste, "\"" + autorise + "\"\r\n");
-    const std::string ouvrir64 = ProgrammeConstruit().substr(0, ProgrammeConstruit().size() - 12) + "ouvrir64.exe";
+    const std::string ouvrir64 =
+        ProgrammeConstruit().substr(0, ProgrammeConstruit().size() - 12) + "ouvrir64.exe";
     {
         const Processus o = Lancer(ouvrir64, autorise);
         EXPECT_EQ(AttendreFin(o, kDelai), 0u);
@@ -242,12 +249,16 @@ TEST_F(Wow64, CrochetsVusDesDeuxVuesEtInterceptionParLeShell64Bits) {
         const Processus o = Lancer(ouvrir64, bloque);
         EXPECT_EQ(AttendreFin(o, kDelai), 0u);
         HWND banniere = nullptr;
-        EXPECT_TRUE(Attendre([&] { return (banniere = FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr)) != nullptr &&
-                                          IsWindowVisible(banniere); },
-                             kDelai));
+        EXPECT_TRUE(Attendre(
+            [&] {
+                return (banniere = FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr)) != nullptr &&
+                       IsWindowVisible(banniere);
+            },
+            kDelai));
         EXPECT_FALSE(AttendreFichier(marqueur, 1500));
         if (banniere != nullptr) PostMessageW(banniere, WM_CHAR, 27, 0);
-        EXPECT_TRUE(Attendre([&] { return FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr) == nullptr; }, kDelai));
+        EXPECT_TRUE(Attendre(
+            [&] { return FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr) == nullptr; }, kDelai));
     }
 
     // Restore, seen from both views.
@@ -257,9 +268,12 @@ TEST_F(Wow64, CrochetsVusDesDeuxVuesEtInterceptionParLeShell64Bits) {
     EXPECT_EQ(AttendreFin(p, kDelai), 0u);
     for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
         EXPECT_EQ(LireSz(HKEY_CLASSES_ROOT, "VBSFile\\Shell", "", vue), "Open") << vue;
-        EXPECT_TRUE(Attendre([&] { return LireSz(HKEY_CLASSES_ROOT, "VBSFile\\Shell\\Warn\\Command", "", vue) ==
-                                          "(absent)"; },
-                             kDelai))
+        EXPECT_TRUE(Attendre(
+            [&] {
+                return LireSz(HKEY_CLASSES_ROOT, "VBSFile\\Shell\\Warn\\Command", "", vue) ==
+                       "(absent)";
+            },
+            kDelai))
             << vue;
     }
 }
@@ -276,13 +290,14 @@ TEST_F(Wow64, ClesOfficePartageesEntreLesVues) {
               ERROR_SUCCESS);
     RegSetValueExA(k, "", 0, REG_SZ, reinterpret_cast<const BYTE*>("Excel.Application.12"), 21);
     RegCloseKey(k);
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, securite, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY, nullptr, &k,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, securite, 0, nullptr, 0,
+                              KEY_WRITE | KEY_WOW64_64KEY, nullptr, &k, nullptr),
               ERROR_SUCCESS);
     const DWORD moyen = 3;
     RegSetValueExA(k, "VBAWarnings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&moyen), 4);
     RegCloseKey(k);
-    EXPECT_EQ(LireSz(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "", KEY_WOW64_32KEY), "Excel.Application.12");
+    EXPECT_EQ(LireSz(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "", KEY_WOW64_32KEY),
+              "Excel.Application.12");
 
     Processus p;
     HWND config = Reglages(p);
@@ -296,11 +311,13 @@ TEST_F(Wow64, ClesOfficePartageesEntreLesVues) {
 // The silent switches in WoW64: /wsh writes both views and says so only when
 // each holds the state; /installer and /verifier see the same shared types.
 TEST_F(Wow64, InterrupteursSurLesDeuxVues) {
-    for (const auto& [texte, valeur] : {std::pair{"/wsh desactiver", "0"}, std::pair{"/wsh activer", "1"}}) {
+    for (const auto& [texte, valeur] :
+         {std::pair{"/wsh desactiver", "0"}, std::pair{"/wsh activer", "1"}}) {
         const Processus w = Lancer(inst_.exe, texte);
         EXPECT_EQ(AttendreFin(w, kDelai * 2), 0u) << texte;
         for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
-            EXPECT_EQ(LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", vue), valeur) << texte << " " << vue;
+            EXPECT_EQ(LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", vue), valeur)
+                << texte << " " << vue;
     }
     // One view left off by hand: activer puts it right, and only then says 0.
     PoserSz(kCleWsh, "Enabled", "0", KEY_WOW64_32KEY);

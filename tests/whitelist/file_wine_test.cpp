@@ -18,8 +18,8 @@ std::string DaclDe(const std::string& chemin) {
     DWORD taille = 0;
     GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &taille);
     std::string octets(taille, '\0');
-    if (taille == 0 ||
-        !GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, octets.data(), taille, &taille))
+    if (taille == 0 || !GetFileSecurityA(chemin.c_str(), DACL_SECURITY_INFORMATION, octets.data(),
+                                         taille, &taille))
         return {};
     octets.resize(taille);
     return octets;
@@ -31,17 +31,21 @@ void Proteger(const std::string& chemin) {
     DWORD taille = 0;
     GetFileSecurityA(chemin.c_str(), OWNER_SECURITY_INFORMATION, nullptr, 0, &taille);
     std::string sdProprietaire(taille, '\0');
-    ASSERT_TRUE(GetFileSecurityA(chemin.c_str(), OWNER_SECURITY_INFORMATION, sdProprietaire.data(), taille, &taille));
+    ASSERT_TRUE(GetFileSecurityA(chemin.c_str(), OWNER_SECURITY_INFORMATION, sdProprietaire.data(),
+                                 taille, &taille));
     PSID proprietaire = nullptr;
     BOOL defaut = FALSE;
     ASSERT_TRUE(GetSecurityDescriptorOwner(sdProprietaire.data(), &proprietaire, &defaut));
     SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
     PSID systeme = nullptr;
-    ASSERT_TRUE(AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &systeme));
+    ASSERT_TRUE(
+        AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &systeme));
     alignas(DWORD) BYTE acl[256];
     InitializeAcl(reinterpret_cast<ACL*>(acl), sizeof acl, ACL_REVISION);
-    EXPECT_TRUE(AddAccessAllowedAce(reinterpret_cast<ACL*>(acl), ACL_REVISION, FILE_ALL_ACCESS, systeme));
-    EXPECT_TRUE(AddAccessAllowedAce(reinterpret_cast<ACL*>(acl), ACL_REVISION, FILE_ALL_ACCESS, proprietaire));
+    EXPECT_TRUE(
+        AddAccessAllowedAce(reinterpret_cast<ACL*>(acl), ACL_REVISION, FILE_ALL_ACCESS, systeme));
+    EXPECT_TRUE(AddAccessAllowedAce(reinterpret_cast<ACL*>(acl), ACL_REVISION, FILE_ALL_ACCESS,
+                                    proprietaire));
     FreeSid(systeme);
     SECURITY_DESCRIPTOR sd;
     InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
@@ -62,7 +66,7 @@ size_t Temporaires(const std::string& dossier) {
 }
 
 class Sauvegarde : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dossier_ = NouveauDossier();
         liste_ = dossier_ + "\\LISTE-BLANCHE.DAT";
@@ -125,7 +129,8 @@ TEST_F(Sauvegarde, ListeAbsenteCreeeListeEnLectureSeuleRefusee) {
     EXPECT_EQ(GetFileAttributesA(liste_.c_str()) & (kGardes | FILE_ATTRIBUTE_READONLY), 0u);
 
     EcrireFichier(liste_, ancienne_);
-    ASSERT_TRUE(SetFileAttributesA(liste_.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(
+        SetFileAttributesA(liste_.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
     EXPECT_FALSE(EcrireTout(liste_, entrees_));
     EXPECT_EQ(Contenu(), ancienne_);
     EXPECT_EQ(GetFileAttributesA(liste_.c_str()) & (kGardes | FILE_ATTRIBUTE_READONLY),

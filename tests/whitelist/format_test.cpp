@@ -17,14 +17,18 @@ struct CasLecture {
 
 class Lecture : public testing::TestWithParam<CasLecture> {};
 
-TEST_P(Lecture, DonneLesEntrees) { EXPECT_EQ(LireEntrees(GetParam().contenu), GetParam().attendu); }
+TEST_P(Lecture, DonneLesEntrees) {
+    EXPECT_EQ(LireEntrees(GetParam().contenu), GetParam().attendu);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, Lecture,
     testing::Values(
         CasLecture{"vide", "", {}},
-        CasLecture{"ecrit", "\"C:\\a.vbs\"\r\n\"C:\\b c\\d.js\"\r\n", {"C:\\a.vbs", "C:\\b c\\d.js"}},
-        CasLecture{"sans_fin_de_ligne", "\"C:\\a.vbs\"\r\n\"C:\\b.vbs\"", {"C:\\a.vbs", "C:\\b.vbs"}},
+        CasLecture{
+            "ecrit", "\"C:\\a.vbs\"\r\n\"C:\\b c\\d.js\"\r\n", {"C:\\a.vbs", "C:\\b c\\d.js"}},
+        CasLecture{
+            "sans_fin_de_ligne", "\"C:\\a.vbs\"\r\n\"C:\\b.vbs\"", {"C:\\a.vbs", "C:\\b.vbs"}},
         CasLecture{"virgule_entre_guillemets", "\"C:\\x,y\\a.vbs\"\r\n", {"C:\\x,y\\a.vbs"}},
         CasLecture{"virgule_sans_guillemets", "C:\\x,y\\a.vbs\r\n", {"C:\\x", "y\\a.vbs"}},
         CasLecture{"blancs_autour", "   C:\\a b.vbs   \r\n", {"C:\\a b.vbs"}},
@@ -34,8 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasLecture{"texte_apres_guillemet", "\"a\" reste, b\r\n", {"a", "b"}},
         CasLecture{"entree_vide_ecrite", "\"\"\r\n\"a\"\r\n", {"", "a"}},
         CasLecture{"virgules_vides", "a,,b\r\n", {"a", "", "b"}},
-        CasLecture{"octets_nuls", std::string("\"a\0b\"\r\n\0\r\n", 10), {std::string("a\0b", 3), std::string("\0", 1)}},
-        CasLecture{"accents_ansi", "\"C:\\\xE9t\xE9\\caf\xE9.vbs\"\r\n", {"C:\\\xE9t\xE9\\caf\xE9.vbs"}}),
+        CasLecture{"octets_nuls",
+                   std::string("\"a\0b\"\r\n\0\r\n", 10),
+                   {std::string("a\0b", 3), std::string("\0", 1)}},
+        CasLecture{
+            "accents_ansi", "\"C:\\\xE9t\xE9\\caf\xE9.vbs\"\r\n", {"C:\\\xE9t\xE9\\caf\xE9.vbs"}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Ecriture, GuillemetsEtCrLfSansRienEchapper) {
@@ -46,7 +53,8 @@ TEST(Ecriture, GuillemetsEtCrLfSansRienEchapper) {
 
 TEST(Ecriture, SeRelitALIdentique) {
     const Entrees liste{"C:\\Program Files\\Outils\\sauve.vbs", "C:\\x,y\\z.js", "", "  blancs  ",
-                        "C:\\\xC0" "cc\xE8nts\\\xE9t\xE9.wsf"};
+                        "C:\\\xC0"
+                        "cc\xE8nts\\\xE9t\xE9.wsf"};
     EXPECT_EQ(LireEntrees(EcrireEntrees(liste)), liste);
 }
 

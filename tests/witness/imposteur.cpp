@@ -13,8 +13,9 @@ int main() {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = VELDORIN_CLASSE_SPLASH;
     if (!RegisterClassW(&wc)) return 1;
-    HWND h = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, VELDORIN_CLASSE_SPLASH, veldorin::kTitreBandeau,
-                             WS_POPUP | WS_VISIBLE, 40, 40, 320, 160, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND h = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, VELDORIN_CLASSE_SPLASH,
+                             veldorin::kTitreBandeau, WS_POPUP | WS_VISIBLE, 40, 40, 320, 160,
+                             nullptr, nullptr, wc.hInstance, nullptr);
     if (h == nullptr) return 1;
     if (SetForegroundWindow(h)) LaisserTrace(nullptr);
     SetTimer(h, 1, 60000, nullptr);

@@ -14,7 +14,8 @@ namespace {
 constexpr char kDossier[] = "C:\\veldorin-tests\\paquet";
 
 std::string Lire(const std::string& chemin) {
-    HANDLE f = CreateFileA(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE f = CreateFileA(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
     if (f == INVALID_HANDLE_VALUE) return {};
     char tampon[512];
     DWORD n = 0;
@@ -26,8 +27,8 @@ std::string Lire(const std::string& chemin) {
 void Noter(const std::string& ligne) {
     CreateDirectoryA("C:\\veldorin-tests", nullptr);
     CreateDirectoryA(kDossier, nullptr);
-    HANDLE f = CreateFileA((std::string(kDossier) + "\\journal.txt").c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
-                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = CreateFileA((std::string(kDossier) + "\\journal.txt").c_str(), FILE_APPEND_DATA,
+                           FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) return;
     const std::string texte = ligne + "\r\n";
     DWORD ecrit = 0;
@@ -48,7 +49,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR texteCommande, int) {
     const std::string chemin(exe, n);
     const std::string liste = chemin.substr(0, chemin.find_last_of('\\')) + "\\LISTE-BLANCHE.DAT";
     if (commande == "/installer") {
-        HANDLE f = CreateFileA(liste.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE f = CreateFileA(liste.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
         if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
     } else if (commande == "/desinstaller") {
         DeleteFileA(liste.c_str());
