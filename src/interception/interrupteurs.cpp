@@ -2,19 +2,11 @@
 
 #include <vector>
 
+#include "system/ascii.h"
 namespace veldorin {
 namespace {
 
-char Min(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool Egaux(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Min(a[i]) != Min(b[i])) return false;
-    return true;
-}
+constexpr auto Egaux = EgauxAscii;
 
 bool Blanc(char c) {
     return c == ' ' || c == '\t';

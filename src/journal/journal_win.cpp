@@ -216,7 +216,7 @@ bool InstallerEnregistrement() {
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kCleSource, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &cle,
                         nullptr) == ERROR_SUCCESS) {
         const Cle tenue(cle);
-        const std::wstring exe = LargeDepuisAnsi(CheminProgramme());
+        const std::wstring exe = CheminProgrammeLarge();
         const DWORD types = EVENTLOG_ERROR_TYPE | EVENTLOG_WARNING_TYPE | EVENTLOG_INFORMATION_TYPE;
         ok = RegSetValueExW(cle, L"EventMessageFile", 0, REG_EXPAND_SZ,
                             reinterpret_cast<const BYTE*>(exe.c_str()),

@@ -7,24 +7,11 @@
 #include <vector>
 
 #include "system/dll_win.h"
+#include "system/systeme_win.h"
 #include "system/win_handles_win.h"
 
 namespace veldorin {
 namespace {
-
-std::wstring CheminProgrammeLarge() {
-    std::wstring chemin(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n =
-            GetModuleFileNameW(nullptr, chemin.data(), static_cast<DWORD>(chemin.size()));
-        if (n == 0) return {};
-        if (n < chemin.size()) {
-            chemin.resize(n);
-            return chemin;
-        }
-        chemin.resize(chemin.size() * 2);
-    }
-}
 
 // The TOKEN_USER of the process, as the bytes that hold it; empty when it
 // cannot be read.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "system/ascii.h"
+
 namespace veldorin {
 namespace {
 
@@ -18,16 +20,7 @@ constexpr std::string_view kHotesScript[] = {"wscript", "cscript", "mshta"};
 // Programs that show a script's text and never run it.
 constexpr std::string_view kOuvreurs[] = {"notepad", "wordpad", "write"};
 
-char Maj(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool Egaux(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Maj(a[i]) != Maj(b[i])) return false;
-    return true;
-}
+constexpr auto Egaux = EgauxAscii;
 
 bool CommencePar(std::string_view texte, std::string_view debut) {
     return texte.size() >= debut.size() && Egaux(texte.substr(0, debut.size()), debut);
@@ -35,7 +28,7 @@ bool CommencePar(std::string_view texte, std::string_view debut) {
 
 bool MoinsQue(std::string_view a, std::string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Maj(x) < Maj(y); });
+                                        [](char x, char y) { return MajAscii(x) < MajAscii(y); });
 }
 
 // `cle` is `parent` or lies under it.

@@ -30,6 +30,20 @@ std::string CheminSysteme(const std::string& nom) {
     return SystemRoot() + "\\System32\\" + nom;
 }
 
+std::wstring CheminProgrammeLarge() {
+    std::wstring chemin(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n =
+            GetModuleFileNameW(nullptr, chemin.data(), static_cast<DWORD>(chemin.size()));
+        if (n == 0) return {};
+        if (n < chemin.size()) {
+            chemin.resize(n);
+            return chemin;
+        }
+        chemin.resize(chemin.size() * 2);
+    }
+}
+
 std::string CheminProgramme() {
     std::string chemin(MAX_PATH, '\0');
     for (;;) {

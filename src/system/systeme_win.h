@@ -18,6 +18,8 @@ std::string CheminSysteme(const std::string& nom);
 
 // Full path of the running executable, "" when the system cannot say.
 std::string CheminProgramme();
+// The same in full, for the W functions: not limited to the ANSI code page.
+std::wstring CheminProgrammeLarge();
 // Its directory, without a trailing separator.
 std::string RepertoireProgramme();
 
