@@ -28,14 +28,18 @@ namespace {
 
 using namespace ids;
 
-constexpr int kHauteurReduite = 3400;  // outer height without the lower part, twips
+constexpr int kHauteurReduite = 3780;  // outer height without the lower part, twips
+// The protection strip sits under everything in the whole window, and just
+// under the script host's frame in the shortened one.
+constexpr int kBandeEntiere = 5010;
+constexpr int kBandeReduite = 2985;
 
 constexpr DWORD kCentre = SS_CENTER;
 constexpr DWORD kLibelleOffice = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_VISIBLE;
 
 // The window's elements; those of a frame are placed relative to it.
 // clang-format off
-constexpr std::array<Element, 22> kElements{{
+constexpr std::array<Element, 25> kElements{{
     {kSpeech, Genre::Label, 0, 240, 120, 4215, 2055, L"", kCentre | WS_VISIBLE, kNoir, kTransparent},
     {kBtnRouge, Genre::Label, 0, 1560, 2280, 1695, 615, L"", WS_BORDER | WS_CLIPSIBLINGS, kParDefaut, kRouge},
     {kDesinstaller, Genre::Bouton, 0, 1680, 2400, 1455, 375, L"DESINSTALLER", WS_DISABLED | WS_VISIBLE},
@@ -62,6 +66,10 @@ constexpr std::array<Element, 22> kElements{{
     {kRelancer, Genre::Bouton, 0, 105, 2250, 1515, 600, L"Relancer en administrateur", BS_MULTILINE},
     // Elevated with another account: between the red frame and the instructions.
     {kAutreCompte, Genre::Label, 0, 240, 2955, 4215, 585, kTexteAutreCompte, kCentre, kRouge, kTransparent},
+    // The protection strip: placed for the whole window, moved up when shortened.
+    {kResume, Genre::Label, 0, 240, kBandeEntiere + 45, 2055, 255, L"", WS_VISIBLE, kNoir, kTransparent},
+    {kEtat, Genre::Bouton, 0, 2400, kBandeEntiere, 975, 345, L"État…", WS_VISIBLE},
+    {kJournal, Genre::Bouton, 0, 3480, kBandeEntiere, 975, 345, L"Journal…", WS_VISIBLE},
 }};
 // clang-format on
 
@@ -72,7 +80,7 @@ constexpr ModeleFenetre kModele{.classe = VELDORIN_CLASSE_CONFIG,
                                 .style = WS_POPUP | kStyleDialogue,
                                 .exStyle = kStyleExDialogue,
                                 .cx = 9165,
-                                .cy = 5010,
+                                .cy = 5430,
                                 .fond = kGris,
                                 .elements = kElements,
                                 .icone = true,
@@ -184,9 +192,24 @@ void Config::Charger() {
 
 void Config::Reduire() {
     Raccourcir(kHauteurReduite);
+    raccourcie_ = true;
+    PlacerBande();
+}
+
+// The strip's elements, from their rows, moved up together when the window is
+// shortened.
+void Config::PlacerBande() {
+    const int decalage = raccourcie_ ? kBandeEntiere - kBandeReduite : 0;
+    for (const veldorin::Element& e : kElements) {
+        if (e.id != kResume && e.id != kEtat && e.id != kJournal) continue;
+        SetWindowPos(Element(e.id), nullptr, Pixels(e.x, dpi_), Pixels(e.y - decalage, dpi_),
+                     Pixels(e.cx, dpi_), Pixels(e.cy, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void Config::OnDpi() {
+    // Laid out again from the table: the strip goes back where it belongs.
+    PlacerBande();
     if (infobulle_ != nullptr)
         SendMessageW(infobulle_, TTM_SETMAXTIPWIDTH, 0, Pixels(kLargeurInfobulle, dpi_));
 }
@@ -258,6 +281,12 @@ void Config::OnClic(int id) {
         case kRelancer:
             Relancer();
             break;
+        case kEtat:
+            OuvrirEtat();
+            break;
+        case kJournal:
+            OuvrirJournal();
+            break;
         case kLibWord:
         case kLibExcel:
         case kLibAccess:
@@ -280,6 +309,10 @@ void Config::Relancer() {
     if (erreur != ERROR_CANCELLED)
         MessageBoxW(hwnd_, kMessageRelanceImpossible, kTitreReglages, MB_OK | MB_ICONERROR);
 }
+
+void Config::OuvrirEtat() {}
+
+void Config::OuvrirJournal() {}
 
 void Config::OnNotification(int id, int code) {
     if (id != kListeScripts) return;

@@ -49,6 +49,9 @@ class Config : public Fenetre<Config> {
     void ClicOffice(int id);
     void ClicWSH();
     void Relancer();
+    void PlacerBande();
+    void OuvrirEtat();
+    void OuvrirJournal();
     void AppliquerNiveau(int id, const std::optional<AffichageNiveau>& niveau);
     void MontrerEtatWSH(const AffichageWsh& etat);
 
@@ -60,6 +63,7 @@ class Config : public Fenetre<Config> {
     // The list was there but could not be read: saving would lose it.
     bool listeIllisible_ = false;
     bool droits_ = false;  // the rights probe's answer
+    bool raccourcie_ = false;
     std::string numVersion_;
 };
 

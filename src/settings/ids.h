@@ -4,6 +4,8 @@
 
 #define VELDORIN_CLASSE_CONFIG L"VeldorinConfig"
 #define VELDORIN_CLASSE_BROWSE L"VeldorinBrowse"
+#define VELDORIN_CLASSE_ETAT L"VeldorinEtat"
+#define VELDORIN_CLASSE_JOURNAL L"VeldorinJournal"
 
 namespace veldorin::ids {
 
@@ -30,6 +32,11 @@ enum ElementsConfig : int {
     kDroits,
     kRelancer,
     kAutreCompte,
+    // The protection strip, under the rest, and the internet-macro label.
+    kResume,
+    kEtat,
+    kJournal,
+    kLibInternet,
 };
 
 enum ElementsBrowse : int {
@@ -40,6 +47,16 @@ enum ElementsBrowse : int {
     kLibFichier,
     kAnnuler,
     kValider,
+};
+
+// The protection state window.
+enum ElementsEtat : int {
+    kEtatPremier = 400,
+};
+
+// The journal window.
+enum ElementsJournal : int {
+    kJournalPremier = 500,
 };
 
 }  // namespace veldorin::ids

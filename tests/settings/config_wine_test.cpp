@@ -212,7 +212,7 @@ TEST_F(Reglages, SansDroitsFenetreReduiteEtCommandesSystemeDesactivees) {
     EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
     const SansDroits sansDroits;
     ASSERT_NE(Ouvrir(), nullptr);
-    EXPECT_NEAR(HauteurTwips(), 3400, 15);
+    EXPECT_NEAR(HauteurTwips(), 3780, 15);
     EXPECT_FALSE(IsWindowEnabled(El(kDesinstaller)));
     EXPECT_FALSE(IsWindowEnabled(El(kChangeWSH)));
     EXPECT_FALSE(IsWindowVisible(El(kBtnRouge)));
@@ -260,6 +260,9 @@ TEST_F(Reglages, DesinstallerRestaureOpenEtOublieLaListe) {
     }
 }
 
+// Below, with the tests of the added elements.
+void VerifierPlaceLibre(HWND fenetre, std::initializer_list<int> ajoutes);
+
 TEST_F(Reglages, CiblesDeLaFenetreComplete) {
     // Office found, every level set: the whole window, and nothing for reg to write.
     RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
@@ -300,7 +303,11 @@ TEST_F(Reglages, CiblesDeLaFenetreComplete) {
                                 {"LibPowerPoint", kLibPowerPoint, Role::Commande},
                                 {"LibPublisher", kLibPublisher, Role::Commande},
                                 {"DMacros", kDMacros, Role::Decor},
+                                {"Resume", kResume, Role::Decor},
+                                {"Etat", kEtat, Role::Commande},
+                                {"Journal", kJournal, Role::Commande},
                             });
+    VerifierPlaceLibre(config_, {kResume, kEtat, kJournal});
     // Under the button, the red label still shows as a frame round it.
     Repeindre(config_);
     const RECT rouge = RectangleEcran(El(kBtnRouge));
@@ -334,7 +341,11 @@ TEST_F(Reglages, CiblesDeLaFenetreSansDroits) {
                                 {"FWSH", kFWSH, Role::Decor},
                                 {"EtatWSH", kEtatWSH, Role::Decor},
                                 {"ChangeWSH", kChangeWSH, Role::Inactive},
+                                {"Resume", kResume, Role::Decor},
+                                {"Etat", kEtat, Role::Commande},
+                                {"Journal", kJournal, Role::Commande},
                             });
+    VerifierPlaceLibre(config_, {kResume, kEtat, kJournal});
 }
 
 // Another process's settings window than `pid`'s: the program started again.
@@ -403,7 +414,7 @@ TEST_F(Reglages, SansDroitsDitPourquoiEtProposeDeRelancer) {
     EXPECT_EQ(Texte(El(kRelancer)), L"Relancer en administrateur");
     EXPECT_TRUE(IsWindowEnabled(El(kRelancer)));
     EXPECT_FALSE(IsWindowVisible(El(kAutreCompte)));
-    EXPECT_NEAR(HauteurTwips(), 3400, 15) << "the shortened window, as before";
+    EXPECT_NEAR(HauteurTwips(), 3780, 15) << "the shortened window, as before";
     EcarterSouris();
     Repeindre(config_);
     Capturer(config_, "reglages-relancer");
@@ -413,7 +424,7 @@ TEST_F(Reglages, SansDroitsDitPourquoiEtProposeDeRelancer) {
     for (const int dpi : {depart, depart * 3 / 2, depart}) {
         SCOPED_TRACE(dpi);
         SendMessageW(config_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
-        VerifierPlaceLibre(config_, {kDroits, kRelancer});
+        VerifierPlaceLibre(config_, {kDroits, kRelancer, kResume, kEtat, kJournal});
         if (dpi != depart) {
             Repeindre(config_);
             Capturer(config_, "reglages-relancer-dpi-" + std::to_string(dpi));
@@ -840,9 +851,9 @@ TEST_F(Reglages, CentreeALaTailleOuElleSAffiche) {
         if (!c.droits) sansDroits.emplace();
         ASSERT_NE(Ouvrir(), nullptr);
         if (c.reduite) {
-            EXPECT_NEAR(HauteurTwips(), 3400, 15);
+            EXPECT_NEAR(HauteurTwips(), 3780, 15);
         } else {
-            EXPECT_GT(HauteurTwips(), 5010);
+            EXPECT_GT(HauteurTwips(), 5430);
         }
         RECT r, travail;
         GetWindowRect(config_, &r);

@@ -148,13 +148,13 @@ TEST_F(Office, VersionDetecteeTexteEtCadre) {
         EXPECT_EQ(IsWindowVisible(El(kFMacros)) != 0, c.cadre);
         EXPECT_EQ(IsWindowVisible(El(kLibWord)) != 0, c.cadre);
         if (c.cadre) {
-            EXPECT_NEAR(HauteurClient(), 5010, 15);
+            EXPECT_NEAR(HauteurClient(), 5430, 15);
             EXPECT_EQ(Texte(El(kDMacros)).substr(0, 20), L"Cliquer sur les noms");
         } else if (c.curVer == nullptr) {
             RECT r;
             GetWindowRect(config_, &r);
             HDC dc = GetDC(nullptr);
-            EXPECT_NEAR(MulDiv(r.bottom - r.top, 1440, GetDeviceCaps(dc, LOGPIXELSY)), 3400, 15);
+            EXPECT_NEAR(MulDiv(r.bottom - r.top, 1440, GetDeviceCaps(dc, LOGPIXELSY)), 3780, 15);
             ReleaseDC(nullptr, dc);
         }
         Fermer();
