@@ -6,6 +6,7 @@
 #include "settings/config_win.h"
 #include "settings/ids.h"
 #include "settings/picker_paths.h"
+#include "system/chemins_win.h"
 #include "system/texte_win.h"
 #include "texts/texts.h"
 
@@ -59,7 +60,8 @@ bool AvantSansCasse(const std::string& a, const std::string& b) {
 std::vector<std::string> Contenu(const std::string& dossier, bool dossiers) {
     std::vector<std::string> noms;
     WIN32_FIND_DATAA d;
-    const Recherche recherche(FindFirstFileA(Joindre(dossier, "*").c_str(), &d));
+    const Recherche recherche(
+        FindFirstFileA(Joindre(dossier, "*", OutilsSysteme().octetsDeTete).c_str(), &d));
     if (!recherche) return noms;
     do {
         const std::string nom = d.cFileName;
@@ -100,7 +102,7 @@ void Browse::Ouverture(const std::string& cheminRetenu) {
     SetWindowTextW(Element(kLabelScripts), kLibelleScripts);
     const std::string lecteur = LecteurDe(cheminRetenu);
     if (!lecteur.empty()) ChoisirLecteur(lecteur);
-    const std::string dossier = DossierDe(cheminRetenu);
+    const std::string dossier = DossierDe(cheminRetenu, OutilsSysteme().octetsDeTete);
     if (!dossier.empty()) ChoisirDossier(dossier);
 }
 
@@ -135,7 +137,8 @@ bool Browse::ChoisirDossier(const std::string& demande) {
         SetLastError(ERROR_DIRECTORY);
         return false;
     }
-    if (dossier.back() != '\\') dossier += '\\';
+    const OctetsDeTete& octets = OutilsSysteme().octetsDeTete;
+    if (DernierSeparateur(dossier, octets) != dossier.size() - 1) dossier += '\\';
     dossier_ = dossier;
 
     // The folder list: the chain from the drive down, then the subfolders.
@@ -143,18 +146,16 @@ bool Browse::ChoisirDossier(const std::string& demande) {
     SendMessageW(liste, WM_SETREDRAW, FALSE, 0);
     SendMessageW(liste, LB_RESETCONTENT, 0, 0);
     dossiers_.clear();
-    std::string chemin;
-    int niveau = 0;
-    for (size_t debut = 0; debut < dossier_.size();) {
-        const size_t fin = dossier_.find('\\', debut);
-        chemin = dossier_.substr(0, fin + 1);
-        const std::string nom = niveau == 0 ? chemin : dossier_.substr(debut, fin - debut);
+    const std::vector<std::string> chaine = ChaineDeDossiers(dossier_, octets);
+    const size_t niveau = chaine.size();
+    for (size_t i = 0; i < chaine.size(); ++i) {
+        const std::string& chemin = chaine[i];
+        const size_t debut = i == 0 ? 0 : chaine[i - 1].size();
+        const std::string nom = i == 0 ? chemin : chemin.substr(debut, chemin.size() - debut - 1);
         dossiers_.push_back(chemin);
-        SendMessageW(liste, LB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>(
-                         (std::wstring(2 * niveau, L' ') + LargeDepuisAnsi(nom)).c_str()));
-        ++niveau;
-        debut = fin + 1;
+        SendMessageW(
+            liste, LB_ADDSTRING, 0,
+            reinterpret_cast<LPARAM>((std::wstring(2 * i, L' ') + LargeDepuisAnsi(nom)).c_str()));
     }
     SendMessageW(liste, LB_SETCURSEL, static_cast<WPARAM>(dossiers_.size() - 1), 0);
     for (const std::string& sous : Contenu(dossier_, true)) {
@@ -210,7 +211,8 @@ void Browse::Valider() {
         std::string fichier;
         for (const std::string& f : fichiers_)
             if (LargeDepuisAnsi(f) == nom) fichier = f;
-        if (fichier.size() > 1) config_.AjouterEntree(Joindre(dossier_, fichier));
+        if (fichier.size() > 1)
+            config_.AjouterEntree(Joindre(dossier_, fichier, OutilsSysteme().octetsDeTete));
     }
     Fermer();
 }

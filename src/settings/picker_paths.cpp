@@ -51,8 +51,20 @@ bool CorrespondAuFiltre(std::string_view nom, std::string_view filtre) {
     }
 }
 
-std::string DossierDe(std::string_view chemin) {
-    const size_t sep = chemin.find_last_of('\\');
+size_t DernierSeparateur(std::string_view chemin, const OctetsDeTete& octets) {
+    size_t sep = std::string_view::npos;
+    for (size_t i = 0; i < chemin.size(); ++i) {
+        const auto c = static_cast<unsigned char>(chemin[i]);
+        if (c == '\\')
+            sep = i;
+        else if (octets[c])
+            ++i;  // its second byte, whatever it is
+    }
+    return sep;
+}
+
+std::string DossierDe(std::string_view chemin, const OctetsDeTete& octets) {
+    const size_t sep = DernierSeparateur(chemin, octets);
     return sep == std::string_view::npos ? std::string() : std::string(chemin.substr(0, sep + 1));
 }
 
@@ -60,11 +72,24 @@ std::string LecteurDe(std::string_view chemin) {
     return std::string(chemin.substr(0, 2));
 }
 
-std::string Joindre(std::string_view dossier, std::string_view fichier) {
+std::string Joindre(std::string_view dossier, std::string_view fichier,
+                    const OctetsDeTete& octets) {
     std::string chemin(dossier);
-    if (chemin.empty() || chemin.back() != '\\') chemin += '\\';
+    if (chemin.empty() || DernierSeparateur(chemin, octets) != chemin.size() - 1) chemin += '\\';
     chemin += fichier;
     return chemin;
+}
+
+std::vector<std::string> ChaineDeDossiers(std::string_view dossier, const OctetsDeTete& octets) {
+    std::vector<std::string> chaine;
+    for (size_t i = 0; i < dossier.size(); ++i) {
+        const auto c = static_cast<unsigned char>(dossier[i]);
+        if (c == '\\')
+            chaine.emplace_back(dossier.substr(0, i + 1));
+        else if (octets[c])
+            ++i;
+    }
+    return chaine;
 }
 
 }  // namespace veldorin

@@ -2,9 +2,14 @@
 // byte of a character may be '\' (ソ is 83 5C) or '|' (ポ is 83 7C).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "interception/decision.h"
 #include "interception/decision_naive.h"
 #include "interception/ids.h"
+#include "settings/ids.h"
 #include "support/harness.h"
 #include "system/chemins_win.h"
 
@@ -97,6 +102,56 @@ TEST_F(Japonais, ScriptListeLanceLesAutresBloques) {
         PostMessageW(banniere, WM_CHAR, 27, 0);
         EXPECT_EQ(AttendreFin(p, kDelai), 0u);
     }
+}
+
+// The picker opened at a blocked script's folder, whose names hold 0x5C as a
+// second byte: each folder of the chain whole, and the script added whole.
+TEST_F(Japonais, SelecteurGardeLesNomsEntiers) {
+    const Installation inst = Installer(dossier_ + "\\Programme");
+    const std::string dossierSo = scripts_ + "\\a" + kSo;  // ends in the byte 0x5C
+    CreateDirectoryA(scripts_.c_str(), nullptr);
+    ASSERT_TRUE(CreateDirectoryA(dossierSo.c_str(), nullptr));
+    const std::string script = dossierSo + "\\" + kPo + ".vbs";
+    EcrireFichier(script, ScriptVbs(marqueur_));
+    EcrireFichier(inst.liste, "");
+    const Processus p = Lancer(inst.exe, script);
+    HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    ASSERT_NE(banniere, nullptr);
+    PostMessageW(banniere, WM_KEYUP, VK_F1, 0xC03B0001);
+    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    ASSERT_NE(config, nullptr);
+    ASSERT_TRUE(Cliquer(GetDlgItem(config, ids::kAjouter)));
+    HWND browse = AttendreFenetre(p.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    ASSERT_NE(browse, nullptr);
+
+    // The chain from the drive down: the last two levels are the folders whole.
+    const auto large = [](const std::string& ansi) {
+        wchar_t w[MAX_PATH];
+        const int n =
+            MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), w, MAX_PATH);
+        return std::wstring(w, n);
+    };
+    std::vector<std::wstring> noms;
+    for (const std::wstring& l : Lignes(GetDlgItem(browse, ids::kRepertoires)))
+        noms.push_back(l.substr(std::min(l.find_first_not_of(L' '), l.size())));
+    ASSERT_GE(noms.size(), 3u);
+    EXPECT_EQ(noms.back(), large(std::string("a") + kSo));
+    EXPECT_EQ(noms[noms.size() - 2], large(kSofuto));
+    EXPECT_EQ(Lignes(GetDlgItem(browse, ids::kFichiers)),
+              std::vector<std::wstring>{large(std::string(kPo) + ".vbs")});
+
+    SendMessageW(GetDlgItem(browse, ids::kFichiers), LB_SETCURSEL, 0, 0);
+    ASSERT_TRUE(Cliquer(GetDlgItem(browse, ids::kValider)));
+    EXPECT_TRUE(Attendre([&] { return !IsWindow(browse); }, kDelai));
+    EXPECT_EQ(Lignes(GetDlgItem(config, ids::kListeScripts)),
+              std::vector<std::wstring>{large(script)});
+    ASSERT_TRUE(Cliquer(GetDlgItem(config, ids::kSauver)));
+    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+
+    // Saved as picked: the script now runs.
+    const Processus q = Lancer(inst.exe, script);
+    EXPECT_EQ(AttendreFin(q, kDelai), 0u);
+    EXPECT_TRUE(AttendreFichier(marqueur_, kDelai));
 }
 
 }  // namespace

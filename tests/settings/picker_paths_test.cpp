@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace veldorin {
 namespace {
 
@@ -38,6 +41,35 @@ TEST(Chemins, DossierLecteurEtJonction) {
     EXPECT_EQ(Joindre("C:", "a.vbs"), "C:\\a.vbs");
     EXPECT_EQ(Joindre("C:\\Travail", "a.vbs"), "C:\\Travail\\a.vbs");
     EXPECT_EQ(Joindre("C:\\Travail\\", "a.vbs"), "C:\\Travail\\a.vbs");
+    EXPECT_EQ(ChaineDeDossiers("C:\\a\\b\\"),
+              (std::vector<std::string>{"C:\\", "C:\\a\\", "C:\\a\\b\\"}));
+    EXPECT_EQ(ChaineDeDossiers("C:"), std::vector<std::string>{});
+}
+
+// In code page 932, 0x5C is also the second byte of some characters (\x83\x5C
+// is ソ): only a backslash that begins a character separates folders.
+TEST(Chemins, PageDeCodeADoubleOctet) {
+    OctetsDeTete tetes;
+    for (int c = 0x81; c <= 0x9F; ++c) tetes.set(c);
+    for (int c = 0xE0; c <= 0xFC; ++c) tetes.set(c);
+    const std::string so = "\x83\x5C";  // ends in a byte that reads as a backslash
+    struct Cas {
+        std::string chemin, dossier;
+    };
+    const Cas cas[] = {
+        {"C:\\" + so + "\\a.vbs", "C:\\" + so + "\\"},
+        {"C:\\Outils\\" + so + "a.vbs", "C:\\Outils\\"},
+        {"C:\\Outils\\" + so, "C:\\Outils\\"},
+        {so + ".vbs", ""},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(DossierDe(c.chemin, tetes), c.dossier) << c.chemin;
+    EXPECT_EQ(Joindre("C:\\" + so, "a.vbs", tetes), "C:\\" + so + "\\a.vbs");
+    EXPECT_EQ(Joindre("C:\\" + so, "a.vbs"), "C:\\" + so + "a.vbs")
+        << "in a single-byte code page the last byte is a backslash";
+    EXPECT_EQ(ChaineDeDossiers("C:\\" + so + "\\b\\", tetes),
+              (std::vector<std::string>{"C:\\", "C:\\" + so + "\\", "C:\\" + so + "\\b\\"}));
+    // A lead byte at the very end has no second byte: nothing read past the end.
+    EXPECT_EQ(DossierDe("C:\\a\\\x83", tetes), "C:\\a\\");
 }
 
 }  // namespace
