@@ -7,6 +7,7 @@
 #include "settings/ids.h"
 #include "settings/picker_paths.h"
 #include "system/chemins_win.h"
+#include "system/redirection.h"
 #include "system/texte_win.h"
 #include "texts/texts.h"
 
@@ -57,8 +58,11 @@ bool AvantSansCasse(const std::string& a, const std::string& b) {
 }
 
 // Entries of a folder, folders or files, sorted as the system compares names.
+// Listed as the 64-bit system sees them, as the script's decision does: under
+// System32 the user's own scripts, not the 32-bit files of SysWOW64.
 std::vector<std::string> Contenu(const std::string& dossier, bool dossiers) {
     std::vector<std::string> noms;
+    const VueNative vue;
     WIN32_FIND_DATAA d;
     const Recherche recherche(
         FindFirstFileA(Joindre(dossier, "*", OutilsSysteme().octetsDeTete).c_str(), &d));
@@ -131,7 +135,10 @@ bool Browse::ChoisirDossier(const std::string& demande) {
     const DWORD n = GetFullPathNameA(demande.c_str(), MAX_PATH, complet, nullptr);
     if (n == 0 || n >= MAX_PATH) return false;
     std::string dossier(complet, n);
-    const DWORD attributs = GetFileAttributesA(dossier.c_str());
+    const DWORD attributs = [&] {
+        const VueNative vue;
+        return GetFileAttributesA(dossier.c_str());
+    }();
     if (attributs == INVALID_FILE_ATTRIBUTES) return false;
     if (!(attributs & FILE_ATTRIBUTE_DIRECTORY)) {
         SetLastError(ERROR_DIRECTORY);

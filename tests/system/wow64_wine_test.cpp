@@ -3,6 +3,8 @@
 // 64-bit program sees them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "interception/ids.h"
@@ -146,6 +148,49 @@ TEST_F(Wow64, ScriptSousSystem32CommeLeVoitLeSysteme64Bits) {
         PostMessageW(banniere, WM_CHAR, 27, 0);
         EXPECT_EQ(AttendreFin(p, kDelai), 0u);
     }
+}
+
+// F1 on the banner of a script under System32: the picker shows that folder as
+// the user sees it, the script among its files, and the entry it adds lets the
+// script run.
+TEST_F(Wow64, SelecteurSousSystem32CommeLeVoitLeSysteme64Bits) {
+    char racine[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableA("SystemRoot", racine, MAX_PATH), 0u);
+    const std::string nom = "veldorin-" + std::to_string(GetCurrentProcessId()) + "-choisi.vbs";
+    FichiersSysteme fichiers{{std::string(racine) + "\\Sysnative\\" + nom}};
+    const std::string marqueur = dossier_ + "\\architecture.txt";
+    EcrireFichier(fichiers.chemins[0], ScriptArchitecture(marqueur));
+    const std::string vu = std::string(racine) + "\\System32\\" + nom;
+    EcrireFichier(inst_.liste, "");
+
+    Processus p = Lancer(inst_.exe, vu);
+    HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    ASSERT_NE(banniere, nullptr);
+    PostMessageW(banniere, WM_KEYUP, VK_F1, 0xC03B0001);
+    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    ASSERT_NE(config, nullptr);
+    ASSERT_TRUE(Cliquer(GetDlgItem(config, ids::kAjouter)));
+    HWND browse = AttendreFenetre(p.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    ASSERT_NE(browse, nullptr);
+    const std::wstring large(nom.begin(), nom.end());
+    const auto fichiersVus = Lignes(GetDlgItem(browse, ids::kFichiers));
+    const auto trouve = std::find(fichiersVus.begin(), fichiersVus.end(), large);
+    ASSERT_NE(trouve, fichiersVus.end()) << "the 64-bit System32's script is listed";
+    SendMessageW(GetDlgItem(browse, ids::kFichiers), LB_SETCURSEL, trouve - fichiersVus.begin(), 0);
+    ASSERT_TRUE(Cliquer(GetDlgItem(browse, ids::kValider)));
+    EXPECT_TRUE(Attendre([&] { return !IsWindow(browse); }, kDelai));
+    const auto liste = Lignes(GetDlgItem(config, ids::kListeScripts));
+    ASSERT_EQ(liste.size(), 1u);
+    EXPECT_EQ(CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, liste[0].c_str(), -1,
+                             std::wstring(vu.begin(), vu.end()).c_str(), -1),
+              CSTR_EQUAL)
+        << "the path as the user names it";
+    ASSERT_TRUE(Cliquer(GetDlgItem(config, ids::kSauver)));
+    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+
+    const Processus q = Lancer(inst_.exe, vu);
+    EXPECT_EQ(AttendreFin(q, kDelai), 0u);
+    EXPECT_TRUE(AttendreFichier(marqueur, kDelai));
 }
 
 // Each view has its own host (the 64-bit one runs on a double-click, the
