@@ -417,8 +417,8 @@ void EnregistrerBlocageEnFond(std::string_view scriptAnsi) {
     if (!filEnregistrement) delete tache;
 }
 
-void AttendreEnregistrement(unsigned long ms) {
-    if (filEnregistrement) WaitForSingleObject(filEnregistrement.get(), ms);
+bool AttendreEnregistrement(unsigned long ms) {
+    return !filEnregistrement || WaitForSingleObject(filEnregistrement.get(), ms) != WAIT_TIMEOUT;
 }
 
 void EnregistrerLancement(std::string_view scriptAnsi, std::string_view ligneCommande) {

@@ -69,8 +69,8 @@ bool AjouterAuJournal(std::string_view ligne, std::string& erreur);
 // nor a slow disk holds the banner up.
 void EnregistrerBlocageEnFond(std::string_view scriptAnsi);
 // Waits at most `ms` for a record still being written: the run does not end
-// in the middle of a line.
-void AttendreEnregistrement(unsigned long ms);
+// in the middle of a line. False when it is still being written.
+bool AttendreEnregistrement(unsigned long ms);
 
 // An allowed script, after its host was started by that command line (ANSI).
 void EnregistrerLancement(std::string_view scriptAnsi, std::string_view ligneCommande);

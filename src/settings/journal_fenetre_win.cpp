@@ -61,8 +61,11 @@ constexpr std::array<Colonne, 4> kColonnes{{
 }};
 
 // A record of this run's block may still be being written when the user,
-// quick with F1, opens the journal: it is waited for, never long.
-constexpr DWORD kAttenteEnregistrement = 3000;
+// quick with F1, opens the journal: it is waited for, never long, and the
+// rows are read again once it is written.
+constexpr DWORD kAttenteEnregistrement = 1000;
+constexpr UINT_PTR kMinuterieEnregistrement = 1;
+constexpr UINT kIntervalle = 100;  // ms
 
 bool ChargerListes() {
     static const bool charges = [] {
@@ -139,7 +142,8 @@ void Journal::OnDpi() {
 }
 
 void Journal::Remplir() {
-    AttendreEnregistrement(kAttenteEnregistrement);
+    if (!AttendreEnregistrement(kAttenteEnregistrement))
+        SetTimer(hwnd_, kMinuterieEnregistrement, kIntervalle, nullptr);
     LectureJournal lecture = LireJournal();
     evenements_ = std::move(lecture.evenements);
     avisJournal_ = AvisJournal(evenements_.size(), lecture.illisible);
@@ -259,7 +263,18 @@ void Journal::OnClic(int id) {
     }
 }
 
+void Journal::OnFin() {
+    KillTimer(hwnd_, kMinuterieEnregistrement);
+}
+
 LRESULT Journal::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_TIMER && wp == kMinuterieEnregistrement) {
+        if (AttendreEnregistrement(0)) {
+            KillTimer(hwnd_, kMinuterieEnregistrement);
+            Remplir();
+        }
+        return 0;
+    }
     if (msg == WM_CLOSE) {
         Fermer();
         return 0;

@@ -27,6 +27,7 @@ class Journal : public Fenetre<Journal> {
     explicit Journal(Config& config);
     void OnClic(int id);
     void OnDpi();
+    void OnFin();
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     void CreerColonnes();
     void Remplir();

@@ -412,6 +412,31 @@ TEST_F(FenetreJournal, OuvrirLeDossierMontreLeScriptDansLExplorateur) {
     }
 }
 
+// The record of a block is written on a thread of its own after the banner;
+// a journal opened before it is done (a large script takes a while to hash)
+// shows it all the same.
+TEST_F(FenetreJournal, LeBlocageQuiVientDeSeProduireEstEnTete) {
+    const std::string script = dossier_ + "\\gros.vbs";
+    EcrireFichier(script, std::string(kTailleMaxEmpreinte, '\''));
+    p_ = Lancer(inst_.exe, script);
+    HWND banniere = AttendreFenetre(p_.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    ASSERT_NE(banniere, nullptr);
+    ASSERT_TRUE(Attendre([&] { return GetForegroundWindow() == banniere; }, kDelai));
+    Touche(VK_F1);
+    config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    ASSERT_NE(config_, nullptr);
+    ASSERT_NE(CliquerJournal(), nullptr);
+    std::vector<std::vector<std::wstring>> rangs;
+    ASSERT_TRUE(Attendre(
+        [&] {
+            rangs = Rangs();
+            return !rangs.empty();
+        },
+        kDelai));
+    EXPECT_EQ(rangs[0][1], L"Bloqué : non listé");
+    EXPECT_EQ(rangs[0][2], Large(script, CP_ACP));
+}
+
 // The whole story: a script opened as a double-click opens it is blocked; F1,
 // the journal shows it first; Autoriser and SAUVEGARDER; opened again, it runs.
 TEST_F(FenetreJournal, BloqueF1AutoriserSauvegarderPuisIlSeLance) {
