@@ -261,25 +261,93 @@ void DecrireScript(Enregistrement& e, std::string_view scriptAnsi) {
     wchar_t tampon[32768];
     const DWORD n = GetLongPathNameW(chemin.c_str(), tampon, 32768);
     if (n > 0 && n < 32768) e.cheminLong = Utf8DepuisLarge(std::wstring_view(tampon, n));
+    const ContenuFichier contenu = DecrireFichier(chemin);
+    e.taille = contenu.taille;
+    e.empreinte = contenu.empreinte;
+}
+
+ContenuFichier DecrireFichier(const std::wstring& chemin) {
+    ContenuFichier contenu;
+    const VueNative vue;
     const Fichier f(CreateFileW(chemin.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!f) return;
+    if (!f) return contenu;
     LARGE_INTEGER taille;
-    if (!GetFileSizeEx(f.get(), &taille)) return;
-    e.taille = static_cast<std::uint64_t>(taille.QuadPart);
-    if (*e.taille > kTailleMaxEmpreinte) return;
+    if (!GetFileSizeEx(f.get(), &taille)) return contenu;
+    contenu.taille = static_cast<std::uint64_t>(taille.QuadPart);
+    if (*contenu.taille > kTailleMaxEmpreinte) return contenu;
     EmpreinteFichier empreinte;
     EmpreinteDebut(empreinte);
     std::vector<char> morceau(64 * 1024);
     for (;;) {
         DWORD lus = 0;
         if (!ReadFile(f.get(), morceau.data(), static_cast<DWORD>(morceau.size()), &lus, nullptr))
-            return;
+            return contenu;
         if (lus == 0) break;
         if (!EmpreinteAjoute(empreinte, std::string_view(morceau.data(), lus))) break;
     }
-    e.empreinte = EmpreinteFin(empreinte);
+    contenu.empreinte = EmpreinteFin(empreinte);
+    return contenu;
+}
+
+namespace {
+
+// Enough for the last events many times over; a file grown past it (users
+// append past the limit until an administrator's run rotates) is read from
+// there on, its first line, cut, left out.
+constexpr std::uint64_t kLectureMax = 8 * kTailleMaxJournal;
+
+// The file's text, "" when it is not there; nothing when it is there but
+// cannot be read.
+std::optional<std::string> LireFin(const std::wstring& chemin) {
+    const Fichier f(CreateFileW(chemin.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!f) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return std::string();
+        return std::nullopt;
+    }
+    LARGE_INTEGER taille;
+    if (!GetFileSizeEx(f.get(), &taille)) return std::nullopt;
+    const std::uint64_t total = static_cast<std::uint64_t>(taille.QuadPart);
+    const std::uint64_t debut = total > kLectureMax ? total - kLectureMax : 0;
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(debut);
+    if (debut > 0 && !SetFilePointerEx(f.get(), position, nullptr, FILE_BEGIN)) return std::nullopt;
+    std::string texte(static_cast<std::size_t>(total - debut), '\0');
+    std::size_t lus = 0;
+    while (lus < texte.size()) {
+        DWORD n = 0;
+        if (!ReadFile(f.get(), texte.data() + lus, static_cast<DWORD>(texte.size() - lus), &n,
+                      nullptr))
+            return std::nullopt;
+        if (n == 0) break;  // cut shorter meanwhile
+        lus += n;
+    }
+    texte.resize(lus);
+    if (debut > 0) {
+        const std::size_t lf = texte.find('\n');
+        texte.erase(0, lf == std::string::npos ? texte.size() : lf + 1);
+    }
+    return texte;
+}
+
+}  // namespace
+
+LectureJournal LireJournal(std::size_t nombre) {
+    LectureJournal lecture;
+    if (DossierJournal().empty()) {
+        lecture.illisible = true;
+        return lecture;
+    }
+    const std::optional<std::string> journal = LireFin(CheminJournal(kNomJournal));
+    const std::optional<std::string> ancien = LireFin(CheminJournal(kNomAncienJournal));
+    lecture.illisible = !journal || !ancien;
+    lecture.evenements =
+        DerniersEvenements(journal.value_or(std::string()), ancien.value_or(std::string()), nombre);
+    return lecture;
 }
 
 bool AjouterAuJournal(std::string_view ligne, std::string& erreur) {
@@ -349,8 +417,8 @@ void EnregistrerBlocageEnFond(std::string_view scriptAnsi) {
     if (!filEnregistrement) delete tache;
 }
 
-void AttendreEnregistrement(unsigned long ms) {
-    if (filEnregistrement) WaitForSingleObject(filEnregistrement.get(), ms);
+bool AttendreEnregistrement(unsigned long ms) {
+    return !filEnregistrement || WaitForSingleObject(filEnregistrement.get(), ms) != WAIT_TIMEOUT;
 }
 
 void EnregistrerLancement(std::string_view scriptAnsi, std::string_view ligneCommande) {

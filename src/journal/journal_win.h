@@ -4,9 +4,12 @@
 // a failure is itself only an event log entry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "journal/record.h"
 
@@ -37,6 +40,24 @@ Enregistrement NouvelEnregistrement(Evenement evenement);
 // command line gave it): long form, size, hash, and the program that opened it.
 void DecrireScript(Enregistrement& e, std::string_view scriptAnsi);
 
+// A file's size and SHA-256 as the 64-bit system, which would run it, sees it;
+// the hash empty over kTailleMaxEmpreinte or when the file cannot be read
+// whole, the size empty when the file cannot be opened.
+struct ContenuFichier {
+    std::optional<std::uint64_t> taille;
+    std::string empreinte;
+};
+ContenuFichier DecrireFichier(const std::wstring& chemin);
+
+// The last events of journal.txt and journal.1.txt, newest first. `illisible`
+// when a file of the two is there but could not be read (held without
+// sharing, a folder in its place); a missing one is only empty.
+struct LectureJournal {
+    std::vector<Enregistrement> evenements;
+    bool illisible = false;
+};
+LectureJournal LireJournal(std::size_t nombre = kEvenementsAffiches);
+
 // Writes the record to the journal (when its kind goes there) and to the
 // event log. A journal that cannot be written is reported as event 3000.
 void Enregistrer(const Enregistrement& e);
@@ -48,8 +69,8 @@ bool AjouterAuJournal(std::string_view ligne, std::string& erreur);
 // nor a slow disk holds the banner up.
 void EnregistrerBlocageEnFond(std::string_view scriptAnsi);
 // Waits at most `ms` for a record still being written: the run does not end
-// in the middle of a line.
-void AttendreEnregistrement(unsigned long ms);
+// in the middle of a line. False when it is still being written.
+bool AttendreEnregistrement(unsigned long ms);
 
 // An allowed script, after its host was started by that command line (ANSI).
 void EnregistrerLancement(std::string_view scriptAnsi, std::string_view ligneCommande);

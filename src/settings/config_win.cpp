@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "interception/decision.h"
 #include "journal/journal_win.h"
 #include "settings/config_host.h"
 #include "settings/ids.h"
 #include "settings/installation.h"
+#include "settings/journal_fenetre_win.h"
 #include "settings/office_levels.h"
 #include "settings/wsh_state.h"
+#include "system/chemins_win.h"
 #include "system/dll_win.h"
 #include "system/elevation_win.h"
 #include "system/hooks.h"
@@ -134,6 +137,8 @@ void DonnerInfobulle(HWND infobulle, UINT message, HWND fenetre, HWND element,
 
 Config::Config(HoteConfig& hote) : Fenetre(kModele), hote_(&hote) {}
 
+Config::~Config() = default;
+
 std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire,
                                            HoteConfig& hote) {
     std::unique_ptr<Config> config = Fabriquer(instance, proprietaire, hote);
@@ -243,6 +248,16 @@ void Config::AjouterEntree(const std::string& entree) {
     AListe(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LargeDepuisAnsi(entree).c_str()));
 }
 
+bool Config::Nomme(const std::string& script) const {
+    return EstListe(entrees_, script, OutilsSysteme());
+}
+
+bool Config::Autoriser(const std::string& script) {
+    if (Nomme(script)) return false;
+    AjouterEntree(script);
+    return true;
+}
+
 void Config::Retirer() {
     HWND liste = Element(kListeScripts);
     const LRESULT i = SendMessageW(liste, LB_GETCURSEL, 0, 0);
@@ -312,7 +327,19 @@ void Config::Relancer() {
 
 void Config::OuvrirEtat() {}
 
-void Config::OuvrirJournal() {}
+void Config::OuvrirJournal() {
+    if (journal_ && journal_->Hwnd() != nullptr) {
+        journal_->Devant();
+        return;
+    }
+    journal_.reset();
+    journal_ = Journal::Ouvrir(
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), *this);
+}
+
+bool Config::MessageJournal(MSG& msg) {
+    return journal_ && journal_->Hwnd() != nullptr && IsDialogMessageW(journal_->Hwnd(), &msg);
+}
 
 void Config::OnNotification(int id, int code) {
     if (id != kListeScripts) return;

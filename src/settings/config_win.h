@@ -16,6 +16,7 @@ namespace veldorin {
 struct AffichageNiveau;
 struct AffichageWsh;
 class HoteConfig;
+class Journal;
 
 class Config : public Fenetre<Config> {
   public:
@@ -24,10 +25,20 @@ class Config : public Fenetre<Config> {
     static std::unique_ptr<Config> Construire(HINSTANCE instance, HWND proprietaire,
                                               HoteConfig& hote);
 
+    ~Config();
+
     void Afficher();
     void SetSpeech(const std::wstring& texte);
     // Appends an entry (ANSI bytes, as in the file) to the list.
     void AjouterEntree(const std::string& entree);
+    // Whether the working list names the script (ANSI), by the rule that
+    // decides whether it runs.
+    bool Nomme(const std::string& script) const;
+    // Adds the script's path to the working list unless the list names it
+    // already; false then.
+    bool Autoriser(const std::string& script);
+    // Tab, Enter and Esc in the journal window, when the message is its.
+    bool MessageJournal(MSG& msg);
     // A message for the whitelist's list box, past its subclasses.
     LRESULT AListe(UINT msg, WPARAM wp, LPARAM lp);
 
@@ -65,6 +76,7 @@ class Config : public Fenetre<Config> {
     bool droits_ = false;  // the rights probe's answer
     bool raccourcie_ = false;
     std::string numVersion_;
+    std::unique_ptr<Journal> journal_;  // kept until the next opening once closed
 };
 
 }  // namespace veldorin

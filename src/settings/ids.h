@@ -57,6 +57,12 @@ enum ElementsEtat : int {
 // The journal window.
 enum ElementsJournal : int {
     kJournalPremier = 500,
+    kEvenements,
+    kAvisEmpreinte,
+    kAvisListe,
+    kAutoriser,
+    kOuvrirDossier,
+    kFermerJournal,
 };
 
 }  // namespace veldorin::ids

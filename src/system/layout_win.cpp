@@ -1,5 +1,8 @@
 #include "system/layout_win.h"
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +24,8 @@ const wchar_t* Classe(Genre g) {
             return L"LISTBOX";
         case Genre::Combo:
             return L"COMBOBOX";
+        case Genre::Tableau:
+            return WC_LISTVIEWW;
     }
     return L"STATIC";
 }
@@ -41,6 +46,8 @@ DWORD StyleDeGenre(Genre g) {
             return LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | WS_BORDER;
         case Genre::Combo:
             return CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+        case Genre::Tableau:
+            return LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER;
     }
     return 0;
 }

@@ -13,8 +13,10 @@
 namespace veldorin {
 
 // A label shows a text and lets clicks through to what lies under it; a
-// clickable label reacts to a click (STN_CLICKED) as a button does.
-enum class Genre { Label, LabelCliquable, Image, Bouton, Cadre, Liste, Combo };
+// clickable label reacts to a click (STN_CLICKED) as a button does. A table is
+// a list in columns (the common controls' list view, in report view), which
+// the common controls must have been loaded for.
+enum class Genre { Label, LabelCliquable, Image, Bouton, Cadre, Liste, Combo, Tableau };
 
 inline constexpr COLORREF kTransparent = 0xFF000000;  // draws on the window's own ground
 inline constexpr COLORREF kParDefaut = 0xFE000000;    // the system's colour

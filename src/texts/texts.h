@@ -57,6 +57,27 @@ inline constexpr wchar_t kTitreSelecteur[] = L"Sélectionner le script à mettre
 inline constexpr wchar_t kLibelleScripts[] =
     L"SCRIPTS : { JS | JSE | VBS | VBE | WSH | WSF | SHS | SHB }";
 
+// The journal window: its columns, and the notices under the list.
+inline constexpr wchar_t kTitreJournal[] = L" Journal de VELDORIN";
+inline constexpr wchar_t kColonneDate[] = L"Date";
+inline constexpr wchar_t kColonneEvenement[] = L"Événement";
+inline constexpr wchar_t kColonneScript[] = L"Script";
+inline constexpr wchar_t kColonneOuvertPar[] = L"Ouvert par";
+inline constexpr wchar_t kAvisJournalVide[] = L"Le journal est vide.";
+inline constexpr wchar_t kAvisJournalIllisible[] = L"Le journal n'a pas pu être lu.";
+inline constexpr wchar_t kAvisJournalIncomplet[] = L"Une partie du journal n'a pas pu être lue.";
+inline constexpr wchar_t kAvisScriptChange[] =
+    L"Attention : ce script a changé depuis son blocage.";
+inline constexpr wchar_t kAvisScriptIdentique[] = L"Ce script n'a pas changé depuis son blocage.";
+inline constexpr wchar_t kAvisEmpreinteInconnue[] =
+    L"Empreinte inconnue : rien ne dit si ce script a changé depuis son blocage.";
+inline constexpr wchar_t kAvisScriptAbsent[] = L"Ce script n'est plus sur le disque.";
+inline constexpr wchar_t kAvisDejaListe[] = L"Ce script figure déjà dans la liste blanche.";
+inline constexpr wchar_t kAvisCheminNonEcrivable[] =
+    L"Ce chemin ne peut pas être écrit dans la liste blanche.";
+inline constexpr wchar_t kAvisAjoute[] =
+    L"Ajouté à la liste blanche : enregistrez avec SAUVEGARDER.";
+
 // The message box of a hook installation that failed.
 inline constexpr wchar_t kMessageInstallationImpossible[] =
     L"Impossible d'installer car vous n'avez pas exécuté\r\n"

@@ -79,6 +79,11 @@ HWND FenetreDe(DWORD pid, const wchar_t* classe);
 std::wstring Texte(HWND h);
 // The lines of a list box or combo box of another process.
 std::vector<std::wstring> Lignes(HWND liste);
+// The cells of a list view of another process, row by row, and its column
+// titles. A list view's messages are not carried across processes: each text
+// is read into memory of the list's own process, then copied from there.
+std::vector<std::vector<std::wstring>> Cellules(HWND tableau);
+std::vector<std::wstring> TitresColonnes(HWND tableau);
 // Where a window is on screen, and its centre.
 RECT RectangleEcran(HWND h);
 POINT Centre(const RECT& r);
@@ -99,6 +104,9 @@ bool CliquerEn(POINT ecran, bool double_ = false);
 bool Cliquer(HWND controle);
 // Double-clicks line `i` of a list box at the centre of the line on screen.
 bool DoubleCliquer(HWND liste, int i);
+// Clicks row `i` of a list view of another process at the centre of its first
+// cell on screen, scrolled into sight first.
+bool CliquerLigne(HWND tableau, int i);
 // A posted BM_CLICK: no mouse and no hit-testing, only for a test that needs
 // the click to arrive at an exact moment.
 bool PosterClic(HWND bouton);

@@ -319,6 +319,98 @@ std::vector<std::wstring> Lignes(HWND liste) {
     return lignes;
 }
 
+namespace {
+
+// A piece of memory in the process of a window, freed with it.
+class MemoireDe {
+  public:
+    MemoireDe(HWND fenetre, size_t taille) : taille_(taille) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(fenetre, &pid);
+        processus_.reset(
+            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
+        if (processus_)
+            adresse_ = VirtualAllocEx(processus_.get(), nullptr, taille, MEM_COMMIT | MEM_RESERVE,
+                                      PAGE_READWRITE);
+    }
+    ~MemoireDe() {
+        if (adresse_ != nullptr) VirtualFreeEx(processus_.get(), adresse_, 0, MEM_RELEASE);
+    }
+    MemoireDe(const MemoireDe&) = delete;
+    MemoireDe& operator=(const MemoireDe&) = delete;
+    explicit operator bool() const { return adresse_ != nullptr; }
+    char* Adresse(size_t decalage = 0) const { return static_cast<char*>(adresse_) + decalage; }
+    bool Ecrire(size_t decalage, const void* octets, size_t n) const {
+        return decalage + n <= taille_ &&
+               WriteProcessMemory(processus_.get(), Adresse(decalage), octets, n, nullptr);
+    }
+    bool Lire(size_t decalage, void* octets, size_t n) const {
+        return decalage + n <= taille_ &&
+               ReadProcessMemory(processus_.get(), Adresse(decalage), octets, n, nullptr);
+    }
+
+  private:
+    Noyau processus_;
+    void* adresse_ = nullptr;
+    size_t taille_;
+};
+
+constexpr int kTexteMax = 4096;  // characters of a cell read back
+
+// One text the list view (or its header) writes at pszText, in the memory of
+// its process: the structure first, the text after it.
+template <typename Structure>
+std::wstring TexteDistant(HWND h, UINT message, WPARAM wp, Structure s, const MemoireDe& m) {
+    s.pszText = reinterpret_cast<wchar_t*>(m.Adresse(sizeof s));
+    s.cchTextMax = kTexteMax;
+    const wchar_t vide = L'\0';
+    if (!m.Ecrire(0, &s, sizeof s) || !m.Ecrire(sizeof s, &vide, sizeof vide)) return L"?";
+    SendMessageW(h, message, wp, reinterpret_cast<LPARAM>(m.Adresse()));
+    std::wstring texte(kTexteMax, L'\0');
+    if (!m.Lire(sizeof s, texte.data(), kTexteMax * sizeof(wchar_t))) return L"?";
+    texte.resize(wcsnlen(texte.c_str(), kTexteMax));
+    return texte;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::wstring>> Cellules(HWND tableau) {
+    std::vector<std::vector<std::wstring>> lignes;
+    const MemoireDe m(tableau, sizeof(LVITEMW) + (kTexteMax + 1) * sizeof(wchar_t));
+    if (!m) return lignes;
+    const int colonnes = static_cast<int>(
+        SendMessageW(reinterpret_cast<HWND>(SendMessageW(tableau, LVM_GETHEADER, 0, 0)),
+                     HDM_GETITEMCOUNT, 0, 0));
+    const int n = static_cast<int>(SendMessageW(tableau, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        std::vector<std::wstring> ligne;
+        for (int c = 0; c < colonnes; ++c) {
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = i;
+            item.iSubItem = c;
+            ligne.push_back(
+                TexteDistant(tableau, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), item, m));
+        }
+        lignes.push_back(ligne);
+    }
+    return lignes;
+}
+
+std::vector<std::wstring> TitresColonnes(HWND tableau) {
+    std::vector<std::wstring> titres;
+    HWND entete = reinterpret_cast<HWND>(SendMessageW(tableau, LVM_GETHEADER, 0, 0));
+    const MemoireDe m(tableau, sizeof(HDITEMW) + (kTexteMax + 1) * sizeof(wchar_t));
+    if (!m || entete == nullptr) return titres;
+    const int n = static_cast<int>(SendMessageW(entete, HDM_GETITEMCOUNT, 0, 0));
+    for (int c = 0; c < n; ++c) {
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        titres.push_back(TexteDistant(entete, HDM_GETITEMW, static_cast<WPARAM>(c), item, m));
+    }
+    return titres;
+}
+
 RECT RectangleEcran(HWND h) {
     RECT r{};
     GetWindowRect(h, &r);
@@ -430,6 +522,25 @@ bool DoubleCliquer(HWND liste, int i) {
     }
     MapWindowPoints(liste, nullptr, reinterpret_cast<POINT*>(&ligne), 2);
     return CliquerEn(Centre(ligne), true);
+}
+
+bool CliquerLigne(HWND tableau, int i) {
+    if (tableau == nullptr || !AuPremierPlan(tableau)) return false;
+    const MemoireDe m(tableau, sizeof(RECT));
+    RECT cellule{LVIR_LABEL, 0, 0, 0};
+    auto rectangle = [&] {
+        cellule = RECT{LVIR_LABEL, 0, 0, 0};
+        return m.Ecrire(0, &cellule, sizeof cellule) &&
+               SendMessageW(tableau, LVM_GETITEMRECT, static_cast<WPARAM>(i),
+                            reinterpret_cast<LPARAM>(m.Adresse())) &&
+               m.Lire(0, &cellule, sizeof cellule);
+    };
+    // A row out of sight is scrolled to first, as a person would.
+    if (!m || !SendMessageW(tableau, LVM_ENSUREVISIBLE, static_cast<WPARAM>(i), FALSE) ||
+        !rectangle())
+        return false;
+    MapWindowPoints(tableau, nullptr, reinterpret_cast<POINT*>(&cellule), 2);
+    return CliquerEn(Centre(cellule));
 }
 
 bool PosterClic(HWND bouton) {

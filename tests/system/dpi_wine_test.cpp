@@ -1,6 +1,8 @@
-// The three windows laid out again when the monitor they are on changes scale
+// The four windows laid out again when the monitor they are on changes scale
 // (WM_DPICHANGED, as Windows sends it to a per-monitor aware program), and
 // back.
+#include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -100,7 +102,7 @@ void Comparer(const Disposition& avant, const Disposition& apres, bool agrandie,
     }
 }
 
-TEST(Echelle, LesTroisFenetresSuiventLeDpiDeLeurEcran) {
+TEST(Echelle, LesQuatreFenetresSuiventLeDpiDeLeurEcran) {
     const std::string dossier = NouveauDossier();
     const Installation inst = Installer(dossier + "\\Programme");
     EcrireFichier(inst.liste, "");
@@ -115,6 +117,16 @@ TEST(Echelle, LesTroisFenetresSuiventLeDpiDeLeurEcran) {
     Cliquer(GetDlgItem(config, ids::kAjouter));
     HWND browse = AttendreFenetre(p.pid, VELDORIN_CLASSE_BROWSE, kDelai);
     ASSERT_NE(browse, nullptr);
+    Cliquer(GetDlgItem(config, ids::kJournal));
+    HWND journal = AttendreFenetre(p.pid, VELDORIN_CLASSE_JOURNAL, kDelai);
+    ASSERT_NE(journal, nullptr);
+    HWND tableau = GetDlgItem(journal, ids::kEvenements);
+    auto colonnes = [&] {
+        std::vector<int> largeurs;
+        for (int c = 0; c < 4; ++c)
+            largeurs.push_back(static_cast<int>(SendMessageW(tableau, LVM_GETCOLUMNWIDTH, c, 0)));
+        return largeurs;
+    };
 
     // The windows start at the screen's DPI; the other monitor has half as much again.
     HDC ecran = GetDC(nullptr);
@@ -125,16 +137,19 @@ TEST(Echelle, LesTroisFenetresSuiventLeDpiDeLeurEcran) {
         const char* nom;
         HWND fenetre;
         bool exterieure;
-    } fenetres[] = {
-        {"bandeau", banniere, false}, {"reglages", config, true}, {"selecteur", browse, false}};
+    } fenetres[] = {{"bandeau", banniere, false},
+                    {"reglages", config, true},
+                    {"selecteur", browse, false},
+                    {"journal", journal, false}};
     for (const auto& f : fenetres) {
         SCOPED_TRACE(f.nom);
         const Disposition avant = Relever(f.fenetre);
         ASSERT_FALSE(avant.morceaux.empty());
+        const std::vector<int> colonnesAvant = colonnes();
         // The banner and the settings window stay centred on the work area at
         // every size.
         auto centree = [&] {
-            if (f.fenetre == browse) return;
+            if (f.fenetre == browse || f.fenetre == journal) return;
             RECT r, travail;
             GetWindowRect(f.fenetre, &r);
             SystemParametersInfoW(SPI_GETWORKAREA, 0, &travail, 0);
@@ -143,11 +158,15 @@ TEST(Echelle, LesTroisFenetresSuiventLeDpiDeLeurEcran) {
         };
         SendMessageW(f.fenetre, WM_DPICHANGED, MAKEWPARAM(plus, plus), 0);
         Comparer(avant, Relever(f.fenetre), true, f.exterieure);
+        // The journal's columns keep their share of its list.
+        if (f.fenetre == journal)
+            for (int c = 0; c < 4; ++c) AUneFoisEtDemie(colonnesAvant[c], colonnes()[c], "column");
         centree();
         Repeindre(f.fenetre);
         EXPECT_TRUE(Capturer(f.fenetre, std::string(f.nom) + "-dpi-" + std::to_string(plus)));
         SendMessageW(f.fenetre, WM_DPICHANGED, MAKEWPARAM(depart, depart), 0);
         Comparer(avant, Relever(f.fenetre), false, f.exterieure);
+        if (f.fenetre == journal) EXPECT_EQ(colonnes(), colonnesAvant);
         centree();
     }
     EXPECT_FALSE(Existe(dossier + "\\marqueur.txt"));
