@@ -33,6 +33,11 @@ struct Disposition {
 
 BOOL CALLBACK AjouterMorceau(HWND h, LPARAM lp) {
     auto* d = reinterpret_cast<std::pair<HWND, Disposition*>*>(lp);
+    // A list view's header is placed by the list itself, wider or narrower as
+    // its scroll bar comes and goes: the columns are checked on their own.
+    wchar_t genre[32] = {};
+    GetClassNameW(h, genre, 32);
+    if (lstrcmpiW(genre, L"SysHeader32") == 0) return TRUE;
     RECT r;
     GetWindowRect(h, &r);
     MapWindowPoints(nullptr, d->first, reinterpret_cast<POINT*>(&r), 2);
@@ -159,8 +164,9 @@ TEST(Echelle, LesQuatreFenetresSuiventLeDpiDeLeurEcran) {
         SendMessageW(f.fenetre, WM_DPICHANGED, MAKEWPARAM(plus, plus), 0);
         Comparer(avant, Relever(f.fenetre), true, f.exterieure);
         // The journal's columns keep their share of its list.
-        if (f.fenetre == journal)
+        if (f.fenetre == journal) {
             for (int c = 0; c < 4; ++c) AUneFoisEtDemie(colonnesAvant[c], colonnes()[c], "column");
+        }
         centree();
         Repeindre(f.fenetre);
         EXPECT_TRUE(Capturer(f.fenetre, std::string(f.nom) + "-dpi-" + std::to_string(plus)));
