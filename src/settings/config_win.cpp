@@ -9,6 +9,8 @@
 
 #include "journal/journal_win.h"
 #include "settings/config_host.h"
+#include "settings/etat_protection_win.h"
+#include "settings/etat_win.h"
 #include "settings/ids.h"
 #include "settings/installation.h"
 #include "settings/office_levels.h"
@@ -33,6 +35,9 @@ constexpr int kHauteurReduite = 3780;  // outer height without the lower part, t
 // under the script host's frame in the shortened one.
 constexpr int kBandeEntiere = 5010;
 constexpr int kBandeReduite = 2985;
+
+// Posted once the window shows: the summary's reads cost the opening nothing.
+constexpr UINT kMessageResume = WM_APP + 1;
 
 constexpr DWORD kCentre = SS_CENTER;
 constexpr DWORD kLibelleOffice = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_VISIBLE;
@@ -134,6 +139,8 @@ void DonnerInfobulle(HWND infobulle, UINT message, HWND fenetre, HWND element,
 
 Config::Config(HoteConfig& hote) : Fenetre(kModele), hote_(&hote) {}
 
+Config::~Config() = default;
+
 std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire,
                                            HoteConfig& hote) {
     std::unique_ptr<Config> config = Fabriquer(instance, proprietaire, hote);
@@ -230,6 +237,14 @@ void Config::CreerInfobulles() {
 
 void Config::Afficher() {
     Montrer();
+    PostMessageW(hwnd_, kMessageResume, 0, 0);
+}
+
+void Config::RafraichirResume() {
+    const Resume resume = ResumeProtection(LireEtatProtection());
+    SetWindowTextW(Element(kResume), LargeDepuisUtf8(resume.texte).c_str());
+    couleurs_.Changer(kResume, resume.couleur, kTransparent);
+    InvalidateRect(Element(kResume), nullptr, TRUE);
 }
 
 void Config::SetSpeech(const std::wstring& texte) {
@@ -310,7 +325,14 @@ void Config::Relancer() {
         MessageBoxW(hwnd_, kMessageRelanceImpossible, kTitreReglages, MB_OK | MB_ICONERROR);
 }
 
-void Config::OuvrirEtat() {}
+void Config::OuvrirEtat() {
+    if (etat_) {
+        etat_->Presenter();
+        return;
+    }
+    etat_ = Etat::Ouvrir(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)),
+                         *this, droits_);
+}
 
 void Config::OuvrirJournal() {}
 
@@ -346,6 +368,10 @@ LRESULT CALLBACK Config::ProcListe(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CLOSE) hote_->Fermer();
+    if (msg == kMessageResume) {
+        RafraichirResume();
+        return 0;
+    }
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 

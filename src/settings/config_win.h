@@ -15,6 +15,7 @@ namespace veldorin {
 
 struct AffichageNiveau;
 struct AffichageWsh;
+class Etat;
 class HoteConfig;
 
 class Config : public Fenetre<Config> {
@@ -23,6 +24,7 @@ class Config : public Fenetre<Config> {
     // a first run without rights). Null when the window cannot be created.
     static std::unique_ptr<Config> Construire(HINSTANCE instance, HWND proprietaire,
                                               HoteConfig& hote);
+    ~Config();
 
     void Afficher();
     void SetSpeech(const std::wstring& texte);
@@ -30,6 +32,8 @@ class Config : public Fenetre<Config> {
     void AjouterEntree(const std::string& entree);
     // A message for the whitelist's list box, past its subclasses.
     LRESULT AListe(UINT msg, WPARAM wp, LPARAM lp);
+    // The protection summary line, read again (after a repair).
+    void RafraichirResume();
 
   private:
     friend class Fenetre<Config>;
@@ -65,6 +69,7 @@ class Config : public Fenetre<Config> {
     bool droits_ = false;  // the rights probe's answer
     bool raccourcie_ = false;
     std::string numVersion_;
+    std::unique_ptr<Etat> etat_;  // made at the first click on "État…", then kept
 };
 
 }  // namespace veldorin
