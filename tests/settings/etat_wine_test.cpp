@@ -352,5 +352,119 @@ TEST_F(EtatFenetre, LignesOfficeAvecStrategie) {
     Fermer();
 }
 
+// One value of the script host's machine key in one view, put back after.
+class ValeurDeVue {
+  public:
+    ValeurDeVue(const char* nom, REGSAM vue) : nom_(nom), vue_(vue) {
+        HKEY k = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kCleWsh, 0, KEY_READ | vue_, &k) != ERROR_SUCCESS)
+            return;
+        DWORD taille = 0;
+        if (RegQueryValueExA(k, nom_, nullptr, &type_, nullptr, &taille) == ERROR_SUCCESS) {
+            ancien_.resize(taille);
+            existait_ =
+                RegQueryValueExA(k, nom_, nullptr, &type_, reinterpret_cast<BYTE*>(ancien_.data()),
+                                 &taille) == ERROR_SUCCESS;
+        }
+        RegCloseKey(k);
+    }
+    ~ValeurDeVue() {
+        if (existait_)
+            Ecrire(type_, ancien_);
+        else
+            Effacer();
+    }
+    ValeurDeVue(const ValeurDeVue&) = delete;
+    ValeurDeVue& operator=(const ValeurDeVue&) = delete;
+    void Ecrire(DWORD type, const std::string& octets) const {
+        HKEY k = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kCleWsh, 0, nullptr, 0, KEY_WRITE | vue_,
+                                  nullptr, &k, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(k, nom_, 0, type, reinterpret_cast<const BYTE*>(octets.data()),
+                       static_cast<DWORD>(octets.size()));
+        RegCloseKey(k);
+    }
+    void Effacer() const {
+        HKEY k = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kCleWsh, 0, KEY_WRITE | vue_, &k) != ERROR_SUCCESS)
+            return;
+        RegDeleteValueA(k, nom_);
+        RegCloseKey(k);
+    }
+    // The text held, "(absent)" when there is none.
+    std::string Lire() const {
+        HKEY k = nullptr;
+        char v[64] = {};
+        DWORD n = sizeof v - 1;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kCleWsh, 0, KEY_READ | vue_, &k) != ERROR_SUCCESS)
+            return "(absent)";
+        const LONG r = RegQueryValueExA(k, nom_, nullptr, nullptr, reinterpret_cast<BYTE*>(v), &n);
+        RegCloseKey(k);
+        return r == ERROR_SUCCESS ? std::string(v) : "(absent)";
+    }
+
+  private:
+    const char* nom_;
+    REGSAM vue_;
+    DWORD type_ = 0;
+    bool existait_ = false;
+    std::string ancien_;
+};
+
+// On a 64-bit system each view has its own host: Réparer makes the machine's
+// off hold for this user in both, from what each view says.
+class EtatWow64 : public EtatFenetre {};
+
+TEST_F(EtatWow64, IgnoreUserSettingsDansLesDeuxVues) {
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
+    ASSERT_TRUE(wow64) << "these tests run in a 64-bit prefix";
+    const ValeurDeVue enabled64("Enabled", KEY_WOW64_64KEY), enabled32("Enabled", KEY_WOW64_32KEY);
+    const ValeurDeVue ignorer64("IgnoreUserSettings", KEY_WOW64_64KEY),
+        ignorer32("IgnoreUserSettings", KEY_WOW64_32KEY);
+    ValeurTemporaire utilisateur(HKEY_CURRENT_USER, kCleWsh, "Enabled");
+    utilisateur.Ecrire(REG_SZ, Sz("1"));
+    struct Cas {
+        const char* nom;
+        bool ignorer64;  // the 64-bit view already heeds only the machine
+        const wchar_t* detail;
+    } const cas[] = {
+        {"neither view", false,
+         L"64 bits : HKLM Enabled 0 (DWORD), IgnoreUserSettings absent ; HKCU Enabled \"1\" : "
+         L"l'utilisateur décide\r\n"
+         L"32 bits : HKLM Enabled \"0\", IgnoreUserSettings absent ; HKCU Enabled \"1\" : "
+         L"l'utilisateur décide"},
+        {"the 32-bit view only", true,
+         L"64 bits : HKLM Enabled 0 (DWORD), IgnoreUserSettings \"1\" ; HKCU Enabled \"1\" : la "
+         L"machine décide\r\n"
+         L"32 bits : HKLM Enabled \"0\", IgnoreUserSettings absent ; HKCU Enabled \"1\" : "
+         L"l'utilisateur décide"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        enabled64.Ecrire(REG_DWORD, std::string("\0\0\0\0", 4));
+        enabled32.Ecrire(REG_SZ, Sz("0"));
+        if (c.ignorer64)
+            ignorer64.Ecrire(REG_SZ, Sz("1"));
+        else
+            ignorer64.Effacer();
+        ignorer32.Effacer();
+        ASSERT_NE(OuvrirReglages(), nullptr);
+        ASSERT_NE(OuvrirEtat(), nullptr);
+        EXPECT_EQ(EtatDe(kLigneWsh), L"activé par l'utilisateur");
+        EXPECT_EQ(DetailDe(kLigneWsh), c.detail);
+        ASSERT_TRUE(IsWindowEnabled(E(kEtatReparer)));
+        Cliquer(E(kEtatReparer));
+        EXPECT_TRUE(Attendre([&] { return EtatDe(kLigneWsh) == L"désactivé"; }, kDelai))
+            << EtatDe(kLigneWsh);
+        EXPECT_EQ(ignorer64.Lire(), "1");
+        EXPECT_EQ(ignorer32.Lire(), "1");
+        EXPECT_EQ(Texte(E(kEtatMessage)), L"Réparé : IgnoreUserSettings mis à 1.");
+        Capturer(etat_, std::string("etat-wow64-") + (c.ignorer64 ? "32" : "deux"));
+        Fermer();
+    }
+}
+
 }  // namespace
 }  // namespace veldorin::test
