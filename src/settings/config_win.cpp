@@ -241,7 +241,7 @@ void Config::Afficher() {
 }
 
 void Config::RafraichirResume() {
-    const Resume resume = ResumeProtection(LireEtatProtection());
+    const Resume resume = ResumeProtection(LireEtatTypes());
     SetWindowTextW(Element(kResume), LargeDepuisUtf8(resume.texte).c_str());
     couleurs_.Changer(kResume, resume.couleur, kTransparent);
     InvalidateRect(Element(kResume), nullptr, TRUE);

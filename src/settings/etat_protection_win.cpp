@@ -34,6 +34,12 @@ Programme CeProgramme() {
 // shell's query is missing or has no answer.
 std::optional<std::string> CommandeSysteme(std::string_view extension) {
     using Fn = HRESULT(WINAPI*)(ASSOCF, ASSOCSTR, LPCWSTR, LPCWSTR, LPWSTR, DWORD*);
+    // Wine's query loads the shell's DLLs by bare name, through a search that
+    // begins with the program's folder: loaded here from the system folder
+    // first, they are found already loaded.
+    static const Bibliotheque shell[] = {ChargerSysteme(L"shell32.dll"),
+                                         ChargerSysteme(L"shcore.dll"),
+                                         ChargerSysteme(L"propsys.dll")};
     static const Fn requete = FonctionSysteme<Fn>(L"shlwapi.dll", "AssocQueryStringW");
     if (requete == nullptr) return std::nullopt;
     std::wstring sortie(kCommandeMax, L'\0');
@@ -84,9 +90,14 @@ std::vector<REGSAM> VuesWsh() {
 
 }  // namespace
 
-EtatProtection LireEtatProtection() {
+EtatProtection LireEtatTypes() {
     EtatProtection e;
     e.types = ResoudreTypes(LecteurDuSysteme(), CeProgramme());
+    return e;
+}
+
+EtatProtection LireEtatProtection() {
+    EtatProtection e = LireEtatTypes();
     for (size_t i = 0; i < e.types.size(); ++i)
         e.commandesSysteme[i] = CommandeSysteme(e.types[i].extension);
 

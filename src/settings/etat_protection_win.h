@@ -10,6 +10,9 @@ namespace veldorin {
 // Everything the state needs, read once, for reading only: a user without
 // rights sees it as well.
 EtatProtection LireEtatProtection();
+// The eight types only, without Windows's own answers: what the summary
+// line needs.
+EtatProtection LireEtatTypes();
 
 // Where Windows's own answer differs from the resolver's command.
 std::array<bool, 8> Desaccords(const EtatProtection& e);

@@ -315,6 +315,38 @@ TEST_F(EtatFenetre, DeuxiemeClicRameneLaFenetreRelue) {
     Fermer();
 }
 
+// Moved to a monitor of half as much again: the summary still fits its line,
+// and the state window is laid out again at that scale.
+TEST_F(EtatFenetre, UneFoisEtDemieLEchelle) {
+    ASSERT_NE(OuvrirReglages(), nullptr);
+    HDC ecran = GetDC(nullptr);
+    const int depart = GetDeviceCaps(ecran, LOGPIXELSY);
+    ReleaseDC(nullptr, ecran);
+    const int plus = depart * 3 / 2;
+    const auto largeur = [](HWND h) {
+        const RECT r = RectangleEcran(h);
+        return r.right - r.left;
+    };
+    const int resume = largeur(R(kResume));
+    SendMessageW(config_, WM_DPICHANGED, MAKEWPARAM(plus, plus), 0);
+    EXPECT_NEAR(largeur(R(kResume)), resume * 3 / 2, 2);
+    EXPECT_GE(DerniereColonne(R(kResume), kVert), 0) << "the summary shows";
+    EXPECT_LT(DerniereColonne(R(kResume), kVert), largeur(R(kResume)) - 2)
+        << "the summary fits its line";
+
+    ASSERT_NE(OuvrirEtat(), nullptr);
+    const int bouton = largeur(E(kEtatReparer));
+    const int detail = largeur(E(IdDetailLigne(kLigneVbs)));
+    SendMessageW(etat_, WM_DPICHANGED, MAKEWPARAM(plus, plus), 0);
+    EXPECT_NEAR(largeur(E(kEtatReparer)), bouton * 3 / 2, 2);
+    EXPECT_NEAR(largeur(E(IdDetailLigne(kLigneVbs))), detail * 3 / 2, 2);
+    EXPECT_EQ(EtatDe(kLigneVbs), L"protégé");
+    EXPECT_EQ(Encre(E(IdEtatLigne(kLigneVbs))), kVert);
+    Repeindre(etat_);
+    Capturer(etat_, "etat-dpi-" + std::to_string(plus));
+    Fermer();
+}
+
 // Office as Office obeys it: a policy's level says "(stratégie)".
 TEST_F(EtatFenetre, LignesOfficeAvecStrategie) {
     // The settings window writes the levels it finds missing: gone after.
