@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "banc.h"
+#include "settings/ids.h"
 
 namespace {
 
@@ -90,14 +91,17 @@ struct Programme {
     std::string exe;
     std::string argument;
     const wchar_t* classe;
+    int resume = 0;  // an element whose text, once there, ends a second measure
 };
 
 struct Serie {
     std::vector<double> ms;
-    std::vector<double> mo;  // peak working set, MiB
-    int echecs = 0;          // no window shown, or CreateProcess failed
-    int sansMemoire = 0;     // GetProcessMemoryInfo failed
-    int arretes = 0;         // still alive kFinMax after WM_CLOSE
+    std::vector<double> mo;        // peak working set, MiB
+    std::vector<double> msResume;  // until the summary line reads, from CreateProcess
+    std::vector<double> msApres;   // the same, from the window visible
+    int echecs = 0;                // no window shown, or CreateProcess failed
+    int sansMemoire = 0;           // GetProcessMemoryInfo failed
+    int arretes = 0;               // still alive kFinMax after WM_CLOSE
 };
 
 // One start: from CreateProcess until the program's window is visible. The
@@ -126,6 +130,24 @@ void Mesurer(const Programme& p, Serie* serie, std::set<std::wstring>* modules) 
         // Also the poll's pause: a process that ends shows nothing.
         if (WaitForSingleObject(pi.hProcess, 1) == WAIT_OBJECT_0) break;
     }
+    // The settings window's summary line, filled once the window shows.
+    double t2 = -1;
+    if (fenetre != nullptr && p.resume != 0) {
+        HWND resume = GetDlgItem(fenetre, p.resume);
+        for (;;) {
+            wchar_t texte[8] = {};
+            DWORD_PTR n = 0;
+            SendMessageTimeoutW(resume, WM_GETTEXT, 8, reinterpret_cast<LPARAM>(texte),
+                                SMTO_ABORTIFHUNG, 1000, &n);
+            const double t = Maintenant();
+            if (n > 0) {
+                t2 = t;
+                break;
+            }
+            if (t - t0 > kVisibleMax) break;
+            Sleep(0);
+        }
+    }
     SIZE_T pic = 0;
     if (fenetre != nullptr) {
         pic = Pic(pi.hProcess);
@@ -149,6 +171,10 @@ void Mesurer(const Programme& p, Serie* serie, std::set<std::wstring>* modules) 
         return;
     }
     serie->ms.push_back(t1 - t0);
+    if (t2 >= 0) {
+        serie->msResume.push_back(t2 - t0);
+        serie->msApres.push_back(t2 - t1);
+    }
     if (pic == 0)
         ++serie->sansMemoire;
     else
@@ -298,7 +324,7 @@ int main(int argc, char** argv) {
          {}},
         {"réglages visibles",
          "réglages",
-         {"réglages", reglages, "", kClasseReglages},
+         {"réglages", reglages, "", kClasseReglages, veldorin::ids::kResume},
          {},
          {},
          {},
@@ -355,6 +381,20 @@ int main(int argc, char** argv) {
         "\nveldorin.exe : %llu octets, dont %llu de ressources (%.1f Ko) ; cible : moins de 1 Mo "
         "(%llu octets)\n",
         taille, ressources, static_cast<double>(ressources) / 1024.0, kTailleMax);
+
+    // The summary is read after the window shows: what it costs the window.
+    const Serie& r = comparaisons[1].v;
+    if (!r.msResume.empty())
+        std::printf(
+            "\nRésumé de la protection lu (%zu mesures sur %zu) : %.1f ms après le lancement, "
+            "%.1f ms après la fenêtre visible (médianes) ; rapport à la fenêtre vide avec le "
+            "résumé %.2fx, sans %.2fx\n",
+            r.msResume.size(), r.ms.size(), Mediane(r.msResume), Mediane(r.msApres),
+            Mediane(comparaisons[1].vide.ms) > 0
+                ? Mediane(r.msResume) / Mediane(comparaisons[1].vide.ms)
+                : 0.0,
+            Mediane(comparaisons[1].vide.ms) > 0 ? Mediane(r.ms) / Mediane(comparaisons[1].vide.ms)
+                                                 : 0.0);
 
     std::printf("\nDispersion :\n");
     for (const Comparaison& c : comparaisons) {

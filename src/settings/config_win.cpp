@@ -10,6 +10,8 @@
 #include "interception/decision.h"
 #include "journal/journal_win.h"
 #include "settings/config_host.h"
+#include "settings/etat_protection_win.h"
+#include "settings/etat_win.h"
 #include "settings/ids.h"
 #include "settings/installation.h"
 #include "settings/journal_fenetre_win.h"
@@ -36,6 +38,9 @@ constexpr int kHauteurReduite = 3780;  // outer height without the lower part, t
 // under the script host's frame in the shortened one.
 constexpr int kBandeEntiere = 5010;
 constexpr int kBandeReduite = 2985;
+
+// Posted once the window shows: the summary's reads cost the opening nothing.
+constexpr UINT kMessageResume = WM_APP + 1;
 
 constexpr DWORD kCentre = SS_CENTER;
 constexpr DWORD kLibelleOffice = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_VISIBLE;
@@ -235,6 +240,14 @@ void Config::CreerInfobulles() {
 
 void Config::Afficher() {
     Montrer();
+    PostMessageW(hwnd_, kMessageResume, 0, 0);
+}
+
+void Config::RafraichirResume() {
+    const Resume resume = ResumeProtection(LireEtatTypes());
+    SetWindowTextW(Element(kResume), LargeDepuisUtf8(resume.texte).c_str());
+    couleurs_.Changer(kResume, resume.couleur, kTransparent);
+    InvalidateRect(Element(kResume), nullptr, TRUE);
 }
 
 void Config::SetSpeech(const std::wstring& texte) {
@@ -325,7 +338,14 @@ void Config::Relancer() {
         MessageBoxW(hwnd_, kMessageRelanceImpossible, kTitreReglages, MB_OK | MB_ICONERROR);
 }
 
-void Config::OuvrirEtat() {}
+void Config::OuvrirEtat() {
+    if (etat_) {
+        etat_->Presenter();
+        return;
+    }
+    etat_ = Etat::Ouvrir(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)),
+                         *this, droits_);
+}
 
 void Config::OuvrirJournal() {
     if (journal_ && journal_->Hwnd() != nullptr) {
@@ -373,6 +393,10 @@ LRESULT CALLBACK Config::ProcListe(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CLOSE) hote_->Fermer();
+    if (msg == kMessageResume) {
+        RafraichirResume();
+        return 0;
+    }
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 

@@ -15,6 +15,7 @@ namespace veldorin {
 
 struct AffichageNiveau;
 struct AffichageWsh;
+class Etat;
 class HoteConfig;
 class Journal;
 
@@ -24,7 +25,6 @@ class Config : public Fenetre<Config> {
     // a first run without rights). Null when the window cannot be created.
     static std::unique_ptr<Config> Construire(HINSTANCE instance, HWND proprietaire,
                                               HoteConfig& hote);
-
     ~Config();
 
     void Afficher();
@@ -41,6 +41,8 @@ class Config : public Fenetre<Config> {
     bool MessageJournal(MSG& msg);
     // A message for the whitelist's list box, past its subclasses.
     LRESULT AListe(UINT msg, WPARAM wp, LPARAM lp);
+    // The protection summary line, read again (after a repair).
+    void RafraichirResume();
 
   private:
     friend class Fenetre<Config>;
@@ -76,6 +78,7 @@ class Config : public Fenetre<Config> {
     bool droits_ = false;  // the rights probe's answer
     bool raccourcie_ = false;
     std::string numVersion_;
+    std::unique_ptr<Etat> etat_;  // made at the first click on "État…", then kept
     std::unique_ptr<Journal> journal_;  // kept until the next opening once closed
 };
 

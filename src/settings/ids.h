@@ -52,7 +52,26 @@ enum ElementsBrowse : int {
 // The protection state window.
 enum ElementsEtat : int {
     kEtatPremier = 400,
+    kEtatEnteteNom,
+    kEtatEnteteEtat,
+    kEtatEnteteDetail,
+    kEtatMessage,
+    kEtatReparer,
+    kEtatFermer,
+    // Row i (the eight types, the script host, Office's five applications):
+    // its name, its state, what decides.
+    kEtatLignes = 420,
 };
+inline constexpr int kEtatNombreLignes = 14;
+constexpr int IdNomLigne(int i) {
+    return kEtatLignes + 3 * i;
+}
+constexpr int IdEtatLigne(int i) {
+    return kEtatLignes + 3 * i + 1;
+}
+constexpr int IdDetailLigne(int i) {
+    return kEtatLignes + 3 * i + 2;
+}
 
 // The journal window.
 enum ElementsJournal : int {

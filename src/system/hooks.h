@@ -12,7 +12,11 @@ enum class Reglage { Fait, Refuse };
 // cannot hook every type: the types it had hooked are then put back as they
 // were before it returns. Telling the user, and what the run does next, is
 // the caller's.
-Reglage ReglerVerbes(const std::string& verbe);
+// `racine` Fusion writes through HKEY_CLASSES_ROOT, as an installation does;
+// Machine under HKEY_LOCAL_MACHINE\Software\Classes itself, so that a type the
+// user also has keys for gets the machine's hooks back, not the user's.
+enum class RacineCrochets { Fusion, Machine };
+Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine = RacineCrochets::Fusion);
 
 // True when the user may create keys under HKEY_CLASSES_ROOT.
 bool MushiMushi();

@@ -17,11 +17,26 @@ namespace {
 
 constexpr int kMinimiseAvecFocus = 2;
 
+// Where the types' classes are written: the merged view, or the machine's own
+// classes (through the merged view a key the user also has lands in the
+// user's).
+struct Classes {
+    HKEY racine;
+    std::string prefixe;
+    std::string Cle(const std::string& sousCle) const { return prefixe + sousCle; }
+};
+
+Classes ClassesDe(RacineCrochets r) {
+    if (r == RacineCrochets::Machine) return {HKEY_LOCAL_MACHINE, "Software\\Classes\\"};
+    return {HKEY_CLASSES_ROOT, ""};
+}
+
 // Created with default security, not inheritable.
-Cle CreerCle(const std::string& sousCle) {
+Cle CreerCle(const std::string& sousCle,
+             const Classes& classes = ClassesDe(RacineCrochets::Fusion)) {
     SECURITY_ATTRIBUTES sa{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
     Cle cle;
-    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, sousCle.c_str(), 0, const_cast<char*>(""),
+    if (RegCreateKeyExA(classes.racine, classes.Cle(sousCle).c_str(), 0, const_cast<char*>(""),
                         REG_OPTION_NON_VOLATILE, KEY_WRITE, &sa, cle.put(),
                         nullptr) != ERROR_SUCCESS)
         cle.release();
@@ -56,10 +71,10 @@ Defaut LireDefaut(HKEY cle) {
     return d;
 }
 
-void RemettreDefaut(const std::string& sousCle, const Defaut& d) {
+void RemettreDefaut(const Classes& classes, const std::string& sousCle, const Defaut& d) {
     if (!d.lu) return;
     Cle cle;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, sousCle.c_str(), 0, KEY_SET_VALUE, cle.put()) !=
+    if (RegOpenKeyExA(classes.racine, classes.Cle(sousCle).c_str(), 0, KEY_SET_VALUE, cle.put()) !=
         ERROR_SUCCESS) {
         cle.release();
         return;
@@ -81,15 +96,15 @@ struct Releve {
     bool verbePose = false;
 };
 
-Releve Relever(const std::string& type) {
+Releve Relever(const Classes& classes, const std::string& type) {
     Releve r;
     r.type = type;
     const std::string cles[] = {type, type + "\\Shell", type + "\\Shell\\Warn",
                                 type + "\\Shell\\Warn\\Command"};
     for (size_t i = 0; i < std::size(cles); ++i) {
         Cle cle;
-        const LONG ouverte =
-            RegOpenKeyExA(HKEY_CLASSES_ROOT, cles[i].c_str(), 0, KEY_QUERY_VALUE, cle.put());
+        const LONG ouverte = RegOpenKeyExA(classes.racine, classes.Cle(cles[i]).c_str(), 0,
+                                           KEY_QUERY_VALUE, cle.put());
         if (ouverte != ERROR_SUCCESS) cle.release();
         // Only a key known to be missing is the installation's to remove: one
         // that does not open for us is there all the same.
@@ -103,13 +118,13 @@ Releve Relever(const std::string& type) {
 }
 
 // Puts back, the last type first, what a failed installation had changed.
-void Defaire(const std::vector<Releve>& releves) {
+void Defaire(const Classes& classes, const std::vector<Releve>& releves) {
     for (auto it = releves.rbegin(); it != releves.rend(); ++it) {
-        if (it->verbePose) RemettreDefaut(it->type + "\\Shell", it->verbe);
+        if (it->verbePose) RemettreDefaut(classes, it->type + "\\Shell", it->verbe);
         if (!it->creee.empty()) {
-            RegDeleteTreeA(HKEY_CLASSES_ROOT, it->creee.c_str());
+            RegDeleteTreeA(classes.racine, classes.Cle(it->creee).c_str());
         } else {
-            RemettreDefaut(it->type + "\\Shell\\Warn\\Command", it->commande);
+            RemettreDefaut(classes, it->type + "\\Shell\\Warn\\Command", it->commande);
         }
     }
 }
@@ -123,7 +138,8 @@ std::string CommandeDuProgramme() {
 
 }  // namespace
 
-Reglage ReglerVerbes(const std::string& verbe) {
+Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine) {
+    const Classes classes = ClassesDe(racine);
     const std::string commande = CommandeDuProgramme();
     // An installation is whole or not at all: a type left unhooked would run
     // its scripts unchecked while the program looks installed.
@@ -131,19 +147,19 @@ Reglage ReglerVerbes(const std::string& verbe) {
     std::vector<Releve> releves;
     // The types already hooked are put back before the refusal is told: no
     // type is left pointing to Warn, even should the program be ended then.
-    const auto refus = [&releves] {
-        Defaire(releves);
+    const auto refus = [&releves, &classes] {
+        Defaire(classes, releves);
         return Reglage::Refuse;
     };
     for (const TypeScript& t : TypesScript) {
         const std::string type(t.nomRegistre);
-        if (installation) releves.push_back(Relever(type));
+        if (installation) releves.push_back(Relever(classes, type));
         {
-            const Cle cle = CreerCle(type + "\\Shell\\Warn\\Command");
+            const Cle cle = CreerCle(type + "\\Shell\\Warn\\Command", classes);
             if (!cle) return refus();
             if (!PoserDefaut(cle.get(), commande) && installation) return refus();
         }
-        const Cle shell = OuvrirCle(HKEY_CLASSES_ROOT, type + "\\Shell");
+        const Cle shell = OuvrirCle(classes.racine, classes.Cle(type + "\\Shell"));
         if (installation) {
             if (!shell) return refus();
             // A verb that could not be put back is not changed.
@@ -155,7 +171,11 @@ Reglage ReglerVerbes(const std::string& verbe) {
             PoserDefaut(shell.get(), verbe);
         }
         if (verbe == "Open")
-            Executer(CheminSysteme("reg.exe"), "REG DELETE HKCR\\" + type + "\\Shell\\Warn /f",
+            Executer(CheminSysteme("reg.exe"),
+                     std::string(racine == RacineCrochets::Machine
+                                     ? "REG DELETE HKLM\\Software\\Classes\\"
+                                     : "REG DELETE HKCR\\") +
+                         type + "\\Shell\\Warn /f",
                      kMinimiseAvecFocus);
     }
     return Reglage::Fait;

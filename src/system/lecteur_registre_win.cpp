@@ -11,15 +11,20 @@ HKEY RacineDe(Racine racine) {
     return racine == Racine::Utilisateur ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
 }
 
-Cle Ouvrir(Racine racine, const std::string& cle) {
+Cle OuvrirDans(HKEY racine, const std::string& cle, REGSAM vue) {
     Cle c;
-    if (RegOpenKeyExA(RacineDe(racine), cle.c_str(), 0, KEY_READ, c.put()) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(racine, cle.c_str(), 0, KEY_READ | vue, c.put()) != ERROR_SUCCESS)
         c.release();
     return c;
 }
 
-std::optional<ValeurRegistre> Lire(Racine racine, const std::string& cle, const std::string& nom) {
-    const Cle c = Ouvrir(racine, cle);
+Cle Ouvrir(Racine racine, const std::string& cle) {
+    return OuvrirDans(RacineDe(racine), cle, 0);
+}
+
+std::optional<ValeurRegistre> LireDans(HKEY racine, const std::string& cle, const std::string& nom,
+                                       REGSAM vue) {
+    const Cle c = OuvrirDans(racine, cle, vue);
     if (!c) return std::nullopt;
     // A value may grow between the two reads: asked again with the new size.
     for (int essai = 0; essai < 4; ++essai) {
@@ -36,6 +41,10 @@ std::optional<ValeurRegistre> Lire(Racine racine, const std::string& cle, const 
         return ValeurRegistre{static_cast<TypeValeur>(type), std::move(octets)};
     }
     return std::nullopt;
+}
+
+std::optional<ValeurRegistre> Lire(Racine racine, const std::string& cle, const std::string& nom) {
+    return LireDans(RacineDe(racine), cle, nom, 0);
 }
 
 bool Existe(Racine racine, const std::string& cle) {
@@ -74,6 +83,11 @@ std::optional<std::string> Variable(const std::string& nom) {
 
 LecteurRegistre LecteurDuSysteme() {
     return LecteurRegistre{Lire, Existe, SousCles, Variable};
+}
+
+std::optional<ValeurRegistre> LireValeurRegistre(HKEY racine, const std::string& cle,
+                                                 const std::string& nom, REGSAM vue) {
+    return LireDans(racine, cle, nom, vue);
 }
 
 }  // namespace veldorin

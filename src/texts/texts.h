@@ -52,6 +52,9 @@ inline constexpr wchar_t kMessageRelanceImpossible[] =
 inline constexpr wchar_t kTexteAutreCompte[] =
     L"Niveaux Office affichés : ceux du compte administrateur, pas ceux de votre compte.";
 
+// The protection state window.
+inline constexpr wchar_t kTitreEtat[] = L" État de la protection";
+
 // The script picker.
 inline constexpr wchar_t kTitreSelecteur[] = L"Sélectionner le script à mettre en liste blanche";
 inline constexpr wchar_t kLibelleScripts[] =

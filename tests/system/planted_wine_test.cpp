@@ -275,6 +275,11 @@ void Plantes::Parcours(const std::string& courant) {
         EXPECT_TRUE(Attendre([] { return EtatWsh() == "0"; }, kDelai));
         Cliquer(GetDlgItem(config, kChangeWSH));
         EXPECT_TRUE(Attendre([] { return EtatWsh() == "1"; }, kDelai));
+        // The state window asks the shell what each type runs.
+        Cliquer(GetDlgItem(config, kEtat));
+        HWND etat = AttendreFenetre(p.pid, VELDORIN_CLASSE_ETAT, kDelai);
+        EXPECT_NE(etat, nullptr) << "the state window";
+        if (etat != nullptr) PostMessageW(etat, WM_CLOSE, 0, 0);
         Cliquer(GetDlgItem(config, kAjouter));
         HWND selecteur = AttendreFenetre(p.pid, VELDORIN_CLASSE_BROWSE, kDelai);
         EXPECT_NE(selecteur, nullptr) << "the script picker";

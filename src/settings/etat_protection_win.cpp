@@ -1,0 +1,181 @@
+#include "settings/etat_protection_win.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <string>
+
+#include "journal/journal_win.h"
+#include "settings/office_levels.h"
+#include "settings/wsh_state.h"
+#include "system/dll_win.h"
+#include "system/hook_command.h"
+#include "system/hooks.h"
+#include "system/lecteur_registre_win.h"
+#include "system/process_win.h"
+#include "system/systeme_win.h"
+#include "system/texte_win.h"
+
+namespace veldorin {
+namespace {
+
+constexpr int kCache = 0;             // SW_HIDE
+constexpr DWORD kAttenteReg = 2000;   // ms
+constexpr DWORD kCommandeMax = 4096;  // characters
+
+Programme CeProgramme() {
+    const std::string exe = CheminProgramme();
+    const size_t sep = exe.find_last_of('\\');
+    return {exe, CommandeIntercepteur(RepertoireProgramme(),
+                                      sep == std::string::npos ? exe : exe.substr(sep + 1))};
+}
+
+// What Windows says a double-click on the extension runs; nothing where the
+// shell's query is missing or has no answer.
+std::optional<std::string> CommandeSysteme(std::string_view extension) {
+    using Fn = HRESULT(WINAPI*)(ASSOCF, ASSOCSTR, LPCWSTR, LPCWSTR, LPWSTR, DWORD*);
+    // Wine's query loads the shell's DLLs by bare name, through a search that
+    // begins with the program's folder: loaded here from the system folder
+    // first, they are found already loaded.
+    static const Bibliotheque shell[] = {ChargerSysteme(L"shell32.dll"),
+                                         ChargerSysteme(L"shcore.dll"),
+                                         ChargerSysteme(L"propsys.dll")};
+    static const Fn requete = FonctionSysteme<Fn>(L"shlwapi.dll", "AssocQueryStringW");
+    if (requete == nullptr) return std::nullopt;
+    std::wstring sortie(kCommandeMax, L'\0');
+    DWORD n = kCommandeMax;
+    const std::wstring ext = LargeDepuisAnsi(extension);
+    if (FAILED(requete(ASSOCF_NONE, ASSOCSTR_COMMAND, ext.c_str(), nullptr, sortie.data(), &n)))
+        return std::nullopt;
+    sortie.resize(wcsnlen(sortie.c_str(), sortie.size()));
+    return AnsiDepuisLarge(sortie);
+}
+
+std::string Developper(const std::string& texte) {
+    const DWORD n = ExpandEnvironmentStringsA(texte.c_str(), nullptr, 0);
+    if (n == 0) return texte;
+    std::string sortie(n, '\0');
+    if (ExpandEnvironmentStringsA(texte.c_str(), sortie.data(), n) == 0) return texte;
+    sortie.resize(sortie.find('\0') == std::string::npos ? n : sortie.find('\0'));
+    return sortie;
+}
+
+ValeursOffice LireValeursOffice(const std::string& strategie, const std::string& utilisateur,
+                                const std::string& nom) {
+    return {LireValeurRegistre(HKEY_LOCAL_MACHINE, strategie, nom),
+            LireValeurRegistre(HKEY_CURRENT_USER, strategie, nom),
+            LireValeurRegistre(HKEY_CURRENT_USER, utilisateur, nom)};
+}
+
+// The user's key, or the value of it; gone already counts as done.
+bool Supprimer(const Suppression& s) {
+    if (!s.valeur) {
+        const LONG r = RegDeleteTreeA(HKEY_CURRENT_USER, s.cle.c_str());
+        if (r != ERROR_SUCCESS && r != ERROR_FILE_NOT_FOUND) return false;
+        const LONG k = RegDeleteKeyA(HKEY_CURRENT_USER, s.cle.c_str());
+        return k == ERROR_SUCCESS || k == ERROR_FILE_NOT_FOUND;
+    }
+    HKEY cle = nullptr;
+    const LONG o = RegOpenKeyExA(HKEY_CURRENT_USER, s.cle.c_str(), 0, KEY_SET_VALUE, &cle);
+    if (o == ERROR_FILE_NOT_FOUND) return true;
+    if (o != ERROR_SUCCESS) return false;
+    const LONG r = RegDeleteValueA(cle, s.valeur->c_str());
+    RegCloseKey(cle);
+    return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+}
+
+std::vector<REGSAM> VuesWsh() {
+    return Wow64() ? std::vector<REGSAM>{KEY_WOW64_64KEY, KEY_WOW64_32KEY} : std::vector<REGSAM>{0};
+}
+
+}  // namespace
+
+EtatProtection LireEtatTypes() {
+    EtatProtection e;
+    e.types = ResoudreTypes(LecteurDuSysteme(), CeProgramme());
+    return e;
+}
+
+EtatProtection LireEtatProtection() {
+    EtatProtection e = LireEtatTypes();
+    for (size_t i = 0; i < e.types.size(); ++i)
+        e.commandesSysteme[i] = CommandeSysteme(e.types[i].extension);
+
+    const std::string cleWsh(kCleWsh);
+    for (const REGSAM vue : VuesWsh())
+        e.vuesWsh.push_back(
+            {LireValeurRegistre(HKEY_LOCAL_MACHINE, cleWsh, std::string(kValeurWsh), vue),
+             LireValeurRegistre(HKEY_LOCAL_MACHINE, cleWsh, std::string(kValeurIgnorerUtilisateur),
+                                vue)});
+    e.wow64 = e.vuesWsh.size() > 1;
+    e.enabledUtilisateur = LireValeurRegistre(HKEY_CURRENT_USER, cleWsh, std::string(kValeurWsh));
+
+    // Office's version as the settings window finds it.
+    if (const auto curVer =
+            LireValeurRegistre(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "")) {
+        const std::string num = NumVersionDepuisCurVer(TexteDe(*curVer).value_or(""));
+        if (EstNombre(num)) e.numVersion = num;
+    }
+    if (e.numVersion.empty()) return e;
+    const std::string nomValeur(NomValeurSecurite(e.numVersion));
+    for (const ApplicationOffice& a : ApplicationsOffice) {
+        const std::string strategie = CleStrategieSecurite(e.numVersion, a.nom);
+        const std::string utilisateur = CleSecurite(e.numVersion, a.nom);
+        ApplicationEtat app{
+            std::string(a.nom),
+            NiveauOfficeApplique(e.numVersion, a.nom, nomValeur,
+                                 LireValeursOffice(strategie, utilisateur, nomValeur)),
+            std::nullopt};
+        if (BlocageInternetConnu(e.numVersion))
+            app.blocage = BlocageInternetApplique(
+                e.numVersion, a.nom,
+                LireValeursOffice(strategie, utilisateur, std::string(kValeurBlocageInternet)));
+        e.office.push_back(std::move(app));
+    }
+    return e;
+}
+
+std::array<bool, 8> Desaccords(const EtatProtection& e) {
+    std::array<bool, 8> d{};
+    for (size_t i = 0; i < e.types.size(); ++i)
+        d[i] = EnDesaccord(e.commandesSysteme[i], e.types[i].commande,
+                           Developper(e.types[i].commande));
+    return d;
+}
+
+BilanReparation Reparer(const PlanReparation& plan, bool droits) {
+    BilanReparation b;
+    for (const Suppression& s : plan.suppressions) ++(Supprimer(s) ? b.retirees : b.nonRetirees);
+    if (!plan.PartieMachine()) return b;
+    if (!droits) {
+        b.sansDroits = true;
+        return b;
+    }
+    if (plan.crochets) {
+        if (ReglerVerbes("Warn", RacineCrochets::Machine) == Reglage::Fait) {
+            b.crochets = true;
+            EnregistrerCrochets(true);
+        } else {
+            b.refusee = true;
+        }
+    }
+    if (plan.verrouillerWsh) {
+        for (const std::string& commande : CommandesWsh(kCommandeIgnorerUtilisateur, Wow64()))
+            ExecuterEtAttendre(CheminSysteme("reg.exe"), commande, kCache, kAttenteReg);
+        // Done where every view now holds it.
+        bool partout = true;
+        for (const REGSAM vue : VuesWsh()) {
+            const auto v = LireValeurRegistre(HKEY_LOCAL_MACHINE, std::string(kCleWsh),
+                                              std::string(kValeurIgnorerUtilisateur), vue);
+            const auto n = v ? NombreDe(*v) : std::nullopt;
+            partout = partout && n && *n == 1;
+        }
+        if (partout)
+            b.wsh = true;
+        else
+            b.refusee = true;
+    }
+    return b;
+}
+
+}  // namespace veldorin

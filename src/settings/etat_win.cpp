@@ -1,0 +1,143 @@
+#include "settings/etat_win.h"
+
+#include <array>
+
+#include "settings/config_win.h"
+#include "settings/etat_protection_win.h"
+#include "settings/ids.h"
+#include "system/texte_win.h"
+#include "texts/texts.h"
+
+namespace veldorin {
+namespace {
+
+using namespace ids;
+
+// Columns and rows, twips: each row holds two lines of its detail.
+constexpr int kXNom = 120, kCxNom = 1500;
+constexpr int kXEtat = 1680, kCxEtat = 2280;
+constexpr int kXDetail = 4020, kCxDetail = 8460;
+constexpr int kYLignes = 420, kPas = 465, kHauteurLigne = 450;
+constexpr int kYBas = kYLignes + kEtatNombreLignes * kPas + 60;
+constexpr int kLargeur = 12600;
+constexpr int kHauteur = kYBas + 375 + 180;
+constexpr DWORD kDetail = SS_LEFTNOWORDWRAP | SS_NOPREFIX;  // shown with the row
+constexpr int kFixes = 6;
+
+constexpr std::array<Element, kFixes + 3 * kEtatNombreLignes> FaireElements() {
+    // clang-format off
+    std::array<Element, kFixes + 3 * kEtatNombreLignes> t{{
+        {kEtatEnteteNom, Genre::Label, 0, kXNom, 120, kCxNom, 255, L"Type", WS_VISIBLE, kBleuNuit, kTransparent},
+        {kEtatEnteteEtat, Genre::Label, 0, kXEtat, 120, kCxEtat, 255, L"État", WS_VISIBLE, kBleuNuit, kTransparent},
+        {kEtatEnteteDetail, Genre::Label, 0, kXDetail, 120, kCxDetail, 255, L"Ce qui décide", WS_VISIBLE, kBleuNuit, kTransparent},
+        {kEtatMessage, Genre::Label, 0, kXNom, kYBas, 8040, 480, L"", SS_NOPREFIX | WS_VISIBLE, kBleuNuit, kTransparent},
+        {kEtatReparer, Genre::Bouton, 0, 8400, kYBas, 1935, 375, L"Réparer", WS_DISABLED | WS_VISIBLE},
+        {kEtatFermer, Genre::Bouton, 0, 10455, kYBas, 1935, 375, L"Fermer", BS_DEFPUSHBUTTON | WS_VISIBLE},
+    }};
+    // clang-format on
+    for (int i = 0; i < kEtatNombreLignes; ++i) {
+        const int y = kYLignes + i * kPas;
+        const size_t n = kFixes + 3 * static_cast<size_t>(i);
+        t[n] = {IdNomLigne(i), Genre::Label, 0,           kXNom, y,           kCxNom,
+                kHauteurLigne, L"",          SS_NOPREFIX, kNoir, kTransparent};
+        t[n + 1] = {IdEtatLigne(i), Genre::Label, 0,           kXEtat, y,           kCxEtat,
+                    kHauteurLigne,  L"",          SS_NOPREFIX, kNoir,  kTransparent};
+        t[n + 2] = {IdDetailLigne(i), Genre::Label, 0,       kXDetail,   y,           kCxDetail,
+                    kHauteurLigne,    L"",          kDetail, kGrisFonce, kTransparent};
+    }
+    return t;
+}
+constexpr auto kElements = FaireElements();
+
+// Owned by the settings window, so out of the taskbar; centred on its monitor.
+constexpr ModeleFenetre kModele{.classe = VELDORIN_CLASSE_ETAT,
+                                .titre = kTitreEtat,
+                                .style = WS_OVERLAPPED | kStyleDialogue,
+                                .exStyle = kStyleExDialogue,
+                                .cx = kLargeur,
+                                .cy = kHauteur,
+                                .fond = kGris,
+                                .elements = kElements,
+                                .icone = false,
+                                .police = true,
+                                .placeDuSysteme = false,
+                                .centree = true,
+                                .defaut = kEtatFermer};
+
+}  // namespace
+
+Etat::Etat(Config& config, bool droits) : Fenetre(kModele), config_(config), droits_(droits) {}
+
+std::unique_ptr<Etat> Etat::Ouvrir(HINSTANCE instance, Config& config, bool droits) {
+    std::unique_ptr<Etat> e = Fabriquer(instance, config.Hwnd(), config, droits);
+    if (!e) return nullptr;
+    e->ChangerDpi(DpiDe(e->hwnd_), nullptr);
+    e->Presenter();
+    return e;
+}
+
+void Etat::Presenter() {
+    Relire();
+    SetWindowTextW(Element(kEtatMessage),
+                   LargeDepuisUtf8(TexteAvantReparation(plan_, droits_)).c_str());
+    Montrer();
+}
+
+void Etat::MontrerLigne(int i, const LigneEtat& ligne) {
+    SetWindowTextW(Element(IdNomLigne(i)), LargeDepuisUtf8(ligne.nom).c_str());
+    SetWindowTextW(Element(IdEtatLigne(i)), LargeDepuisUtf8(ligne.etat).c_str());
+    SetWindowTextW(Element(IdDetailLigne(i)), LargeDepuisUtf8(ligne.detail).c_str());
+    couleurs_.Changer(IdEtatLigne(i), ligne.couleur, kTransparent);
+}
+
+void Etat::Relire() {
+    const EtatProtection etat = LireEtatProtection();
+    const auto lignes = LignesEtat(etat, Desaccords(etat), [](std::string_view ansi) {
+        return Utf8DepuisLarge(LargeDepuisAnsi(ansi));
+    });
+    for (int i = 0; i < kEtatNombreLignes; ++i) {
+        const bool montree = static_cast<size_t>(i) < lignes.size();
+        if (montree) MontrerLigne(i, lignes[i]);
+        for (const int id : {IdNomLigne(i), IdEtatLigne(i), IdDetailLigne(i)})
+            ShowWindow(Element(id), montree ? SW_SHOWNA : SW_HIDE);
+    }
+    plan_ = PlanifierReparation(etat);
+    EnableWindow(Element(kEtatReparer), Reparable(plan_, droits_));
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Etat::ToutReparer() {
+    const BilanReparation bilan = Reparer(plan_, droits_);
+    Relire();
+    SetWindowTextW(Element(kEtatMessage), LargeDepuisUtf8(TexteBilan(bilan)).c_str());
+    config_.RafraichirResume();
+}
+
+void Etat::Cacher() {
+    ShowWindow(hwnd_, SW_HIDE);
+    // Back to the window it came from.
+    if (HWND proprietaire = GetWindow(hwnd_, GW_OWNER)) SetForegroundWindow(proprietaire);
+}
+
+void Etat::OnClic(int id) {
+    switch (id) {
+        case kEtatReparer:
+            ToutReparer();
+            break;
+        case kEtatFermer:
+        case IDCANCEL:
+            Cacher();
+            break;
+    }
+}
+
+// Closed, it is only hidden: the settings window keeps it for the next click.
+LRESULT Etat::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CLOSE) {
+        Cacher();
+        return 0;
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+}  // namespace veldorin

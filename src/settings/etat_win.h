@@ -1,0 +1,40 @@
+// The protection state window: what a double-click on each script type runs
+// for this user and why, the script host and Office as they apply, and the
+// repair of what the user, or an administrator, may put right.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "settings/etat_protection.h"
+#include "system/fenetre_win.h"
+
+namespace veldorin {
+
+class Config;
+
+class Etat : public Fenetre<Etat> {
+  public:
+    // Built hidden, then read and shown.
+    static std::unique_ptr<Etat> Ouvrir(HINSTANCE instance, Config& config, bool droits);
+    // Reads the state again and brings the window to the front.
+    void Presenter();
+
+  private:
+    friend class Fenetre<Etat>;
+    Etat(Config& config, bool droits);
+    void OnClic(int id);
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    // Gathers everything once and shows it; the message line is left as it is.
+    void Relire();
+    void MontrerLigne(int i, const LigneEtat& ligne);
+    void ToutReparer();
+    void Cacher();
+
+    Config& config_;
+    bool droits_;
+    PlanReparation plan_;
+};
+
+}  // namespace veldorin
