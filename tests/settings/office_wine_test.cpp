@@ -100,6 +100,16 @@ class Office : public testing::Test {
         p_ = Processus();
     }
     HWND El(int id) const { return GetDlgItem(config_, id); }
+    // The process's tooltip that shows, if any.
+    HWND Bulle() const {
+        for (HWND h = FindWindowExW(nullptr, nullptr, L"tooltips_class32", nullptr); h != nullptr;
+             h = FindWindowExW(nullptr, h, L"tooltips_class32", nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (pid == p_.pid && IsWindowVisible(h)) return h;
+        }
+        return nullptr;
+    }
     // The colour the label is painted with, read off the screen inside its border.
     COLORREF Fond(int id) const {
         Repeindre(config_);
@@ -651,6 +661,24 @@ TEST_F(Office, NiveauImposeParStrategie) {
     }
     EcarterSouris();
     Capturer(config_, "reglages-office-strategie");
+    // The whole text and the key that imposes it, in the tip of the label.
+    const std::pair<int, const wchar_t*> bulles[] = {
+        {kLibWord,
+         L"Word - très élevé ! (stratégie)\r\n"
+         L"HKCU\\Software\\Policies\\Microsoft\\Office\\16.0\\Word\\Security"},
+        {kLibExcel,
+         L"Excel - très faible ! (stratégie)\r\n"
+         L"HKLM\\Software\\Policies\\Microsoft\\Office\\16.0\\Excel\\Security"},
+    };
+    for (const auto& [id, texte] : bulles) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(AuPremierPlan(config_));
+        EcarterSouris();
+        ASSERT_TRUE(AmenerSouris(Centre(RectangleEcran(El(id)))));
+        EXPECT_TRUE(Attendre([&] { return Texte(Bulle()) == texte; }, 5000))
+            << Texte(Bulle()).c_str();
+    }
+    EcarterSouris();
     for (const auto& c : cas) {
         SCOPED_TRACE(c.app);
         const bool impose = std::wstring(c.texte).ends_with(L"(stratégie)");
