@@ -16,6 +16,8 @@
 #include "settings/installation.h"
 #include "settings/journal_fenetre_win.h"
 #include "settings/office_levels.h"
+#include "settings/office_policy.h"
+#include "settings/wsh_effectif.h"
 #include "settings/wsh_state.h"
 #include "system/chemins_win.h"
 #include "system/dll_win.h"
@@ -47,7 +49,7 @@ constexpr DWORD kLibelleOffice = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_VIS
 
 // The window's elements; those of a frame are placed relative to it.
 // clang-format off
-constexpr std::array<Element, 25> kElements{{
+constexpr std::array<Element, 26> kElements{{
     {kSpeech, Genre::Label, 0, 240, 120, 4215, 2055, L"", kCentre | WS_VISIBLE, kNoir, kTransparent},
     {kBtnRouge, Genre::Label, 0, 1560, 2280, 1695, 615, L"", WS_BORDER | WS_CLIPSIBLINGS, kParDefaut, kRouge},
     {kDesinstaller, Genre::Bouton, 0, 1680, 2400, 1455, 375, L"DESINSTALLER", WS_DISABLED | WS_VISIBLE},
@@ -67,6 +69,8 @@ constexpr std::array<Element, 25> kElements{{
     {kLibAccess, Genre::LabelCliquable, kFMacros, 240, 1200, 1815, 255, L"ACCESS", kLibelleOffice, kBlanc, kGrisFonce},
     {kLibPowerPoint, Genre::LabelCliquable, kFMacros, 2040, 1200, 1815, 255, L"POWERPOINT", kLibelleOffice, kBlanc, kGrisFonce},
     {kLibPublisher, Genre::LabelCliquable, kFMacros, 1200, 1440, 1815, 255, L"PUBLISHER", kLibelleOffice, kBlanc, kGrisFonce},
+    // Office 2016 and later only: under PUBLISHER, clear of the frame's edge.
+    {kLibInternet, Genre::LabelCliquable, kFMacros, 240, 1695, 3615, 210, L"", kLibelleOffice & ~WS_VISIBLE, kBlanc, kGrisFonce},
     {kDMacros, Genre::Label, 0, 720, 3600, 3375, 1215, L"", kCentre | WS_VISIBLE, kBleuNuit, kTransparent},
     // Without rights: on either side of DESINSTALLER, where the red frame
     // would be, above the cut of the shortened window.
@@ -322,6 +326,9 @@ void Config::OnClic(int id) {
         case kLibPublisher:
             ClicOffice(id);
             break;
+        case kLibInternet:
+            ClicInternet();
+            break;
     }
 }
 
@@ -400,6 +407,45 @@ LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
+namespace {
+
+// Type and bytes of a value, opened for reading only: a user without rights
+// reads the machine's keys as well. Nothing when the key or the value is not
+// there, or cannot be read.
+std::optional<ValeurRegistre> LireBrute(HKEY racine, std::string_view sousCle, std::string_view nom,
+                                        REGSAM vue = 0) {
+    const Cle cle = OuvrirCleLecture(racine, std::string(sousCle), vue);
+    if (!cle) return std::nullopt;
+    const std::string n(nom);
+    // A value may grow between the two reads: asked again with the new size.
+    for (int essai = 0; essai < 4; ++essai) {
+        DWORD type = 0, taille = 0;
+        if (RegQueryValueExA(cle.get(), n.c_str(), nullptr, &type, nullptr, &taille) !=
+            ERROR_SUCCESS)
+            return std::nullopt;
+        std::string octets(taille, '\0');
+        const LONG r = RegQueryValueExA(cle.get(), n.c_str(), nullptr, &type,
+                                        reinterpret_cast<BYTE*>(octets.data()), &taille);
+        if (r == ERROR_MORE_DATA) continue;
+        if (r != ERROR_SUCCESS) return std::nullopt;
+        octets.resize(taille);
+        return ValeurRegistre{static_cast<TypeValeur>(type), std::move(octets)};
+    }
+    return std::nullopt;
+}
+
+// A value as Office reads it: the machine's policy, the user's policy, the
+// user's own.
+ValeursOffice LireValeursOffice(std::string_view numVersion, std::string_view application,
+                                std::string_view nom) {
+    const std::string strategie = CleStrategieSecurite(numVersion, application);
+    return {LireBrute(HKEY_LOCAL_MACHINE, strategie, nom),
+            LireBrute(HKEY_CURRENT_USER, strategie, nom),
+            LireBrute(HKEY_CURRENT_USER, CleSecurite(numVersion, application), nom)};
+}
+
+}  // namespace
+
 void Config::AppliquerNiveau(int id, const std::optional<AffichageNiveau>& niveau) {
     if (!niveau) return;
     SetWindowTextW(Element(id), LargeDepuisUtf8(niveau->texte).c_str());
@@ -435,15 +481,25 @@ void Config::VersionOffice() {
         const Cle cle = OuvrirCle(HKEY_CURRENT_USER, CleSecurite(numVersion_, application));
         const std::string texte =
             LireValeur(cle.get(), nomValeur, TailleValeur(cle.get(), nomValeur));
+        // A policy wins over the user's value: the label shows it, and a
+        // click on it finds no step.
+        const NiveauApplique applique =
+            NiveauOfficeApplique(numVersion_, application, nomValeur,
+                                 LireValeursOffice(numVersion_, application, nomValeur));
+        const bool impose = EstStrategie(applique.source);
         if (!ValeurExiste(cle.get(), nomValeur)) {
             if (nomValeur == "VBAWarnings")
                 Executer(CheminSysteme("reg.exe"),
                          CommandeChangement(numVersion_, application, kSuiteVbaAbsente), kCache);
-            AppliquerNiveau(id, OfficeLevelAbsent(application, nomValeur));
-        } else if (!texte.empty()) {
+            if (!impose) AppliquerNiveau(id, OfficeLevelAbsent(application, nomValeur));
+        } else if (!texte.empty() && !impose) {
             AppliquerNiveau(id, OfficeLevel(application, nomValeur, CodeNiveau(texte)));
         }
+        if (impose) AppliquerNiveau(id, LibelleNiveauApplique(application, nomValeur, applique));
+        const auto complet = AffichageNiveauApplique(application, nomValeur, applique);
+        DonnerInfobulleNiveau(id, impose && complet ? complet->texte + "\r\n" + applique.cle : "");
     }
+    AfficherBlocageInternet();
     AfficherEtatWSH();
 }
 
@@ -466,6 +522,48 @@ void Config::ClicOffice(int id) {
     if (apres != avant && avant.find(L" - ") != std::wstring::npos) EnregistrerNiveauOffice(apres);
 }
 
+// The whole imposed text and the key that imposes it, where the label has
+// room for neither; no tip on a label the user steps.
+void Config::DonnerInfobulleNiveau(int id, const std::string& texte) {
+    if (infobulle_ == nullptr) return;
+    DonnerInfobulle(infobulle_, TTM_DELTOOLW, hwnd_, Element(id), nullptr);
+    if (!texte.empty())
+        DonnerInfobulle(infobulle_, TTM_ADDTOOLW, hwnd_, Element(id),
+                        LargeDepuisUtf8(texte).c_str());
+}
+
+// Office 2016 and later: the block of macros in files from the internet, one
+// label for the five applications.
+void Config::AfficherBlocageInternet() {
+    blocageVoulu_.reset();
+    const bool connu = EstNombre(numVersion_) && BlocageInternetConnu(numVersion_);
+    // The frame's own style: the window itself may not show yet.
+    const bool cadre = (GetWindowLongPtrW(Element(kFMacros), GWL_STYLE) & WS_VISIBLE) != 0;
+    ShowWindow(Element(kLibInternet), connu && cadre ? SW_SHOWNA : SW_HIDE);
+    if (!connu) return;
+    std::vector<BlocageApplique> blocages;
+    for (const ApplicationOffice& a : ApplicationsOffice)
+        blocages.push_back(BlocageInternetApplique(
+            numVersion_, a.nom, LireValeursOffice(numVersion_, a.nom, kValeurBlocageInternet)));
+    const AffichageBlocage affichage = AffichageBlocageInternet(BlocageDesApplications(blocages));
+    blocageVoulu_ = affichage.clic;
+    AppliquerNiveau(kLibInternet, AffichageNiveau{affichage.texte, affichage.fond});
+}
+
+// The five applications together, each waited for as a level is; imposed by
+// a policy, nothing to run, and the refresh shows it unchanged.
+void Config::ClicInternet() {
+    const std::wstring avant = TexteFenetre(Element(kLibInternet));
+    if (const std::optional<bool> voulu = blocageVoulu_)
+        for (const ApplicationOffice& a : ApplicationsOffice)
+            ExecuterEtAttendre(CheminSysteme("reg.exe"),
+                               CommandeBlocageInternet(numVersion_, a.nom, *voulu), kCache,
+                               kAttenteReg);
+    VersionOffice();
+    const std::wstring apres = TexteFenetre(Element(kLibInternet));
+    if (apres != avant && !avant.empty()) EnregistrerNiveauOffice(apres);
+}
+
 void Config::MontrerEtatWSH(const AffichageWsh& etat) {
     SetWindowTextW(Element(kEtatWSH), LargeDepuisUtf8(etat.texte).c_str());
     couleurs_.Changer(kEtatWSH, etat.encre, kTransparent);
@@ -475,28 +573,28 @@ void Config::MontrerEtatWSH(const AffichageWsh& etat) {
 void Config::AfficherEtatWSH() {
     // On a 64-bit system each view has its own host: the 64-bit one that a
     // double-click runs, the 32-bit one that 32-bit programs run. Only read: a
-    // user who may not change the machine's key still sees its state.
-    const std::string valeur(kValeurWsh);
-    std::vector<std::string> vues;
+    // user who may not change the machine's key still sees its state. Shown
+    // as the host applies it to this user, whose own Enabled may undo the
+    // machine's.
+    std::vector<VueWsh> vues;
     for (const REGSAM vue :
-         Wow64() ? std::vector<REGSAM>{KEY_WOW64_64KEY, KEY_WOW64_32KEY} : std::vector<REGSAM>{0}) {
-        const Cle cle = OuvrirCleLecture(HKEY_LOCAL_MACHINE, std::string(kCleWsh), vue);
-        vues.push_back(LireValeur(cle.get(), valeur, TailleValeur(cle.get(), valeur)));
-    }
-    MontrerEtatWSH(AffichageEtatWsh(EtatWshDesVues(vues)));
+         Wow64() ? std::vector<REGSAM>{KEY_WOW64_64KEY, KEY_WOW64_32KEY} : std::vector<REGSAM>{0})
+        vues.push_back({LireBrute(HKEY_LOCAL_MACHINE, kCleWsh, kValeurWsh, vue),
+                        LireBrute(HKEY_LOCAL_MACHINE, kCleWsh, kValeurIgnorerUtilisateur, vue)});
+    wsh_ = EtatWshPourUtilisateur(vues, LireBrute(HKEY_CURRENT_USER, kCleWsh, kValeurWsh));
+    MontrerEtatWSH(AffichageEtatWsh(wsh_.etat));
 }
 
-// Driven by what the label says; the label then says what the registry holds,
+// Driven by what was last shown; the label then says what the registry holds,
 // so a reg that could not start or was refused leaves it as it was.
 void Config::ClicWSH() {
-    const AffichageWsh& voulu = ClicWsh(Utf8DepuisLarge(TexteFenetre(Element(kEtatWSH))));
+    const EtatWsh voulu = BasculeWsh(wsh_);
     // Both views on a 64-bit system: the 64-bit host and the 32-bit one.
-    for (const std::string& commande : CommandesWsh(voulu.commande, Wow64()))
+    for (const std::string& commande : CommandesBasculeWsh(voulu, Wow64()))
         ExecuterEtAttendre(CheminSysteme("reg.exe"), commande, kCache, kAttenteReg);
     AfficherEtatWSH();
-    // Recorded only when the registry now holds what was asked.
-    if (Utf8DepuisLarge(TexteFenetre(Element(kEtatWSH))) == voulu.texte)
-        EnregistrerWsh(voulu.etat == EtatWsh::Active);
+    // Recorded only when the machine now holds what was asked.
+    if (MachineTient(wsh_, voulu)) EnregistrerWsh(voulu == EtatWsh::Active);
 }
 
 }  // namespace veldorin

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/wsh_effectif.h"
 #include "system/fenetre_win.h"
 
 namespace veldorin {
@@ -61,6 +62,9 @@ class Config : public Fenetre<Config> {
     void AfficherEtatWSH();
     void ClicOffice(int id);
     void ClicWSH();
+    void ClicInternet();
+    void AfficherBlocageInternet();
+    void DonnerInfobulleNiveau(int id, const std::string& texte);
     void Relancer();
     void PlacerBande();
     void OuvrirEtat();
@@ -78,6 +82,10 @@ class Config : public Fenetre<Config> {
     bool droits_ = false;  // the rights probe's answer
     bool raccourcie_ = false;
     std::string numVersion_;
+    EtatWshUtilisateur wsh_;  // as last shown: what a click on MODIFIER changes
+    // What a click on the internet label sets for the five: nothing when a
+    // policy imposes it or the label is hidden.
+    std::optional<bool> blocageVoulu_;
     std::unique_ptr<Etat> etat_;  // made at the first click on "État…", then kept
     std::unique_ptr<Journal> journal_;  // kept until the next opening once closed
 };

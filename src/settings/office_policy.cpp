@@ -58,6 +58,17 @@ std::optional<AffichageNiveau> AffichageNiveauApplique(std::string_view applicat
     return a;
 }
 
+std::optional<AffichageNiveau> LibelleNiveauApplique(std::string_view application,
+                                                     std::string_view nomValeur,
+                                                     const NiveauApplique& niveau) {
+    auto a = AffichageNiveauApplique(application, nomValeur, niveau);
+    if (a && EstStrategie(niveau.source)) {
+        a->texte = std::string(application) + ' ';
+        a->texte += kMarqueStrategie;
+    }
+    return a;
+}
+
 bool BlocageInternetConnu(std::string_view numVersion) {
     const auto n = LireNombre(numVersion);
     return n && *n >= 16;
@@ -81,9 +92,29 @@ BlocageEnsemble BlocageDesApplications(std::span<const BlocageApplique> blocages
                    std::all_of(blocages.begin(), blocages.end(), [](const BlocageApplique& b) {
                        return b.etat == EtatBlocage::Actif;
                    });
+    e.unInactif = std::any_of(blocages.begin(), blocages.end(), [](const BlocageApplique& b) {
+        return b.etat == EtatBlocage::Inactif;
+    });
     e.unImpose = std::any_of(blocages.begin(), blocages.end(),
                              [](const BlocageApplique& b) { return EstStrategie(b.source); });
     return e;
+}
+
+AffichageBlocage AffichageBlocageInternet(const BlocageEnsemble& e) {
+    AffichageBlocage a;
+    if (e.tousActifs) {
+        a = {"Macros d'Internet : bloquées", CouleurRgb(0, 128, 0), false};
+    } else if (e.unInactif) {
+        a = {"Macros d'Internet : autorisées", CouleurRgb(224, 34, 0), true};
+    } else {
+        a = {"Macros d'Internet : ?", CouleurRgb(64, 128, 128), true};
+    }
+    if (e.unImpose) {
+        a.texte += ' ';
+        a.texte += kMarqueStrategie;
+        a.clic.reset();
+    }
+    return a;
 }
 
 std::string CommandeBlocageInternet(std::string_view numVersion, std::string_view application,

@@ -2,6 +2,7 @@
 // machine's first, over the user's own value that the labels step.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,6 +50,14 @@ std::optional<AffichageNiveau> AffichageNiveauApplique(std::string_view applicat
                                                        std::string_view nomValeur,
                                                        const NiveauApplique& niveau);
 
+// The settings window's label, 1815 twips wide, has no room for the whole
+// imposed text ("PowerPoint - très élevé ! (stratégie)"): it shows the
+// application and the mark on the level's colour, "PowerPoint (stratégie)",
+// and the whole text in its tip. Any other level as AffichageNiveauApplique.
+std::optional<AffichageNiveau> LibelleNiveauApplique(std::string_view application,
+                                                     std::string_view nomValeur,
+                                                     const NiveauApplique& niveau);
+
 // "Block macros from running in Office files from the Internet", Office 2016
 // and later: a REG_DWORD in the same Security keys, 1 for on.
 inline constexpr std::string_view kValeurBlocageInternet = "blockcontentexecutionfrominternet";
@@ -69,9 +78,21 @@ BlocageApplique BlocageInternetApplique(std::string_view numVersion, std::string
 // The five applications together, for one label.
 struct BlocageEnsemble {
     bool tousActifs = false;
-    bool unImpose = false;  // a policy decides for at least one: a click cannot change it there
+    bool unInactif = false;  // set to 0 for at least one: its macros run
+    bool unImpose = false;   // a policy decides for at least one: a click cannot change it there
 };
 BlocageEnsemble BlocageDesApplications(std::span<const BlocageApplique> blocages);
+
+// The internet label of the settings window: "Macros d'Internet : bloquées"
+// when all five block, "autorisées" when one is set to let them run, "?" when
+// Office's own default decides, with "(stratégie)" when a policy has a say;
+// `clic` is what a click sets for the five, nothing when a policy imposes.
+struct AffichageBlocage {
+    std::string texte;
+    std::uint32_t fond;
+    std::optional<bool> clic;
+};
+AffichageBlocage AffichageBlocageInternet(const BlocageEnsemble& e);
 
 // Sets the user's own value for one application.
 std::string CommandeBlocageInternet(std::string_view numVersion, std::string_view application,

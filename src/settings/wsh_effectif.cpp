@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace veldorin {
 namespace {
@@ -56,6 +57,30 @@ EtatWshUtilisateur EtatWshPourUtilisateur(std::span<const VueWsh> vues,
         });
     u.etat = toutesDesactivees ? EtatWsh::Desactive : EtatWsh::Active;
     return u;
+}
+
+EtatWsh BasculeWsh(const EtatWshUtilisateur& e) {
+    const bool machineDesactivee =
+        !e.vues.empty() && std::all_of(e.vues.begin(), e.vues.end(),
+                                       [](const EtatWshApplique& v) { return v.machineDesactive; });
+    return e.etat == EtatWsh::Desactive && machineDesactivee ? EtatWsh::Active : EtatWsh::Desactive;
+}
+
+std::vector<std::string> CommandesBasculeWsh(EtatWsh voulu, bool wow64) {
+    const bool activer = voulu == EtatWsh::Active;
+    std::vector<std::string> lignes = CommandesWsh(AffichageEtatWsh(voulu).commande, wow64);
+    for (std::string& l :
+         CommandesWsh(activer ? kCommandeEcouterUtilisateur : kCommandeIgnorerUtilisateur, wow64))
+        lignes.push_back(std::move(l));
+    return lignes;
+}
+
+bool MachineTient(const EtatWshUtilisateur& e, EtatWsh voulu) {
+    const bool activer = voulu == EtatWsh::Active;
+    return !e.vues.empty() &&
+           std::all_of(e.vues.begin(), e.vues.end(), [activer](const EtatWshApplique& v) {
+               return activer ? !v.machineDesactive : v.machineDesactive && v.utilisateurIgnore;
+           });
 }
 
 }  // namespace veldorin

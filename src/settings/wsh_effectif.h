@@ -61,4 +61,18 @@ inline constexpr std::string_view kCommandeEcouterUtilisateur =
     "REG DELETE \"HKLM\\Software\\Microsoft\\Windows Script Host\\Settings\" /v IgnoreUserSettings "
     "/f";
 
+// What a click on MODIFIER sets. On only when the host is off for this user
+// and every view of the machine says off, as the switch leaves it; otherwise
+// off, so that a machine switched off without the lock (an older version did)
+// or a user who turned the host off for himself still gets the machine's
+// switch. A user's own 0 may keep the label off after "on": it says so.
+EtatWsh BasculeWsh(const EtatWshUtilisateur& e);
+
+// The reg lines of that click: Enabled, then IgnoreUserSettings written (off)
+// or removed (on), each once per view on a 64-bit system, as CommandesWsh.
+std::vector<std::string> CommandesBasculeWsh(EtatWsh voulu, bool wow64);
+
+// Every view of the machine holds what the click asked: off and locked, or on.
+bool MachineTient(const EtatWshUtilisateur& e, EtatWsh voulu);
+
 }  // namespace veldorin

@@ -521,6 +521,10 @@ TEST_F(Journal, LesChangementsDesParametragesSontEcrits) {
     ValeurTemporaire wsh{HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
                          "Enabled"};
     wsh.Ecrire(REG_SZ, std::string("1") + '\0');
+    // Written beside Enabled when the host is switched off.
+    ValeurTemporaire verrou{HKEY_LOCAL_MACHINE,
+                            "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
+                            "IgnoreUserSettings"};
     EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n\"C:\\b.vbs\"\r\n");
     const Processus p = Lancer(inst_.exe, "");
     HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
@@ -549,6 +553,46 @@ TEST_F(Journal, LesChangementsDesParametragesSontEcrits) {
         EXPECT_EQ(evenements[i].id, ids[i]);
         EXPECT_EQ(evenements[i].textes, EnLarge(Insertions(*lignes[i])));
     }
+}
+
+// The internet label of Office 2016 is recorded as a level is, with its text;
+// a click that changes nothing (a policy imposes it) is not.
+TEST_F(Journal, LeBlocageDesMacrosDInternetEstEcrit) {
+    ValeurTemporaire curVer{HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", ""};
+    curVer.Ecrire(REG_SZ, std::string("Excel.Application.16") + '\0');
+    ValeurTemporaire strategie{HKEY_LOCAL_MACHINE,
+                               "Software\\Policies\\Microsoft\\Office\\16.0\\Word\\Security",
+                               "blockcontentexecutionfrominternet"};
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office\\16.0");
+    EcrireFichier(inst_.liste, "");
+    const struct {
+        bool impose;
+        const wchar_t* texte;  // after the click
+    } cas[] = {
+        {false, L"Macros d'Internet : bloquées"},
+        {true, L"Macros d'Internet : bloquées (stratégie)"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.impose);
+        if (c.impose) strategie.Ecrire(REG_DWORD, std::string("\x01\0\0\0", 4));
+        const Processus p = Lancer(inst_.exe, "");
+        HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+        ASSERT_NE(config, nullptr);
+        HWND internet = GetDlgItem(config, ids::kLibInternet);
+        ASSERT_TRUE(Cliquer(internet));
+        // Imposed, nothing changes: long enough for a reg to have run.
+        if (c.impose) Sleep(1500);
+        EXPECT_TRUE(Attendre([&] { return Texte(internet) == c.texte; }, kDelai));
+        PostMessageW(config, WM_CLOSE, 0, 0);
+        ASSERT_EQ(AttendreFin(p, kDelai), 0u);
+    }
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office\\16.0");
+
+    const auto lignes = LignesJournal(journal_);
+    ASSERT_EQ(lignes.size(), 1u);
+    ASSERT_TRUE(lignes[0]);
+    EXPECT_EQ(lignes[0]->evenement, veldorin::Evenement::NiveauOffice);
+    EXPECT_EQ(lignes[0]->detail, "Macros d'Internet : bloquées");
 }
 
 TEST_F(Journal, CinquanteScriptsBloquesEnMemeTempsDonnentCinquanteLignesEntieres) {

@@ -262,16 +262,18 @@ TEST_F(Reglages, DesinstallerRestaureOpenEtOublieLaListe) {
 
 // Below, with the tests of the added elements.
 void VerifierPlaceLibre(HWND fenetre, std::initializer_list<int> ajoutes);
+int DpiDuBureau();
 
 TEST_F(Reglages, CiblesDeLaFenetreComplete) {
-    // Office found, every level set: the whole window, and nothing for reg to write.
+    // Office 2016 found, every level set: the whole window with the internet
+    // label, and nothing for reg to write.
     RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
     ValeurTemporaire curVer(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "");
-    curVer.Ecrire(REG_SZ, std::string("Excel.Application.12", 21));
+    curVer.Ecrire(REG_SZ, std::string("Excel.Application.16", 21));
     for (const char* app : {"Word", "Excel", "Access", "PowerPoint", "Publisher"}) {
         HKEY cle = nullptr;
         const std::string chemin =
-            std::string("SOFTWARE\\Microsoft\\Office\\12.0\\") + app + "\\Security";
+            std::string("SOFTWARE\\Microsoft\\Office\\16.0\\") + app + "\\Security";
         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, chemin.c_str(), 0, nullptr, 0, KEY_WRITE,
                                   nullptr, &cle, nullptr),
                   ERROR_SUCCESS);
@@ -302,12 +304,27 @@ TEST_F(Reglages, CiblesDeLaFenetreComplete) {
                                 {"LibAccess", kLibAccess, Role::Commande},
                                 {"LibPowerPoint", kLibPowerPoint, Role::Commande},
                                 {"LibPublisher", kLibPublisher, Role::Commande},
+                                {"LibInternet", kLibInternet, Role::Commande},
                                 {"DMacros", kDMacros, Role::Decor},
                                 {"Resume", kResume, Role::Decor},
                                 {"Etat", kEtat, Role::Commande},
                                 {"Journal", kJournal, Role::Commande},
                             });
-    VerifierPlaceLibre(config_, {kResume, kEtat, kJournal});
+    VerifierPlaceLibre(config_, {kResume, kEtat, kJournal, kLibInternet});
+    // In its frame at this scale and half as much again, and back: the frame
+    // keeps its size.
+    const int depart = DpiDuBureau();
+    for (const int dpi : {depart, depart * 3 / 2, depart}) {
+        SCOPED_TRACE(dpi);
+        SendMessageW(config_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
+        VerifierPlaceLibre(config_, {kLibInternet});
+        RECT cadre = RectangleEcran(El(kFMacros));
+        EXPECT_NEAR(MulDiv(cadre.bottom - cadre.top, 1440, dpi), 1935, 15);
+        if (dpi != depart) {
+            Repeindre(config_);
+            Capturer(config_, "reglages-office-16-dpi-" + std::to_string(dpi));
+        }
+    }
     // Under the button, the red label still shows as a frame round it.
     Repeindre(config_);
     const RECT rouge = RectangleEcran(El(kBtnRouge));
@@ -391,6 +408,19 @@ void VerifierPlaceLibre(HWND fenetre, std::initializer_list<int> ajoutes) {
             if (autre == h || !IsWindowVisible(autre)) continue;
             RECT a = RectangleEcran(autre);
             MapWindowPoints(nullptr, fenetre, reinterpret_cast<POINT*>(&a), 2);
+            // The frame it is placed in: inside, clear of its drawn edge.
+            const LONG_PTR style = GetWindowLongPtrW(autre, GWL_STYLE);
+            wchar_t classe[16] = {};
+            GetClassNameW(autre, classe, 16);
+            RECT reunion;
+            UnionRect(&reunion, &r, &a);
+            if (lstrcmpiW(classe, L"Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX &&
+                EqualRect(&reunion, &a)) {
+                EXPECT_GE(r.left, a.left + 2);
+                EXPECT_LE(r.right, a.right - 2);
+                EXPECT_LE(r.bottom, a.bottom - 2) << "on the frame's edge";
+                continue;
+            }
             RECT commun;
             EXPECT_FALSE(IntersectRect(&commun, &r, &a)) << "over element " << GetDlgCtrlID(autre);
         }

@@ -140,6 +140,36 @@ TEST(AffichageNiveauApplique, UnNiveauImposeNeSePassePas) {
     }
 }
 
+// The label's short form: the application and the mark on the level's colour,
+// and a click on it still steps nothing; other levels as they were.
+TEST(LibelleNiveauApplique, ApplicationEtMarqueSurLaCouleurDuNiveau) {
+    for (const char* nom : {"VBAWarnings", "Level"}) {
+        for (int code : {0, 1, 2, 3, 4, 5, 48}) {
+            SCOPED_TRACE(std::string(nom) + " " + std::to_string(code));
+            for (const auto& app : ApplicationsOffice) {
+                for (const S source : {S::StrategieMachine, S::StrategieUtilisateur}) {
+                    const NiveauApplique n{source, code, ""};
+                    const auto court = LibelleNiveauApplique(app.nom, nom, n);
+                    const auto complet = AffichageNiveauApplique(app.nom, nom, n);
+                    ASSERT_TRUE(court && complet);
+                    EXPECT_EQ(court->texte, std::string(app.nom) + " (stratégie)");
+                    EXPECT_EQ(court->fond, complet->fond);
+                    EXPECT_FALSE(SuiteCommandeClic(app.nom, court->texte).has_value());
+                }
+                for (const S source : {S::Utilisateur, S::Absente}) {
+                    const NiveauApplique n{source, code, ""};
+                    const auto libre = LibelleNiveauApplique(app.nom, nom, n);
+                    const auto attendu = AffichageNiveauApplique(app.nom, nom, n);
+                    ASSERT_TRUE(libre && attendu);
+                    EXPECT_EQ(libre->texte, attendu->texte);
+                    EXPECT_EQ(libre->fond, attendu->fond);
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(LibelleNiveauApplique("Outlook", "VBAWarnings", {S::StrategieMachine, 2, ""}));
+}
+
 TEST(BlocageInternetConnu, Office2016EtApres) {
     EXPECT_TRUE(BlocageInternetConnu("16"));
     EXPECT_TRUE(BlocageInternetConnu("17"));
@@ -195,18 +225,35 @@ TEST(BlocageDesApplications, CinqEnsemble) {
     using V = std::vector<BlocageApplique>;
     struct Cas {
         V blocages;
-        bool tousActifs, unImpose;
+        bool tousActifs, unImpose, unInactif;
+        const char* texte;
+        std::uint32_t fond;
+        std::optional<bool> clic;
     } const cas[] = {
-        {V{}, false, false},
-        {V(5, actif), true, false},
-        {V{actif, actif, impose, actif, actif}, true, true},
-        {V{actif, actif, actif, actif, absent}, false, false},
-        {V{inactif, inactif, inactif, inactif, impose}, false, true},
+        {V{}, false, false, false, "Macros d'Internet : ?", CouleurRgb(64, 128, 128), true},
+        {V(5, actif), true, false, false, "Macros d'Internet : bloquées", CouleurRgb(0, 128, 0),
+         false},
+        {V{actif, actif, impose, actif, actif}, true, true, false,
+         "Macros d'Internet : bloquées (stratégie)", CouleurRgb(0, 128, 0), std::nullopt},
+        {V{actif, actif, actif, actif, absent}, false, false, false, "Macros d'Internet : ?",
+         CouleurRgb(64, 128, 128), true},
+        {V(5, absent), false, false, false, "Macros d'Internet : ?", CouleurRgb(64, 128, 128),
+         true},
+        {V{actif, inactif, actif, absent, actif}, false, false, true,
+         "Macros d'Internet : autorisées", CouleurRgb(224, 34, 0), true},
+        {V{inactif, inactif, inactif, inactif, impose}, false, true, true,
+         "Macros d'Internet : autorisées (stratégie)", CouleurRgb(224, 34, 0), std::nullopt},
     };
     for (size_t i = 0; i < std::size(cas); ++i) {
+        SCOPED_TRACE(i);
         const auto e = BlocageDesApplications(cas[i].blocages);
-        EXPECT_EQ(e.tousActifs, cas[i].tousActifs) << i;
-        EXPECT_EQ(e.unImpose, cas[i].unImpose) << i;
+        EXPECT_EQ(e.tousActifs, cas[i].tousActifs);
+        EXPECT_EQ(e.unImpose, cas[i].unImpose);
+        EXPECT_EQ(e.unInactif, cas[i].unInactif);
+        const AffichageBlocage a = AffichageBlocageInternet(e);
+        EXPECT_EQ(a.texte, cas[i].texte);
+        EXPECT_EQ(a.fond, cas[i].fond);
+        EXPECT_EQ(a.clic, cas[i].clic);
     }
 }
 

@@ -2,7 +2,11 @@
 // Wine's real registry and reg.exe.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "settings/ids.h"
 #include "support/harness.h"
@@ -46,6 +50,22 @@ class Office : public testing::Test {
     void TearDown() override {
         if (p_.handle) Terminer(p_);
         RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
+        for (HKEY racine : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+            RegDeleteTreeA(racine, kStrategies);
+    }
+    static constexpr char kStrategies[] = "Software\\Policies\\Microsoft\\Office";
+    static std::string CleStrategie(const char* version, const char* app) {
+        return std::string(kStrategies) + "\\" + version + "\\" + app + "\\Security";
+    }
+    static void PoserSous(HKEY racine, const std::string& cle, const char* nom, DWORD type,
+                          const std::string& octets) {
+        HKEY k = nullptr;
+        ASSERT_EQ(
+            RegCreateKeyExA(racine, cle.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+        RegSetValueExA(k, nom, 0, type, reinterpret_cast<const BYTE*>(octets.data()),
+                       static_cast<DWORD>(octets.size()));
+        RegCloseKey(k);
     }
     void Version(const char* curVer) {
         if (curVer == nullptr) {
@@ -80,6 +100,16 @@ class Office : public testing::Test {
         p_ = Processus();
     }
     HWND El(int id) const { return GetDlgItem(config_, id); }
+    // The process's tooltip that shows, if any.
+    HWND Bulle() const {
+        for (HWND h = FindWindowExW(nullptr, nullptr, L"tooltips_class32", nullptr); h != nullptr;
+             h = FindWindowExW(nullptr, h, L"tooltips_class32", nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (pid == p_.pid && IsWindowVisible(h)) return h;
+        }
+        return nullptr;
+    }
     // The colour the label is painted with, read off the screen inside its border.
     COLORREF Fond(int id) const {
         Repeindre(config_);
@@ -120,6 +150,11 @@ class Office : public testing::Test {
     ValeurTemporaire curVer_{HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", ""};
     ValeurTemporaire wsh_{HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
                           "Enabled"};
+    ValeurTemporaire ignorer_{HKEY_LOCAL_MACHINE,
+                              "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
+                              "IgnoreUserSettings"};
+    ValeurTemporaire wshUtilisateur_{
+        HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings", "Enabled"};
     std::string dossier_;
     Installation inst_;
     Processus p_;
@@ -336,8 +371,8 @@ TEST_F(Office, EtatEtBasculeDeWindowsScriptHost) {
         {"abc", REG_SZ, Sz("abc"), L"WSH est activé"},
         {"sans zero final", REG_SZ, "0", L"WSH est désactivé"},
         {"64 Ko", REG_SZ, Sz(std::string(65535, '0')), L"WSH est désactivé"},
-        // A number stored as such is read as its bytes: 0 holds no text.
-        {"dword 0", REG_DWORD, Dword(0), L"WSH est activé"},
+        // A number stored as such is read as a number, as the host reads it.
+        {"dword 0", REG_DWORD, Dword(0), L"WSH est désactivé"},
         {"binaire", REG_BINARY, "0", L"WSH est activé"},
     };
     for (const auto& c : cas) {
@@ -419,6 +454,317 @@ TEST_F(Office, BasculeRefuseeGardeLEtatVrai) {
         EXPECT_EQ(lire(), c.apres);
         Fermer();
     }
+}
+
+// The host as it applies to this user: the machine's Enabled read as a number
+// (text or REG_DWORD), the user's own Enabled unless IgnoreUserSettings is 1.
+// One click from each state: off writes Enabled 0 and the lock, on writes 1 and
+// removes the lock, and the label then shows what the registry gives.
+TEST_F(Office, EtatCommeLHoteLAppliqueEtUnClicDepuisChacun) {
+    const std::string cle = "SOFTWARE\\Microsoft\\Windows Script Host\\Settings";
+    struct Valeur {
+        DWORD type;
+        std::string octets;  // empty: absent
+    };
+    const Valeur absente{REG_SZ, ""};
+    struct Cas {
+        const char* nom;
+        Valeur enabled, ignorer, utilisateur;
+        const wchar_t* texte;
+        const char *enabledApres, *ignorerApres;  // "" absent
+        const wchar_t* texteApres;
+    } const cas[] = {
+        {"dword 0",
+         {REG_DWORD, Dword(0)},
+         absente,
+         absente,
+         L"WSH est désactivé",
+         "1",
+         "",
+         L"WSH est activé"},
+        {"dword 1",
+         {REG_DWORD, Dword(1)},
+         absente,
+         absente,
+         L"WSH est activé",
+         "0",
+         "1",
+         L"WSH est désactivé"},
+        {"binaire",
+         {REG_BINARY, Dword(0)},
+         absente,
+         absente,
+         L"WSH est activé",
+         "0",
+         "1",
+         L"WSH est désactivé"},
+        // Switched off by an older version: the user's own 1 wins, until a click.
+        {"0, l'utilisateur à 1",
+         {REG_SZ, Sz("0")},
+         absente,
+         {REG_DWORD, Dword(1)},
+         L"WSH est activé",
+         "0",
+         "1",
+         L"WSH est désactivé"},
+        {"0 verrouillé, l'utilisateur à 1",
+         {REG_SZ, Sz("0")},
+         {REG_SZ, Sz("1")},
+         {REG_SZ, Sz("1")},
+         L"WSH est désactivé",
+         "1",
+         "",
+         L"WSH est activé"},
+        {"verrou dword",
+         {REG_DWORD, Dword(0)},
+         {REG_DWORD, Dword(1)},
+         {REG_DWORD, Dword(1)},
+         L"WSH est désactivé",
+         "1",
+         "",
+         L"WSH est activé"},
+        // Neither 0 nor 1: the user may still be heard.
+        {"verrou 2",
+         {REG_DWORD, Dword(0)},
+         {REG_DWORD, Dword(2)},
+         {REG_DWORD, Dword(1)},
+         L"WSH est activé",
+         "0",
+         "1",
+         L"WSH est désactivé"},
+        // The user's own 0: off for him, whatever the machine; the click still
+        // switches the machine.
+        {"1, l'utilisateur à 0",
+         {REG_SZ, Sz("1")},
+         absente,
+         {REG_SZ, Sz("0")},
+         L"WSH est désactivé",
+         "0",
+         "1",
+         L"WSH est désactivé"},
+        {"1 verrouillé, l'utilisateur à 0",
+         {REG_SZ, Sz("1")},
+         {REG_SZ, Sz("1")},
+         {REG_DWORD, Dword(0)},
+         L"WSH est activé",
+         "0",
+         "1",
+         L"WSH est désactivé"},
+        {"0 verrouillé, l'utilisateur à 0",
+         {REG_SZ, Sz("0")},
+         {REG_SZ, Sz("1")},
+         {REG_DWORD, Dword(0)},
+         L"WSH est désactivé",
+         "1",
+         "",
+         L"WSH est désactivé"},
+    };
+    auto poser = [](ValeurTemporaire& t, const Valeur& v) {
+        if (v.octets.empty()) {
+            t.Effacer();
+        } else {
+            t.Ecrire(v.type, v.octets);
+        }
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        poser(wsh_, c.enabled);
+        poser(ignorer_, c.ignorer);
+        poser(wshUtilisateur_, c.utilisateur);
+        ASSERT_NE(Ouvrir(), nullptr);
+        EXPECT_EQ(Texte(El(kEtatWSH)), c.texte);
+        const bool active = std::wstring(c.texte) == L"WSH est activé";
+        EXPECT_EQ(Encre(kEtatWSH), active ? RGB(0, 128, 0) : RGB(192, 0, 0));
+
+        Cliquer(El(kChangeWSH));
+        auto tenu = [&] {
+            return TexteDe(HKEY_LOCAL_MACHINE, cle, "Enabled") == c.enabledApres &&
+                   TexteDe(HKEY_LOCAL_MACHINE, cle, "IgnoreUserSettings") == c.ignorerApres &&
+                   Texte(El(kEtatWSH)) == c.texteApres;
+        };
+        EXPECT_TRUE(Attendre(tenu, kDelai));
+        EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, cle, "Enabled"), c.enabledApres);
+        EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, cle, "IgnoreUserSettings"), c.ignorerApres);
+        EXPECT_EQ(Texte(El(kEtatWSH)), c.texteApres);
+        const bool activeApres = std::wstring(c.texteApres) == L"WSH est activé";
+        EXPECT_EQ(Encre(kEtatWSH), activeApres ? RGB(0, 128, 0) : RGB(192, 0, 0));
+        Fermer();
+    }
+}
+
+// The message font at a DPI, as the settings window makes it.
+int Largeur(const std::wstring& texte, int dpi) {
+    NONCLIENTMETRICSW m{};
+    m.cbSize = sizeof m;
+    EXPECT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0));
+    HDC dc = GetDC(nullptr);
+    m.lfMessageFont.lfHeight = MulDiv(m.lfMessageFont.lfHeight, dpi, GetDeviceCaps(dc, LOGPIXELSY));
+    HFONT police = CreateFontIndirectW(&m.lfMessageFont);
+    HGDIOBJ ancienne = SelectObject(dc, police);
+    SIZE taille{};
+    GetTextExtentPoint32W(dc, texte.c_str(), static_cast<int>(texte.size()), &taille);
+    SelectObject(dc, ancienne);
+    DeleteObject(police);
+    ReleaseDC(nullptr, dc);
+    return taille.cx;
+}
+
+// What the new labels may show fits inside their border at 96 and 144 dpi.
+TEST_F(Office, TextesNouveauxTiennentDansLeurLibelle) {
+    std::vector<std::pair<std::wstring, int>> textes;  // text, label width in twips
+    for (const char* app : kApplications)
+        textes.emplace_back(std::wstring(app, app + strlen(app)) + L" (stratégie)", 1815);
+    for (const wchar_t* etat : {L"bloquées", L"autorisées", L"?"}) {
+        const std::wstring texte = std::wstring(L"Macros d'Internet : ") + etat;
+        textes.emplace_back(texte, 3615);
+        textes.emplace_back(texte + L" (stratégie)", 3615);
+    }
+    for (const int dpi : {96, 144}) {
+        for (const auto& [texte, twips] : textes) {
+            SCOPED_TRACE(testing::Message() << dpi);
+            EXPECT_LE(Largeur(texte, dpi), MulDiv(twips, dpi, 1440) - 2) << texte.c_str();
+        }
+    }
+}
+
+// A level a policy sets (the machine's first, then the user's) is the one
+// shown, marked; a real click on it runs nothing and the label stays.
+TEST_F(Office, NiveauImposeParStrategie) {
+    Version("Excel.Application.16");
+    for (const char* app : kApplications) Poser("16.0", app, "VBAWarnings", REG_DWORD, Dword(2));
+    PoserSous(HKEY_CURRENT_USER, CleStrategie("16.0", "Word"), "VBAWarnings", REG_DWORD, Dword(4));
+    PoserSous(HKEY_LOCAL_MACHINE, CleStrategie("16.0", "Excel"), "VBAWarnings", REG_DWORD,
+              Dword(1));
+    PoserSous(HKEY_CURRENT_USER, CleStrategie("16.0", "Excel"), "VBAWarnings", REG_DWORD, Dword(4));
+    PoserSous(HKEY_LOCAL_MACHINE, CleStrategie("16.0", "Access"), "VBAWarnings", REG_DWORD,
+              Dword(3));
+    // Of a type Office does not read: no policy.
+    PoserSous(HKEY_LOCAL_MACHINE, CleStrategie("16.0", "PowerPoint"), "VBAWarnings", REG_BINARY,
+              Dword(4));
+    struct Cas {
+        int id;
+        const char* app;
+        const wchar_t* texte;
+        COLORREF fond;
+    } const cas[] = {
+        {kLibWord, "Word", L"Word (stratégie)", RGB(0, 192, 0)},
+        {kLibExcel, "Excel", L"Excel (stratégie)", RGB(224, 34, 0)},
+        {kLibAccess, "Access", L"Access (stratégie)", RGB(240, 128, 0)},
+        {kLibPowerPoint, "PowerPoint", L"PowerPoint - élevé !", RGB(0, 128, 0)},
+        {kLibPublisher, "Publisher", L"Publisher - élevé !", RGB(0, 128, 0)},
+    };
+    ASSERT_NE(Ouvrir(), nullptr);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.app);
+        EXPECT_EQ(Texte(El(c.id)), c.texte);
+        EXPECT_EQ(Fond(c.id), c.fond);
+    }
+    EcarterSouris();
+    Capturer(config_, "reglages-office-strategie");
+    // The whole text and the key that imposes it, in the tip of the label.
+    const std::pair<int, const wchar_t*> bulles[] = {
+        {kLibWord,
+         L"Word - très élevé ! (stratégie)\r\n"
+         L"HKCU\\Software\\Policies\\Microsoft\\Office\\16.0\\Word\\Security"},
+        {kLibExcel,
+         L"Excel - très faible ! (stratégie)\r\n"
+         L"HKLM\\Software\\Policies\\Microsoft\\Office\\16.0\\Excel\\Security"},
+    };
+    for (const auto& [id, texte] : bulles) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(AuPremierPlan(config_));
+        EcarterSouris();
+        ASSERT_TRUE(AmenerSouris(Centre(RectangleEcran(El(id)))));
+        EXPECT_TRUE(Attendre([&] { return Texte(Bulle()) == texte; }, 5000))
+            << Texte(Bulle()).c_str();
+    }
+    EcarterSouris();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.app);
+        const bool impose = std::wstring(c.texte).ends_with(L"(stratégie)");
+        Cliquer(El(c.id));
+        if (impose) {
+            // The click refreshes all the same: long enough for a reg to have run.
+            Sleep(1500);
+            EXPECT_EQ(Texte(El(c.id)), c.texte);
+        } else {
+            EXPECT_TRUE(Attendre([&] { return Texte(El(c.id)) != c.texte; }, kDelai));
+        }
+        EXPECT_EQ(LireDword(Cle("16.0", c.app), "VBAWarnings"), impose ? 2u : 3u);
+    }
+    Fermer();
+}
+
+std::string LireDwordSous(HKEY racine, const std::string& cle, const char* nom) {
+    DWORD v = 0, taille = 4, type = 0;
+    HKEY k = nullptr;
+    std::string lu = "-";
+    if (RegOpenKeyExA(racine, cle.c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS &&
+        RegQueryValueExA(k, nom, nullptr, &type, reinterpret_cast<BYTE*>(&v), &taille) ==
+            ERROR_SUCCESS)
+        lu = type == REG_DWORD ? std::to_string(v) : "?";
+    if (k != nullptr) RegCloseKey(k);
+    return lu;
+}
+
+// Office 2016 and later: one label blocks or lets through the macros of files
+// from the internet for the five applications; not there before.
+TEST_F(Office, MacrosDInternetPourLesCinq) {
+    constexpr char kNom[] = "blockcontentexecutionfrominternet";
+    auto cinq = [&](const char* attendu) {
+        for (const char* app : kApplications)
+            if (LireDwordSous(HKEY_CURRENT_USER, Cle("16.0", app), kNom) != attendu) return false;
+        return true;
+    };
+    for (const char* curVer :
+         {"Excel.Application.12", "Excel.Application.14", "Excel.Application.15"}) {
+        SCOPED_TRACE(curVer);
+        Version(curVer);
+        ASSERT_NE(Ouvrir(), nullptr);
+        EXPECT_TRUE(IsWindowVisible(El(kLibWord)));
+        EXPECT_FALSE(IsWindowVisible(El(kLibInternet)));
+        Fermer();
+    }
+
+    Version("Excel.Application.16");
+    for (const char* app : kApplications) Poser("16.0", app, "VBAWarnings", REG_DWORD, Dword(2));
+    Poser("16.0", "Access", kNom, REG_DWORD, Dword(1));
+    ASSERT_NE(Ouvrir(), nullptr);
+    HWND internet = El(kLibInternet);
+    ASSERT_TRUE(IsWindowVisible(internet));
+    EXPECT_EQ(Texte(internet), L"Macros d'Internet : ?");
+    EXPECT_EQ(Fond(kLibInternet), RGB(64, 128, 128));
+    const struct {
+        const char* valeur;
+        const wchar_t* texte;
+        COLORREF fond;
+    } pas[] = {
+        {"1", L"Macros d'Internet : bloquées", RGB(0, 128, 0)},
+        {"0", L"Macros d'Internet : autorisées", RGB(224, 34, 0)},
+        {"1", L"Macros d'Internet : bloquées", RGB(0, 128, 0)},
+    };
+    for (const auto& p : pas) {
+        SCOPED_TRACE(p.valeur);
+        Cliquer(internet);
+        EXPECT_TRUE(Attendre([&] { return Texte(internet) == p.texte; }, kDelai));
+        EXPECT_TRUE(cinq(p.valeur));
+        EXPECT_EQ(Fond(kLibInternet), p.fond);
+    }
+    EXPECT_EQ(Texte(El(kLibWord)), L"Word - élevé !") << "the levels are left as they are";
+    EcarterSouris();
+    Capturer(config_, "reglages-office-16");
+    Fermer();
+
+    // A policy for one: imposed, the click writes nothing.
+    PoserSous(HKEY_LOCAL_MACHINE, CleStrategie("16.0", "Excel"), kNom, REG_DWORD, Dword(0));
+    ASSERT_NE(Ouvrir(), nullptr);
+    internet = El(kLibInternet);
+    EXPECT_EQ(Texte(internet), L"Macros d'Internet : autorisées (stratégie)");
+    Cliquer(internet);
+    Sleep(1500);
+    EXPECT_EQ(Texte(internet), L"Macros d'Internet : autorisées (stratégie)");
+    EXPECT_TRUE(cinq("1"));
+    Fermer();
 }
 
 }  // namespace

@@ -110,5 +110,138 @@ TEST(CommandesIgnorerUtilisateur, UneParVue) {
                                         "Host\\Settings\" /v IgnoreUserSettings /f /reg:32"}));
 }
 
+TEST(CommandesBasculeWsh, EnabledPuisVerrouParVue) {
+    const std::string cle =
+        "REG ADD \"HKLM\\Software\\Microsoft\\Windows Script Host\\Settings\" /v ";
+    const std::string suppression =
+        "REG DELETE \"HKLM\\Software\\Microsoft\\Windows Script Host\\Settings\" /v ";
+    using V = std::vector<std::string>;
+    struct Cas {
+        EtatWsh voulu;
+        bool wow64;
+        V lignes;
+    } const cas[] = {
+        {kOff, false, V{cle + "Enabled /d 0 /f", cle + "IgnoreUserSettings /d 1 /f"}},
+        {kOn, false, V{cle + "Enabled /d 1 /f", suppression + "IgnoreUserSettings /f"}},
+        {kOff, true,
+         V{cle + "Enabled /d 0 /f /reg:64", cle + "Enabled /d 0 /f /reg:32",
+           cle + "IgnoreUserSettings /d 1 /f /reg:64", cle + "IgnoreUserSettings /d 1 /f /reg:32"}},
+        {kOn, true,
+         V{cle + "Enabled /d 1 /f /reg:64", cle + "Enabled /d 1 /f /reg:32",
+           suppression + "IgnoreUserSettings /f /reg:64",
+           suppression + "IgnoreUserSettings /f /reg:32"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << (c.voulu == kOn ? "on" : "off") << " " << c.wow64);
+        EXPECT_EQ(CommandesBasculeWsh(c.voulu, c.wow64), c.lignes);
+    }
+}
+
+// The machine's views as reg leaves them after a command line: each line is
+// read back as reg would carry it out, so the test follows what the lines do,
+// not only how they read.
+void Executer(const std::string& ligne, std::vector<VueWsh>& vues) {
+    const bool suppression = ligne.starts_with("REG DELETE ");
+    const size_t v = ligne.find(" /v ") + 4;
+    const std::string nom = ligne.substr(v, ligne.find(' ', v) - v);
+    std::vector<size_t> cibles;
+    if (ligne.ends_with(" /reg:64")) {
+        cibles = {0};
+    } else if (ligne.ends_with(" /reg:32")) {
+        cibles = {1};
+    } else {
+        for (size_t i = 0; i < vues.size(); ++i) cibles.push_back(i);
+    }
+    O valeur;
+    if (!suppression) {
+        const size_t d = ligne.find(" /d ") + 4;
+        valeur = ValeurTexte(ligne.substr(d, ligne.find(' ', d) - d));
+    }
+    for (const size_t i : cibles) {
+        ASSERT_LT(i, vues.size()) << ligne;
+        (nom == "Enabled" ? vues[i].enabled : vues[i].ignorerUtilisateur) = valeur;
+    }
+}
+
+// One click from each state the switch may meet, carried out as reg would:
+// the label, read again, says what was asked, or (a user's own 0) stays off
+// and a second click still reaches the machine.
+TEST(BasculeWsh, UnClicDepuisChaqueEtat) {
+    const VueWsh libre{{}, {}};
+    const VueWsh eteinte{ValeurTexte("0"), {}};  // as the older version left it
+    const VueWsh eteinteDword{ValeurDword(0), {}};
+    const VueWsh verrouillee{ValeurTexte("0"), ValeurTexte("1")};
+    const VueWsh allumee{ValeurDword(1), {}};
+    using V = std::vector<VueWsh>;
+    struct Cas {
+        const char* nom;
+        V vues;
+        O utilisateur;
+        EtatWsh avant, voulu, apres;
+    } const cas[] = {
+        {"rien", V{libre}, {}, kOn, kOff, kOff},
+        {"éteinte", V{eteinte}, {}, kOff, kOn, kOn},
+        {"éteinte dword", V{eteinteDword}, {}, kOff, kOn, kOn},
+        {"verrouillée", V{verrouillee}, {}, kOff, kOn, kOn},
+        {"éteinte, l'utilisateur à 1", V{eteinte}, ValeurDword(1), kOn, kOff, kOff},
+        {"verrouillée, l'utilisateur à 1", V{verrouillee}, ValeurTexte("1"), kOff, kOn, kOn},
+        // His own 0 keeps the host off for him whatever the machine says.
+        {"allumée, l'utilisateur à 0", V{allumee}, ValeurTexte("0"), kOff, kOff, kOff},
+        {"verrouillée, l'utilisateur à 0", V{verrouillee}, ValeurDword(0), kOff, kOn, kOff},
+        {"deux vues, une éteinte", V{eteinte, libre}, {}, kOn, kOff, kOff},
+        {"deux vues éteintes", V{eteinte, eteinteDword}, {}, kOff, kOn, kOn},
+        {"deux vues, une verrouillée, l'utilisateur à 1", V{verrouillee, eteinte}, ValeurDword(1),
+         kOn, kOff, kOff},
+        {"deux vues verrouillées", V{verrouillee, verrouillee}, ValeurDword(1), kOff, kOn, kOn},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        V vues = c.vues;
+        const auto avant = EtatWshPourUtilisateur(vues, c.utilisateur);
+        EXPECT_EQ(avant.etat, c.avant);
+        const EtatWsh voulu = BasculeWsh(avant);
+        EXPECT_EQ(voulu, c.voulu);
+        for (const auto& l : CommandesBasculeWsh(voulu, vues.size() == 2)) Executer(l, vues);
+        const auto apres = EtatWshPourUtilisateur(vues, c.utilisateur);
+        EXPECT_EQ(apres.etat, c.apres);
+        EXPECT_TRUE(MachineTient(apres, voulu));
+        // Off leaves nothing for the user's own value to undo.
+        if (voulu == kOff) {
+            for (const auto& v : apres.vues) EXPECT_FALSE(AVerrouiller(v));
+        }
+        // The second click goes back, at least on the machine.
+        const EtatWsh retour = BasculeWsh(apres);
+        EXPECT_NE(retour, voulu);
+        for (const auto& l : CommandesBasculeWsh(retour, vues.size() == 2)) Executer(l, vues);
+        EXPECT_TRUE(MachineTient(EtatWshPourUtilisateur(vues, c.utilisateur), retour));
+    }
+}
+
+TEST(MachineTient, ChaqueVue) {
+    const VueWsh verrouillee{ValeurDword(0), ValeurDword(1)};
+    const VueWsh eteinte{ValeurDword(0), {}};
+    const VueWsh allumee{ValeurTexte("1"), ValeurDword(1)};
+    using V = std::vector<VueWsh>;
+    struct Cas {
+        V vues;
+        bool eteinteTenue, allumeeTenue;
+    } const cas[] = {
+        {V{}, false, false},
+        {V{verrouillee}, true, false},
+        {V{eteinte}, false, false},
+        {V{allumee}, false, true},
+        {V{verrouillee, verrouillee}, true, false},
+        {V{verrouillee, eteinte}, false, false},
+        {V{verrouillee, allumee}, false, false},
+        {V{allumee, VueWsh{}}, false, true},
+    };
+    for (size_t i = 0; i < std::size(cas); ++i) {
+        // The user's own value has no say in what the machine holds.
+        const auto e = EtatWshPourUtilisateur(cas[i].vues, ValeurDword(0));
+        EXPECT_EQ(MachineTient(e, kOff), cas[i].eteinteTenue) << i;
+        EXPECT_EQ(MachineTient(e, kOn), cas[i].allumeeTenue) << i;
+    }
+}
+
 }  // namespace
 }  // namespace veldorin

@@ -172,7 +172,9 @@ TEST(Echelle, LesQuatreFenetresSuiventLeDpiDeLeurEcran) {
         EXPECT_TRUE(Capturer(f.fenetre, std::string(f.nom) + "-dpi-" + std::to_string(plus)));
         SendMessageW(f.fenetre, WM_DPICHANGED, MAKEWPARAM(depart, depart), 0);
         Comparer(avant, Relever(f.fenetre), false, f.exterieure);
-        if (f.fenetre == journal) EXPECT_EQ(colonnes(), colonnesAvant);
+        if (f.fenetre == journal) {
+            EXPECT_EQ(colonnes(), colonnesAvant);
+        }
         centree();
     }
     EXPECT_FALSE(Existe(dossier + "\\marqueur.txt"));

@@ -258,6 +258,113 @@ TEST_F(Wow64, InterrupteurEcritEtLitLesDeuxVues) {
     PoserSz(kCleWsh, "Enabled", "1", KEY_WOW64_32KEY);
 }
 
+void PoserValeur(HKEY racine, const char* nom, DWORD type, const std::string& octets, REGSAM vue) {
+    HKEY k = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExA(racine, kCleWsh, 0, nullptr, 0, KEY_WRITE | vue, nullptr, &k, nullptr),
+        ERROR_SUCCESS);
+    RegSetValueExA(k, nom, 0, type, reinterpret_cast<const BYTE*>(octets.data()),
+                   static_cast<DWORD>(octets.size()));
+    RegCloseKey(k);
+}
+
+void EffacerValeur(HKEY racine, const char* nom, REGSAM vue) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExA(racine, kCleWsh, 0, KEY_WRITE | vue, &k) != ERROR_SUCCESS) return;
+    RegDeleteValueA(k, nom);
+    RegCloseKey(k);
+}
+
+// What the switch tests leave: both hosts on, no lock, no value of the user's.
+struct InterrupteurRemisEnEtat {
+    ~InterrupteurRemisEnEtat() {
+        for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+            PoserSz(kCleWsh, "Enabled", "1", vue);
+            EffacerValeur(HKEY_LOCAL_MACHINE, "IgnoreUserSettings", vue);
+        }
+        EffacerValeur(HKEY_CURRENT_USER, "Enabled", 0);
+    }
+};
+
+// The user's own Enabled undoes a view's off unless that view's lock is set;
+// the switch writes Enabled and the lock in both views, and removes the lock
+// from both.
+TEST_F(Wow64, InterrupteurVerrouilleLesDeuxVues) {
+    EcrireFichier(inst_.liste, "");
+    const InterrupteurRemisEnEtat remise;
+    const DWORD zero = 0, un = 1;
+    const std::string dwordZero(reinterpret_cast<const char*>(&zero), 4);
+    const std::string dwordUn(reinterpret_cast<const char*>(&un), 4);
+    for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+        PoserValeur(HKEY_LOCAL_MACHINE, "Enabled", REG_DWORD, dwordZero, vue);
+    PoserValeur(HKEY_CURRENT_USER, "Enabled", REG_DWORD, dwordUn, 0);
+    struct Cas {
+        const char* nom;
+        bool verrou64, verrou32;
+        const wchar_t* texte;
+    } const cas[] = {
+        {"sans verrou", false, false, L"WSH est activé"},
+        // The 32-bit host still obeys the user.
+        {"verrou 64 bits seul", true, false, L"WSH est activé"},
+        {"verrou 32 bits seul", false, true, L"WSH est activé"},
+        {"deux verrous", true, true, L"WSH est désactivé"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const auto& [vue, verrou] :
+             {std::pair{KEY_WOW64_64KEY, c.verrou64}, std::pair{KEY_WOW64_32KEY, c.verrou32}}) {
+            if (verrou) {
+                PoserValeur(HKEY_LOCAL_MACHINE, "IgnoreUserSettings", REG_DWORD, dwordUn, vue);
+            } else {
+                EffacerValeur(HKEY_LOCAL_MACHINE, "IgnoreUserSettings", vue);
+            }
+        }
+        Processus p;
+        HWND config = Reglages(p);
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(Texte(GetDlgItem(config, ids::kEtatWSH)), c.texte);
+        PostMessageW(config, WM_CLOSE, 0, 0);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+    }
+
+    // Off as an older version left it, the user's 1 winning: a click locks
+    // both views, the next one unlocks both.
+    for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+        EffacerValeur(HKEY_LOCAL_MACHINE, "IgnoreUserSettings", vue);
+    Processus p;
+    HWND config = Reglages(p);
+    ASSERT_NE(config, nullptr);
+    HWND etat = GetDlgItem(config, ids::kEtatWSH);
+    ASSERT_EQ(Texte(etat), L"WSH est activé");
+    const struct {
+        const char *enabled, *verrou;
+        const wchar_t* texte;
+    } pas[] = {
+        {"0", "1", L"WSH est désactivé"},
+        {"1", "(absent)", L"WSH est activé"},
+    };
+    for (const auto& e : pas) {
+        SCOPED_TRACE(e.enabled);
+        Cliquer(GetDlgItem(config, ids::kChangeWSH));
+        auto tenu = [&] {
+            for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+                if (LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", vue) != e.enabled ||
+                    LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "IgnoreUserSettings", vue) != e.verrou)
+                    return false;
+            return Texte(etat) == e.texte;
+        };
+        EXPECT_TRUE(Attendre(tenu, kDelai));
+        for (REGSAM vue : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+            EXPECT_EQ(LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", vue), e.enabled) << vue;
+            EXPECT_EQ(LireSz(HKEY_LOCAL_MACHINE, kCleWsh, "IgnoreUserSettings", vue), e.verrou)
+                << vue;
+        }
+        EXPECT_EQ(Texte(etat), e.texte);
+    }
+    PostMessageW(config, WM_CLOSE, 0, 0);
+    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+}
+
 TEST_F(Wow64, CrochetsVusDesDeuxVuesEtInterceptionParLeShell64Bits) {
     Processus p;
     HWND config = Reglages(p);  // first run: hooks installed
