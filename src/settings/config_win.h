@@ -86,7 +86,7 @@ class Config : public Fenetre<Config> {
     // What a click on the internet label sets for the five: nothing when a
     // policy imposes it or the label is hidden.
     std::optional<bool> blocageVoulu_;
-    std::unique_ptr<Etat> etat_;  // made at the first click on "État…", then kept
+    std::unique_ptr<Etat> etat_;        // made at the first click on "État…", then kept
     std::unique_ptr<Journal> journal_;  // kept until the next opening once closed
 };
 
