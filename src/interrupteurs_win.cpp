@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/wsh_effectif_win.h"
 #include "settings/wsh_state.h"
 #include "system/chemins_win.h"
 #include "system/hook_command.h"
@@ -134,19 +135,12 @@ unsigned ChangerListe(const std::string& chemin, bool ajouter) {
                                                  : L" retiré de la liste blanche."));
 }
 
-// As the settings window switches it: reg on every view, then each view read back.
+// As the settings window switches it: reg on every view, the lock against the
+// users' own values with it, then each view read back.
 unsigned Wsh(EtatWsh voulu) {
-    const bool wow64 = Wow64();
-    for (const std::string& commande : CommandesWsh(AffichageEtatWsh(voulu).commande, wow64))
+    for (const std::string& commande : CommandesBasculeWsh(voulu, Wow64()))
         ExecuterEtAttendre(CheminSysteme("reg.exe"), commande, SW_HIDE, kAttenteReg);
-    const std::string valeur(kValeurWsh);
-    bool tenu = true;
-    for (const REGSAM vue :
-         wow64 ? std::vector<REGSAM>{KEY_WOW64_64KEY, KEY_WOW64_32KEY} : std::vector<REGSAM>{0}) {
-        const Cle cle = OuvrirCleLecture(HKEY_LOCAL_MACHINE, std::string(kCleWsh), vue);
-        tenu = tenu && EtatWshDepuisTexte(
-                           LireValeur(cle.get(), valeur, TailleValeur(cle.get(), valeur))) == voulu;
-    }
+    const bool tenu = MachineTient(EtatWshLu(LireWsh()), voulu);
     const bool activer = voulu == EtatWsh::Active;
     if (tenu) return Sortir(kSortieFait, activer ? L"WSH est activé." : L"WSH est désactivé.");
     return Sortir(kSortieEchec,

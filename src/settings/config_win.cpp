@@ -18,11 +18,13 @@
 #include "settings/office_levels.h"
 #include "settings/office_policy.h"
 #include "settings/wsh_effectif.h"
+#include "settings/wsh_effectif_win.h"
 #include "settings/wsh_state.h"
 #include "system/chemins_win.h"
 #include "system/dll_win.h"
 #include "system/elevation_win.h"
 #include "system/hooks.h"
+#include "system/lecteur_registre_win.h"
 #include "system/process_win.h"
 #include "system/registry_win.h"
 #include "system/systeme_win.h"
@@ -409,39 +411,15 @@ LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 
-// Type and bytes of a value, opened for reading only: a user without rights
-// reads the machine's keys as well. Nothing when the key or the value is not
-// there, or cannot be read.
-std::optional<ValeurRegistre> LireBrute(HKEY racine, std::string_view sousCle, std::string_view nom,
-                                        REGSAM vue = 0) {
-    const Cle cle = OuvrirCleLecture(racine, std::string(sousCle), vue);
-    if (!cle) return std::nullopt;
-    const std::string n(nom);
-    // A value may grow between the two reads: asked again with the new size.
-    for (int essai = 0; essai < 4; ++essai) {
-        DWORD type = 0, taille = 0;
-        if (RegQueryValueExA(cle.get(), n.c_str(), nullptr, &type, nullptr, &taille) !=
-            ERROR_SUCCESS)
-            return std::nullopt;
-        std::string octets(taille, '\0');
-        const LONG r = RegQueryValueExA(cle.get(), n.c_str(), nullptr, &type,
-                                        reinterpret_cast<BYTE*>(octets.data()), &taille);
-        if (r == ERROR_MORE_DATA) continue;
-        if (r != ERROR_SUCCESS) return std::nullopt;
-        octets.resize(taille);
-        return ValeurRegistre{static_cast<TypeValeur>(type), std::move(octets)};
-    }
-    return std::nullopt;
-}
-
 // A value as Office reads it: the machine's policy, the user's policy, the
 // user's own.
 ValeursOffice LireValeursOffice(std::string_view numVersion, std::string_view application,
                                 std::string_view nom) {
     const std::string strategie = CleStrategieSecurite(numVersion, application);
-    return {LireBrute(HKEY_LOCAL_MACHINE, strategie, nom),
-            LireBrute(HKEY_CURRENT_USER, strategie, nom),
-            LireBrute(HKEY_CURRENT_USER, CleSecurite(numVersion, application), nom)};
+    return {LireValeurRegistre(HKEY_LOCAL_MACHINE, strategie, std::string(nom)),
+            LireValeurRegistre(HKEY_CURRENT_USER, strategie, std::string(nom)),
+            LireValeurRegistre(HKEY_CURRENT_USER, CleSecurite(numVersion, application),
+                               std::string(nom))};
 }
 
 }  // namespace
@@ -571,17 +549,9 @@ void Config::MontrerEtatWSH(const AffichageWsh& etat) {
 }
 
 void Config::AfficherEtatWSH() {
-    // On a 64-bit system each view has its own host: the 64-bit one that a
-    // double-click runs, the 32-bit one that 32-bit programs run. Only read: a
-    // user who may not change the machine's key still sees its state. Shown
-    // as the host applies it to this user, whose own Enabled may undo the
-    // machine's.
-    std::vector<VueWsh> vues;
-    for (const REGSAM vue :
-         Wow64() ? std::vector<REGSAM>{KEY_WOW64_64KEY, KEY_WOW64_32KEY} : std::vector<REGSAM>{0})
-        vues.push_back({LireBrute(HKEY_LOCAL_MACHINE, kCleWsh, kValeurWsh, vue),
-                        LireBrute(HKEY_LOCAL_MACHINE, kCleWsh, kValeurIgnorerUtilisateur, vue)});
-    wsh_ = EtatWshPourUtilisateur(vues, LireBrute(HKEY_CURRENT_USER, kCleWsh, kValeurWsh));
+    // Shown as the host applies it to this user, whose own Enabled may undo
+    // the machine's; both hosts on a 64-bit system.
+    wsh_ = EtatWshLu(LireWsh());
     MontrerEtatWSH(AffichageEtatWsh(wsh_.etat));
 }
 

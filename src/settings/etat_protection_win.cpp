@@ -7,6 +7,7 @@
 
 #include "journal/journal_win.h"
 #include "settings/office_levels.h"
+#include "settings/wsh_effectif_win.h"
 #include "settings/wsh_state.h"
 #include "system/dll_win.h"
 #include "system/hook_command.h"
@@ -84,10 +85,6 @@ bool Supprimer(const Suppression& s) {
     return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
 }
 
-std::vector<REGSAM> VuesWsh() {
-    return Wow64() ? std::vector<REGSAM>{KEY_WOW64_64KEY, KEY_WOW64_32KEY} : std::vector<REGSAM>{0};
-}
-
 }  // namespace
 
 EtatProtection LireEtatTypes() {
@@ -101,14 +98,10 @@ EtatProtection LireEtatProtection() {
     for (size_t i = 0; i < e.types.size(); ++i)
         e.commandesSysteme[i] = CommandeSysteme(e.types[i].extension);
 
-    const std::string cleWsh(kCleWsh);
-    for (const REGSAM vue : VuesWsh())
-        e.vuesWsh.push_back(
-            {LireValeurRegistre(HKEY_LOCAL_MACHINE, cleWsh, std::string(kValeurWsh), vue),
-             LireValeurRegistre(HKEY_LOCAL_MACHINE, cleWsh, std::string(kValeurIgnorerUtilisateur),
-                                vue)});
-    e.wow64 = e.vuesWsh.size() > 1;
-    e.enabledUtilisateur = LireValeurRegistre(HKEY_CURRENT_USER, cleWsh, std::string(kValeurWsh));
+    LectureWsh wsh = LireWsh();
+    e.wow64 = wsh.vues.size() > 1;
+    e.vuesWsh = std::move(wsh.vues);
+    e.enabledUtilisateur = std::move(wsh.utilisateur);
 
     // Office's version as the settings window finds it.
     if (const auto curVer =
@@ -164,12 +157,8 @@ BilanReparation Reparer(const PlanReparation& plan, bool droits) {
             ExecuterEtAttendre(CheminSysteme("reg.exe"), commande, kCache, kAttenteReg);
         // Done where every view now holds it.
         bool partout = true;
-        for (const REGSAM vue : VuesWsh()) {
-            const auto v = LireValeurRegistre(HKEY_LOCAL_MACHINE, std::string(kCleWsh),
-                                              std::string(kValeurIgnorerUtilisateur), vue);
-            const auto n = v ? NombreDe(*v) : std::nullopt;
-            partout = partout && n && *n == 1;
-        }
+        for (const EtatWshApplique& v : EtatWshLu(LireWsh()).vues)
+            partout = partout && v.utilisateurIgnore;
         if (partout)
             b.wsh = true;
         else

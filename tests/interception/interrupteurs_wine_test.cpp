@@ -223,10 +223,18 @@ TEST_F(Interrupteurs, UnCheminQuiCommenceParUneBarreResteUnChemin) {
 
 TEST_F(Interrupteurs, WshDitSiLeRegistreTientLEtatDemande) {
     ValeurTemporaire enabled(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled");
+    ValeurTemporaire verrouUtilisateurs(HKEY_LOCAL_MACHINE, kCleWsh, "IgnoreUserSettings");
+    const auto verrouille = [] {
+        return RegGetValueA(HKEY_LOCAL_MACHINE, kCleWsh, "IgnoreUserSettings", RRF_RT_ANY, nullptr,
+                            nullptr, nullptr) == ERROR_SUCCESS;
+    };
     EXPECT_EQ(Jouer("/wsh desactiver"), 0u);
     EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled"), "0");
+    EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleWsh, "IgnoreUserSettings"), "1")
+        << "off for every user, whatever their own value";
     EXPECT_EQ(Jouer("/wsh activer"), 0u);
     EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled"), "1");
+    EXPECT_FALSE(verrouille()) << "the lock goes with the switch";
     {
         CleVerrouillee verrou(HKEY_LOCAL_MACHINE, kCleWsh);
         EXPECT_EQ(Jouer("/wsh desactiver"), 1u) << "reg refused: the host is still on";
