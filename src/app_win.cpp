@@ -125,7 +125,7 @@ void BoucleDeMessages() {
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         // Tab, Enter for the default button, and the like in the dialogs.
         if (p.config && IsDialogMessageW(p.config->Hwnd(), &msg)) continue;
-        if (p.config && p.config->MessageJournal(msg)) continue;
+        if (p.config && p.config->MessageFenetres(msg)) continue;
         if (p.browse && p.browse->Hwnd() != nullptr && IsDialogMessageW(p.browse->Hwnd(), &msg))
             continue;
         TranslateMessage(&msg);

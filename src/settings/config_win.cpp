@@ -366,8 +366,10 @@ void Config::OuvrirJournal() {
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), *this);
 }
 
-bool Config::MessageJournal(MSG& msg) {
-    return journal_ && journal_->Hwnd() != nullptr && IsDialogMessageW(journal_->Hwnd(), &msg);
+bool Config::MessageFenetres(MSG& msg) {
+    if (journal_ && journal_->Hwnd() != nullptr && IsDialogMessageW(journal_->Hwnd(), &msg))
+        return true;
+    return etat_ && etat_->Hwnd() != nullptr && IsDialogMessageW(etat_->Hwnd(), &msg);
 }
 
 void Config::OnNotification(int id, int code) {

@@ -38,8 +38,8 @@ class Config : public Fenetre<Config> {
     // Adds the script's path to the working list unless the list names it
     // already; false then.
     bool Autoriser(const std::string& script);
-    // Tab, Enter and Esc in the journal window, when the message is its.
-    bool MessageJournal(MSG& msg);
+    // Tab, Enter and Esc in the journal and state windows, when the message is theirs.
+    bool MessageFenetres(MSG& msg);
     // A message for the whitelist's list box, past its subclasses.
     LRESULT AListe(UINT msg, WPARAM wp, LPARAM lp);
     // The protection summary line, read again (after a repair).

@@ -312,6 +312,12 @@ TEST_F(EtatFenetre, DeuxiemeClicRameneLaFenetreRelue) {
     const std::wstring detail = DetailDe(kLigneVbs);
     EXPECT_NE(detail.find(L"   |   Windows : \"" + Programme() + L"\" %1"), std::wstring::npos)
         << detail;
+
+    // Esc closes it as the other dialogs.
+    ASSERT_TRUE(AuPremierPlan(etat_));
+    Touche(VK_ESCAPE);
+    EXPECT_TRUE(Attendre([&] { return !IsWindowVisible(etat_); }, kDelai));
+    EXPECT_TRUE(IsWindowVisible(config_)) << "the settings window stays";
     Fermer();
 }
 
