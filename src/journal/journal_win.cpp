@@ -376,14 +376,19 @@ bool AjouterAuJournal(std::string_view ligne, std::string& erreur) {
         Ajout ajout = DecideAjout(static_cast<std::uint64_t>(taille.QuadPart), ligne.size());
         if (ajout.pivoter) {
             f.reset();
-            // Users may not delete: their run appends past the limit until an
-            // administrator's run rotates.
-            MoveFileExW(chemin.c_str(), CheminJournal(kNomAncienJournal).c_str(),
-                        MOVEFILE_REPLACE_EXISTING);
+            const bool pivote =
+                MoveFileExW(chemin.c_str(), CheminJournal(kNomAncienJournal).c_str(),
+                            MOVEFILE_REPLACE_EXISTING);
             f = OuvrirJournal(chemin, code);
             if (f) {
                 GetFileSizeEx(f.get(), &taille);
                 ajout.entete = taille.QuadPart == 0;
+                // Not renamed: past the limit, but never without bound.
+                if (!pivote && static_cast<std::uint64_t>(taille.QuadPart) + ligne.size() >
+                                   kTailleMaxSansPivot) {
+                    f.reset();
+                    code = ERROR_FILE_TOO_LARGE;
+                }
             }
         }
         // Header and line in one write: a reader never sees a file without

@@ -83,6 +83,10 @@ std::vector<Enregistrement> DerniersEvenements(std::string_view journal, std::st
 // Past this size journal.txt becomes journal.1.txt (replacing it) and a new
 // journal.txt begins.
 inline constexpr std::uint64_t kTailleMaxJournal = 1024 * 1024;
+// A run that may not rename the journal (a standard user: only administrators
+// delete in its folder) appends past the limit up to this size, then only
+// reports to the event log until an administrator's run rotates it.
+inline constexpr std::uint64_t kTailleMaxSansPivot = 2 * kTailleMaxJournal;
 inline constexpr std::string_view kNomJournal = "journal.txt";
 inline constexpr std::string_view kNomAncienJournal = "journal.1.txt";
 

@@ -313,6 +313,45 @@ TEST_F(Ecriture, PivoteAuDelaDUnMegaoctetEnGardantUnSeulAncien) {
     EXPECT_EQ(s, presque + "z\r\n");
 }
 
+// A run that may not rename (a standard user; here the old file held open)
+// goes past the limit, up to twice it, and no further.
+TEST_F(Ecriture, SansPivotPossibleLeJournalResteBorne) {
+    CreateDirectoryA((dossier_ + "\\VELDORIN").c_str(), nullptr);
+    EcrireFichier(ancien_, "ancien\r\n");
+    HANDLE tenu = CreateFileA(ancien_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(tenu, INVALID_HANDLE_VALUE);
+    const std::string ligne = "l" + std::string(98, 'x') + "\r\n";
+    struct Cas {
+        const char* quoi;
+        std::uint64_t taille;
+        bool ecrit;
+    } const cas[] = {
+        {"past the limit", kTailleMaxJournal + 1000, true},
+        {"up to twice it", kTailleMaxSansPivot - ligne.size(), true},
+        {"never past", kTailleMaxSansPivot - ligne.size() + 1, false},
+    };
+    std::string erreur;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const std::string avant =
+            EnteteJournal() + std::string(c.taille - EnteteJournal().size() - 2, 'y') + "\r\n";
+        EcrireFichier(journal_, avant);
+        erreur.clear();
+        EXPECT_EQ(AjouterAuJournal(ligne, erreur), c.ecrit);
+        EXPECT_EQ(erreur.empty(), c.ecrit) << erreur;
+        std::string s;
+        ASSERT_TRUE(LireFichier(journal_, s));
+        EXPECT_EQ(s, c.ecrit ? avant + ligne : avant);
+    }
+    CloseHandle(tenu);
+    // Once the rename goes through, the journal rotates as usual.
+    ASSERT_TRUE(AjouterAuJournal(ligne, erreur)) << erreur;
+    std::string s;
+    ASSERT_TRUE(LireFichier(journal_, s));
+    EXPECT_EQ(s, EnteteJournal() + ligne);
+}
+
 TEST_F(Ecriture, DesEcrivainsSimultanesNePerdentNiNEntremelentAucuneLigne) {
     CreateDirectoryA((dossier_ + "\\VELDORIN").c_str(), nullptr);
     // Close to the limit: one rotation happens amid the writes.
