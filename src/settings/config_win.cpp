@@ -21,7 +21,7 @@
 #include "settings/wsh_effectif_win.h"
 #include "settings/wsh_state.h"
 #include "system/chemins_win.h"
-#include "system/dll_win.h"
+#include "system/controles_win.h"
 #include "system/elevation_win.h"
 #include "system/hooks.h"
 #include "system/lecteur_registre_win.h"
@@ -119,17 +119,6 @@ constexpr std::array<Infobulle, 4> kInfobulles{{
     {kSauver, kInfobulleSauver},
     {kDesinstaller, kInfobulleDesinstaller},
 }};
-
-// Common controls are loaded only for the windows that use them.
-bool ChargerControlesCommuns() {
-    static const bool charges = [] {
-        using Fn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        const auto init = FonctionSysteme<Fn>(L"comctl32.dll", "InitCommonControlsEx");
-        const INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
-        return init != nullptr && init(&icc);
-    }();
-    return charges;
-}
 
 // Gives an element of the window its tip (TTM_ADDTOOLW), or the tip a new text
 // (TTM_UPDATETIPTEXTW).
@@ -231,7 +220,7 @@ void Config::OnDpi() {
 }
 
 void Config::CreerInfobulles() {
-    if (!ChargerControlesCommuns()) return;
+    if (!ChargerControlesCommuns(ICC_WIN95_CLASSES)) return;
     infobulle_ = CreateWindowExW(
         WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,

@@ -11,7 +11,7 @@
 #include "settings/ids.h"
 #include "settings/journal_affichage.h"
 #include "system/chemins_win.h"
-#include "system/dll_win.h"
+#include "system/controles_win.h"
 #include "system/redirection.h"
 #include "system/texte_win.h"
 #include "system/win_handles_win.h"
@@ -67,16 +67,6 @@ constexpr DWORD kAttenteEnregistrement = 1000;
 constexpr UINT_PTR kMinuterieEnregistrement = 1;
 constexpr UINT kIntervalle = 100;  // ms
 
-bool ChargerListes() {
-    static const bool charges = [] {
-        using Fn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        const auto init = FonctionSysteme<Fn>(L"comctl32.dll", "InitCommonControlsEx");
-        const INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
-        return init != nullptr && init(&icc);
-    }();
-    return charges;
-}
-
 // The row's script where it is now, as the 64-bit system sees it: its long
 // form as recorded, else its path as given; "" when neither is a file.
 std::wstring SurDisque(const Enregistrement& e) {
@@ -107,7 +97,7 @@ void TexteCellule(HWND liste, int rang, int colonne, const std::string& utf8) {
 Journal::Journal(Config& config) : Fenetre(kModele), config_(config) {}
 
 std::unique_ptr<Journal> Journal::Ouvrir(HINSTANCE instance, Config& config) {
-    if (!ChargerListes()) return nullptr;
+    if (!ChargerControlesCommuns(ICC_LISTVIEW_CLASSES)) return nullptr;
     std::unique_ptr<Journal> j = Fabriquer(instance, config.Hwnd(), config);
     if (!j) return nullptr;
     j->CreerColonnes();

@@ -146,10 +146,6 @@ Raccourci LireRaccourci(const std::string& lnk) {
     return r;
 }
 
-std::wstring Large(const std::string& s) {
-    return std::wstring(s.begin(), s.end());
-}
-
 void Mesure(const char* quoi, double valeur, const char* unite) {
     std::printf("[ mesure ] %s : %.2f %s\n", quoi, valeur, unite);
 }

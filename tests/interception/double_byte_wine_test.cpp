@@ -125,12 +125,7 @@ TEST_F(Japonais, SelecteurGardeLesNomsEntiers) {
     ASSERT_NE(browse, nullptr);
 
     // The chain from the drive down: the last two levels are the folders whole.
-    const auto large = [](const std::string& ansi) {
-        wchar_t w[MAX_PATH];
-        const int n =
-            MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), w, MAX_PATH);
-        return std::wstring(w, n);
-    };
+    const auto large = [](const std::string& ansi) { return Large(ansi, CP_ACP); };
     std::vector<std::wstring> noms;
     for (const std::wstring& l : Lignes(GetDlgItem(browse, ids::kRepertoires)))
         noms.push_back(l.substr(std::min(l.find_first_not_of(L' '), l.size())));

@@ -23,20 +23,6 @@ constexpr DWORD kDelai = 15000;
 // A blocked script's banner shows well within this, journal or not.
 constexpr DWORD kBanniere = 4000;
 
-std::wstring Large(std::string_view utf8) {
-    std::wstring w(utf8.size(), L'\0');
-    w.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
-                                                     static_cast<int>(utf8.size()), w.data(),
-                                                     static_cast<int>(w.size()))));
-    return w;
-}
-
-std::string CheminTest() {
-    char chemin[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, chemin, MAX_PATH);
-    return std::string(chemin, n);
-}
-
 // One ReportEventW call as Wine's stub prints it.
 struct Evenement {
     unsigned type = 0, id = 0;

@@ -23,20 +23,6 @@ using Genre = veldorin::Evenement;
 
 constexpr DWORD kDelai = 15000;
 
-std::wstring Large(const std::string& texte, UINT page = CP_UTF8) {
-    std::wstring w(texte.size(), L'\0');
-    w.resize(static_cast<size_t>(MultiByteToWideChar(page, 0, texte.data(),
-                                                     static_cast<int>(texte.size()), w.data(),
-                                                     static_cast<int>(w.size()))));
-    return w;
-}
-
-std::string CheminTest() {
-    char chemin[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, chemin, MAX_PATH);
-    return std::string(chemin, n);
-}
-
 Enregistrement Evt(Genre genre, const std::string& dateLocale, const std::string& script = "",
                    const std::string& ouvertPar = "") {
     Enregistrement e;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "system/win_handles_win.h"
@@ -13,6 +14,11 @@ namespace veldorin::test {
 
 // The built veldorin.exe, beside the test program.
 std::string ProgrammeConstruit();
+// The test program itself, as the program it starts sees its parent.
+std::string CheminTest();
+
+// A text of that code page, wide.
+std::wstring Large(std::string_view texte, UINT page = CP_UTF8);
 
 // A new empty folder under C:\veldorin-tests, named after the running test.
 std::string NouveauDossier(const std::string& suffixe = "");

@@ -56,10 +56,22 @@ HWND ChercherFenetreDe(DWORD pid, const wchar_t* classe, bool visible) {
 
 }  // namespace
 
-std::string ProgrammeConstruit() {
+std::string CheminTest() {
     char chemin[MAX_PATH];
     const DWORD n = GetModuleFileNameA(nullptr, chemin, MAX_PATH);
-    return Dossier(std::string(chemin, n)) + "\\veldorin.exe";
+    return std::string(chemin, n);
+}
+
+std::string ProgrammeConstruit() {
+    return Dossier(CheminTest()) + "\\veldorin.exe";
+}
+
+std::wstring Large(std::string_view texte, UINT page) {
+    std::wstring w(texte.size(), L'\0');
+    w.resize(static_cast<size_t>(MultiByteToWideChar(page, 0, texte.data(),
+                                                     static_cast<int>(texte.size()), w.data(),
+                                                     static_cast<int>(w.size()))));
+    return w;
 }
 
 std::string NouveauDossier(const std::string& suffixe) {
