@@ -8,6 +8,7 @@
 #include "interception/splash_host.h"
 #include "resources/resource_ids.h"
 #include "system/picture_win.h"
+#include "system/systeme_win.h"
 #include "system/win_handles_win.h"
 #include "texts/texts.h"
 
@@ -44,20 +45,6 @@ Brosse& BrosseFondImage() {
     return brosse;
 }
 
-// The full path of the process's image, "" when it cannot be asked.
-std::wstring ImageDe(HANDLE processus) {
-    std::wstring chemin(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = static_cast<DWORD>(chemin.size());
-        if (QueryFullProcessImageNameW(processus, 0, chemin.data(), &n)) {
-            chemin.resize(n);
-            return chemin;
-        }
-        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || chemin.size() >= 32768) return {};
-        chemin.resize(chemin.size() * 2);
-    }
-}
-
 bool EstBanniere(HWND h) {
     wchar_t classe[32] = {};
     return GetClassNameW(h, classe, 32) && lstrcmpW(classe, VELDORIN_CLASSE_SPLASH) == 0;
@@ -66,13 +53,13 @@ bool EstBanniere(HWND h) {
 // The process of a window that is a banner of this very program (same image,
 // whatever the case), else null: anyone may name a window class VeldorinSplash.
 Noyau ProcessusDeBanniere(HWND h, DWORD& pid) {
-    static const std::wstring notreImage = ImageDe(GetCurrentProcess());
+    static const std::wstring notreImage = ImageDuProcessus(GetCurrentProcess());
     pid = 0;
     if (notreImage.empty() || !EstBanniere(h) || GetWindowThreadProcessId(h, &pid) == 0)
         return Noyau();
     Noyau processus(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
     if (!processus) return Noyau();
-    const std::wstring image = ImageDe(processus.get());
+    const std::wstring image = ImageDuProcessus(processus.get());
     if (CompareStringOrdinal(image.c_str(), static_cast<int>(image.size()), notreImage.c_str(),
                              static_cast<int>(notreImage.size()), TRUE) != CSTR_EQUAL)
         return Noyau();

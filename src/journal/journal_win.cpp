@@ -87,10 +87,7 @@ std::string ProgrammeParent() {
     const Noyau processus(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parent));
     if (!processus) return {};
     if (EnNombre(Creation(processus.get())) > EnNombre(Creation(GetCurrentProcess()))) return {};
-    wchar_t image[32768];
-    DWORD taille = 32768;
-    if (!QueryFullProcessImageNameW(processus.get(), 0, image, &taille)) return {};
-    return Utf8DepuisLarge(std::wstring_view(image, taille));
+    return Utf8DepuisLarge(ImageDuProcessus(processus.get()));
 }
 
 std::wstring SansDernier(std::wstring chemin) {

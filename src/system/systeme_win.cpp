@@ -44,6 +44,19 @@ std::wstring CheminProgrammeLarge() {
     }
 }
 
+std::wstring ImageDuProcessus(HANDLE processus) {
+    std::wstring chemin(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = static_cast<DWORD>(chemin.size());
+        if (QueryFullProcessImageNameW(processus, 0, chemin.data(), &n)) {
+            chemin.resize(n);
+            return chemin;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || chemin.size() >= 32768) return {};
+        chemin.resize(chemin.size() * 2);
+    }
+}
+
 std::string CheminProgramme() {
     std::string chemin(MAX_PATH, '\0');
     for (;;) {

@@ -1,6 +1,8 @@
 // Where the system and the program are.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 namespace veldorin {
@@ -22,5 +24,8 @@ std::string CheminProgramme();
 std::wstring CheminProgrammeLarge();
 // Its directory, without a trailing separator.
 std::string RepertoireProgramme();
+// The full path of another process's image (a handle with
+// PROCESS_QUERY_LIMITED_INFORMATION); "" when it cannot be asked.
+std::wstring ImageDuProcessus(HANDLE processus);
 
 }  // namespace veldorin
