@@ -1,5 +1,6 @@
 #include "settings/etat_win.h"
 
+#include <algorithm>
 #include <array>
 
 #include "settings/config_win.h"
@@ -103,7 +104,28 @@ void Etat::Relire() {
     }
     plan_ = PlanifierReparation(etat);
     EnableWindow(Element(kEtatReparer), Reparable(plan_, droits_));
+    lignes_ = static_cast<int>(std::min<size_t>(lignes.size(), kEtatNombreLignes));
+    PlacerPied();
     InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Etat::OnDpi() {
+    // Laid out again from the table: the foot goes back under the rows shown.
+    PlacerPied();
+}
+
+void Etat::PlacerPied() {
+    const int decalage = (kEtatNombreLignes - lignes_) * kPas;
+    for (const veldorin::Element& e : kElements) {
+        if (e.id != kEtatMessage && e.id != kEtatReparer && e.id != kEtatFermer) continue;
+        SetWindowPos(Element(e.id), nullptr, Pixels(e.x, dpi_), Pixels(e.y - decalage, dpi_),
+                     Pixels(e.cx, dpi_), Pixels(e.cy, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The client area's height, as an outer height that holds at every DPI.
+    RECT dehors, client;
+    if (!GetWindowRect(hwnd_, &dehors) || !GetClientRect(hwnd_, &client)) return;
+    const int cadre = (dehors.bottom - dehors.top) - client.bottom;
+    Raccourcir(kHauteur - decalage + MulDiv(cadre, 1440, dpi_));
 }
 
 void Etat::ToutReparer() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "settings/etat_protection.h"
+#include "settings/ids.h"
 #include "system/fenetre_win.h"
 
 namespace veldorin {
@@ -25,7 +26,11 @@ class Etat : public Fenetre<Etat> {
     friend class Fenetre<Etat>;
     Etat(Config& config, bool droits);
     void OnClic(int id);
+    void OnDpi();
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    // The foot (message and buttons) under the rows shown, and the window's
+    // height with it: no empty rows without Office.
+    void PlacerPied();
     // Gathers everything once and shows it; the message line is left as it is.
     void Relire();
     void MontrerLigne(int i, const LigneEtat& ligne);
@@ -35,6 +40,7 @@ class Etat : public Fenetre<Etat> {
     Config& config_;
     bool droits_;
     PlanReparation plan_;
+    int lignes_ = ids::kEtatNombreLignes;  // the rows shown
 };
 
 }  // namespace veldorin

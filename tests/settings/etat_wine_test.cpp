@@ -223,13 +223,17 @@ TEST_F(EtatFenetre, ChaqueEtatLuPuisRepare) {
                 Attendre([&] { return Texte(E(kEtatMessage)).starts_with(L"Réparé : "); }, kDelai))
                 << Texte(E(kEtatMessage));
             EXPECT_TRUE(c.repare());
+            EXPECT_EQ(Encre(E(IdEtatLigne(c.ligne))), kVert) << EtatDe(c.ligne);
+            EXPECT_FALSE(IsWindowEnabled(E(kEtatReparer))) << "nothing left to repair";
+            Capturer(etat_, std::string("etat-") + c.nom + "-repare");
+            // The summary, read where it shows: the state window, above its
+            // owner, is closed first.
+            Cliquer(E(kEtatFermer));
+            EXPECT_TRUE(Attendre([&] { return !IsWindowVisible(etat_); }, kDelai));
             EXPECT_TRUE(
                 Attendre([&] { return Texte(R(kResume)) == L"Protection : 8 sur 8"; }, kDelai))
                 << Texte(R(kResume));
             EXPECT_EQ(Encre(R(kResume)), kVert);
-            EXPECT_EQ(Encre(E(IdEtatLigne(c.ligne))), kVert) << EtatDe(c.ligne);
-            EXPECT_FALSE(IsWindowEnabled(E(kEtatReparer))) << "nothing left to repair";
-            Capturer(etat_, std::string("etat-") + c.nom + "-repare");
         }
         Fermer();
     }
@@ -258,9 +262,11 @@ TEST_F(EtatFenetre, SansDroitsLaPartieMachineResteAFaire) {
     EXPECT_FALSE(CleExiste(HKEY_CURRENT_USER, kChoixVbs));
     EXPECT_EQ(EtatDe(kLigneVbs), L"protégé");
     EXPECT_EQ(EtatDe(kLigneJs), L"non installé");
+    EXPECT_FALSE(IsWindowEnabled(E(kEtatReparer))) << "what is left needs rights";
+    Cliquer(E(kEtatFermer));
+    EXPECT_TRUE(Attendre([&] { return !IsWindowVisible(etat_); }, kDelai));
     EXPECT_EQ(Texte(R(kResume)), L"Protection : 7 sur 8");
     EXPECT_EQ(Encre(R(kResume)), kRouge);
-    EXPECT_FALSE(IsWindowEnabled(E(kEtatReparer))) << "what is left needs rights";
     Fermer();
 }
 
@@ -296,6 +302,20 @@ TEST_F(EtatFenetre, HoteRallumeParLUtilisateurVerrouille) {
 TEST_F(EtatFenetre, DeuxiemeClicRameneLaFenetreRelue) {
     ASSERT_NE(OuvrirReglages(), nullptr);
     ASSERT_NE(OuvrirEtat(), nullptr);
+    // Without Office, the buttons come right under the script host's row, and
+    // the window ends under them.
+    {
+        const RECT hote = RectangleEcran(E(IdDetailLigne(kLigneWsh)));
+        const RECT bouton = RectangleEcran(E(kEtatFermer));
+        RECT client;
+        GetClientRect(etat_, &client);
+        POINT bas{0, client.bottom};
+        ClientToScreen(etat_, &bas);
+        EXPECT_GT(bouton.top, hote.bottom);
+        EXPECT_LT(bouton.top - hote.bottom, hote.bottom - hote.top) << "no empty rows between";
+        EXPECT_LE(bouton.bottom, bas.y) << "the buttons are not cut off";
+        EXPECT_LT(bas.y - bouton.bottom, bouton.bottom - bouton.top) << "nor far above the edge";
+    }
     EXPECT_EQ(EtatDe(kLigneVbs), L"protégé");
     EXPECT_EQ(DetailDe(kLigneVbs).find(L"Windows :"), std::wstring::npos)
         << "Windows's answer agrees: " << DetailDe(kLigneVbs);
