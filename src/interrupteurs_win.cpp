@@ -9,7 +9,6 @@
 #include "settings/wsh_effectif_win.h"
 #include "settings/wsh_state.h"
 #include "system/chemins_win.h"
-#include "system/hook_command.h"
 #include "system/hooks.h"
 #include "system/lecteur_registre_win.h"
 #include "system/process_win.h"
@@ -90,12 +89,7 @@ unsigned Desinstaller(bool garderListe) {
 }
 
 unsigned Verifier() {
-    const std::string exe = CheminProgramme();
-    const size_t sep = exe.find_last_of('\\');
-    const Programme programme{
-        exe, CommandeIntercepteur(RepertoireProgramme(),
-                                  sep == std::string::npos ? exe : exe.substr(sep + 1))};
-    const auto etats = ResoudreTypes(LecteurDuSysteme(), programme);
+    const auto etats = ResoudreTypes(LecteurDuSysteme(), CeProgramme());
     const std::uint32_t masque = MasqueNonProteges(etats);
     if (masque == 0) return Sortir(0, L"les huit types de scripts sont protégés.");
     std::wstring types;

@@ -17,6 +17,7 @@
 #include "settings/journal_fenetre_win.h"
 #include "settings/office_levels.h"
 #include "settings/office_policy.h"
+#include "settings/office_policy_win.h"
 #include "settings/wsh_effectif.h"
 #include "settings/wsh_effectif_win.h"
 #include "settings/wsh_state.h"
@@ -399,21 +400,6 @@ LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
-
-namespace {
-
-// A value as Office reads it: the machine's policy, the user's policy, the
-// user's own.
-ValeursOffice LireValeursOffice(std::string_view numVersion, std::string_view application,
-                                std::string_view nom) {
-    const std::string strategie = CleStrategieSecurite(numVersion, application);
-    return {LireValeurRegistre(HKEY_LOCAL_MACHINE, strategie, std::string(nom)),
-            LireValeurRegistre(HKEY_CURRENT_USER, strategie, std::string(nom)),
-            LireValeurRegistre(HKEY_CURRENT_USER, CleSecurite(numVersion, application),
-                               std::string(nom))};
-}
-
-}  // namespace
 
 void Config::AppliquerNiveau(int id, const std::optional<AffichageNiveau>& niveau) {
     if (!niveau) return;

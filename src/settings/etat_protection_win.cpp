@@ -7,10 +7,10 @@
 
 #include "journal/journal_win.h"
 #include "settings/office_levels.h"
+#include "settings/office_policy_win.h"
 #include "settings/wsh_effectif_win.h"
 #include "settings/wsh_state.h"
 #include "system/dll_win.h"
-#include "system/hook_command.h"
 #include "system/hooks.h"
 #include "system/lecteur_registre_win.h"
 #include "system/process_win.h"
@@ -23,13 +23,6 @@ namespace {
 constexpr int kCache = 0;             // SW_HIDE
 constexpr DWORD kAttenteReg = 2000;   // ms
 constexpr DWORD kCommandeMax = 4096;  // characters
-
-Programme CeProgramme() {
-    const std::string exe = CheminProgramme();
-    const size_t sep = exe.find_last_of('\\');
-    return {exe, CommandeIntercepteur(RepertoireProgramme(),
-                                      sep == std::string::npos ? exe : exe.substr(sep + 1))};
-}
 
 // What Windows says a double-click on the extension runs; nothing where the
 // shell's query is missing or has no answer.
@@ -59,13 +52,6 @@ std::string Developper(const std::string& texte) {
     if (ExpandEnvironmentStringsA(texte.c_str(), sortie.data(), n) == 0) return texte;
     sortie.resize(sortie.find('\0') == std::string::npos ? n : sortie.find('\0'));
     return sortie;
-}
-
-ValeursOffice LireValeursOffice(const std::string& strategie, const std::string& utilisateur,
-                                const std::string& nom) {
-    return {LireValeurRegistre(HKEY_LOCAL_MACHINE, strategie, nom),
-            LireValeurRegistre(HKEY_CURRENT_USER, strategie, nom),
-            LireValeurRegistre(HKEY_CURRENT_USER, utilisateur, nom)};
 }
 
 // The user's key, or the value of it; gone already counts as done.
@@ -112,17 +98,14 @@ EtatProtection LireEtatProtection() {
     if (e.numVersion.empty()) return e;
     const std::string nomValeur(NomValeurSecurite(e.numVersion));
     for (const ApplicationOffice& a : ApplicationsOffice) {
-        const std::string strategie = CleStrategieSecurite(e.numVersion, a.nom);
-        const std::string utilisateur = CleSecurite(e.numVersion, a.nom);
-        ApplicationEtat app{
-            std::string(a.nom),
-            NiveauOfficeApplique(e.numVersion, a.nom, nomValeur,
-                                 LireValeursOffice(strategie, utilisateur, nomValeur)),
-            std::nullopt};
+        ApplicationEtat app{std::string(a.nom),
+                            NiveauOfficeApplique(e.numVersion, a.nom, nomValeur,
+                                                 LireValeursOffice(e.numVersion, a.nom, nomValeur)),
+                            std::nullopt};
         if (BlocageInternetConnu(e.numVersion))
             app.blocage = BlocageInternetApplique(
                 e.numVersion, a.nom,
-                LireValeursOffice(strategie, utilisateur, std::string(kValeurBlocageInternet)));
+                LireValeursOffice(e.numVersion, a.nom, kValeurBlocageInternet));
         e.office.push_back(std::move(app));
     }
     return e;

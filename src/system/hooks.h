@@ -18,6 +18,9 @@ enum class Reglage { Fait, Refuse };
 enum class RacineCrochets { Fusion, Machine };
 Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine = RacineCrochets::Fusion);
 
+// The Warn verb's command for this program where it now is.
+std::string CommandeDuProgramme();
+
 // True when the user may create keys under HKEY_CLASSES_ROOT.
 bool MushiMushi();
 

@@ -129,14 +129,14 @@ void Defaire(const Classes& classes, const std::vector<Releve>& releves) {
     }
 }
 
+}  // namespace
+
 std::string CommandeDuProgramme() {
     const std::string exe = CheminProgramme();
     const size_t sep = exe.find_last_of('\\');
     return CommandeIntercepteur(RepertoireProgramme(),
                                 sep == std::string::npos ? exe : exe.substr(sep + 1));
 }
-
-}  // namespace
 
 Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine) {
     const Classes classes = ClassesDe(racine);

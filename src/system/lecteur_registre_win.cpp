@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "system/hooks.h"
+#include "system/systeme_win.h"
 #include "system/win_handles_win.h"
 
 namespace veldorin {
@@ -83,6 +85,10 @@ std::optional<std::string> Variable(const std::string& nom) {
 
 LecteurRegistre LecteurDuSysteme() {
     return LecteurRegistre{Lire, Existe, SousCles, Variable};
+}
+
+Programme CeProgramme() {
+    return {CheminProgramme(), CommandeDuProgramme()};
 }
 
 std::optional<ValeurRegistre> LireValeurRegistre(HKEY racine, const std::string& cle,
