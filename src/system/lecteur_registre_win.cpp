@@ -87,7 +87,7 @@ LecteurRegistre LecteurDuSysteme() {
     return LecteurRegistre{Lire, Existe, SousCles, Variable};
 }
 
-Programme CeProgramme() {
+IdentiteProgramme CeProgramme() {
     return {CheminProgramme(), CommandeDuProgramme()};
 }
 

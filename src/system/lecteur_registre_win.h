@@ -15,7 +15,7 @@ namespace veldorin {
 // HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE as they are, in this process's view.
 LecteurRegistre LecteurDuSysteme();
 // This program where it now is, and the command its hooks hold.
-Programme CeProgramme();
+IdentiteProgramme CeProgramme();
 
 // One value, type and bytes, read from the key opened for reading only in that
 // registry view (KEY_WOW64_64KEY, ...); nothing when the key or value is absent

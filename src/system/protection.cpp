@@ -173,7 +173,7 @@ bool DossierDesOuvreurs(std::string_view dossier, const Lecture& l) {
     });
 }
 
-Motif Classer(const std::string& programme, const Programme& p, const Lecture& l) {
+Motif Classer(const std::string& programme, const IdentiteProgramme& p, const Lecture& l) {
     if (programme.empty()) return Motif::CommandeIllisible;
     if (!p.chemin.empty() && Egaux(programme, p.chemin)) return Motif::Programme;
     const std::string_view nom = NomSansDossier(programme);
@@ -297,7 +297,7 @@ Resolution SansAssociation(Resolution res, std::string cle) {
 }
 
 // What the command's program is decides the state.
-void Conclure(Resolution& res, const Programme& p, const Lecture& l) {
+void Conclure(Resolution& res, const IdentiteProgramme& p, const Lecture& l) {
     EtatType& e = res.etat;
     e.motif = Classer(e.programme, p, l);
     switch (e.motif) {
@@ -317,7 +317,7 @@ void Conclure(Resolution& res, const Programme& p, const Lecture& l) {
     }
 }
 
-Resolution Resoudre(const Lecture& l, const Programme& p, std::string_view extension) {
+Resolution Resoudre(const Lecture& l, const IdentiteProgramme& p, std::string_view extension) {
     Resolution res;
     EtatType& e = res.etat;
     e.extension = std::string(extension);
@@ -387,7 +387,7 @@ bool Couverte(Racine racine, const std::string& cle, const std::vector<Suppressi
 // The registry as it would be once the user's keys are gone and, when asked,
 // the hooks written again on the eight types.
 LecteurRegistre Simulation(const LecteurRegistre& base, const std::vector<Suppression>& s,
-                           bool crochets, const Programme& p) {
+                           bool crochets, const IdentiteProgramme& p) {
     auto crochet = [crochets](const std::string& cle) -> const TypeScript* {
         if (!crochets) return nullptr;
         for (const TypeScript& t : TypesScript)
@@ -455,7 +455,7 @@ std::string_view ExtensionDuType(const TypeScript& type) {
     return type.motif.starts_with('*') ? type.motif.substr(1) : type.motif;
 }
 
-EtatType ResoudreType(const LecteurRegistre& registre, const Programme& programme,
+EtatType ResoudreType(const LecteurRegistre& registre, const IdentiteProgramme& programme,
                       std::string_view extension) {
     EtatType etat = Resoudre(Lecture{registre}, programme, extension).etat;
     if (EstProtege(etat.protection)) return etat;
@@ -484,7 +484,8 @@ EtatType ResoudreType(const LecteurRegistre& registre, const Programme& programm
     return etat;
 }
 
-std::array<EtatType, 8> ResoudreTypes(const LecteurRegistre& registre, const Programme& programme) {
+std::array<EtatType, 8> ResoudreTypes(const LecteurRegistre& registre,
+                                      const IdentiteProgramme& programme) {
     std::array<EtatType, 8> etats;
     for (size_t i = 0; i < TypesScript.size(); ++i)
         etats[i] = ResoudreType(registre, programme, ExtensionDuType(TypesScript[i]));

@@ -36,7 +36,8 @@ struct LecteurRegistre {
     std::function<std::optional<std::string>(const std::string& nom)> variable;
 };
 
-struct Programme {
+// This program as the registry names it when it is installed.
+struct IdentiteProgramme {
     std::string chemin;    // the running executable, full path: "C:\\Outils\\veldorin.exe"
     std::string commande;  // the hook command it writes (CommandeIntercepteur)
 };
@@ -99,10 +100,11 @@ struct EtatType {
 // ".js", ".jse", ... from the type's file pattern.
 std::string_view ExtensionDuType(const TypeScript& type);
 
-EtatType ResoudreType(const LecteurRegistre& registre, const Programme& programme,
+EtatType ResoudreType(const LecteurRegistre& registre, const IdentiteProgramme& programme,
                       std::string_view extension);
 // In TypesScript order.
-std::array<EtatType, 8> ResoudreTypes(const LecteurRegistre& registre, const Programme& programme);
+std::array<EtatType, 8> ResoudreTypes(const LecteurRegistre& registre,
+                                      const IdentiteProgramme& programme);
 
 // Bit i set when type i (TypesScript order) is not protected.
 std::uint32_t MasqueNonProteges(std::span<const EtatType> etats);

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider f(data, size);
     essai::RegistreMemoire r;
     r.Variable("SystemRoot", "C:\\Windows");
-    const Programme programme{"C:\\V\\veldorin.exe", "\"C:\\V\\veldorin.exe\" %1"};
+    const IdentiteProgramme programme{"C:\\V\\veldorin.exe", "\"C:\\V\\veldorin.exe\" %1"};
     for (int i = 0; i < 24 && f.remaining_bytes() > 0; ++i) {
         const Racine racine = f.ConsumeBool() ? Racine::Utilisateur : Racine::Machine;
         std::string cle = f.ConsumeBool() ? std::string(f.PickValueInArray(kCles))

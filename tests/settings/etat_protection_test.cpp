@@ -16,7 +16,7 @@ constexpr Racine M = Racine::Machine;
 constexpr std::uint32_t kVert = CouleurRgb(0, 128, 0);
 constexpr std::uint32_t kRouge = CouleurRgb(192, 0, 0);
 
-const Programme kProgramme{"C:\\Outils\\veldorin.exe", "\"C:\\Outils\\veldorin.exe\" %1"};
+const IdentiteProgramme kProgramme{"C:\\Outils\\veldorin.exe", "\"C:\\Outils\\veldorin.exe\" %1"};
 constexpr const char* kWscript = "%SystemRoot%\\System32\\WScript.exe \"%1\" %*";
 constexpr const char* kNotepad = "%SystemRoot%\\System32\\Notepad.exe %1";
 const std::string kChoix =

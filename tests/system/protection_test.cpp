@@ -16,8 +16,8 @@ constexpr Racine U = Racine::Utilisateur;
 constexpr Racine M = Racine::Machine;
 using P = Protection;
 
-const Programme kProgramme{"C:\\Outils\\Veldorin\\veldorin.exe",
-                           "\"C:\\Outils\\Veldorin\\veldorin.exe\" %1"};
+const IdentiteProgramme kProgramme{"C:\\Outils\\Veldorin\\veldorin.exe",
+                                   "\"C:\\Outils\\Veldorin\\veldorin.exe\" %1"};
 constexpr const char* kWscript = "%SystemRoot%\\System32\\WScript.exe \"%1\" %*";
 constexpr const char* kCscript = "%SystemRoot%\\System32\\CScript.exe \"%1\" %*";
 constexpr const char* kNotepad = "%SystemRoot%\\System32\\Notepad.exe %1";
@@ -562,12 +562,12 @@ TEST(ResoudreType, VerbeParDefaut) {
 // The program a command starts, with Windows' folders known.
 TEST(ResoudreType, ProgrammeDeLaCommande) {
     const std::string blancs = "C:\\Program Files\\Veldorin\\veldorin.exe";
-    const Programme dansProgramFiles{blancs, "\"" + blancs + "\" %1"};
+    const IdentiteProgramme dansProgramFiles{blancs, "\"" + blancs + "\" %1"};
     struct Cas {
         ValeurRegistre commande;
         Motif motif;
         bool exacte = false;
-        const Programme* programme = &kProgramme;
+        const IdentiteProgramme* programme = &kProgramme;
     } const cas[] = {
         {ValeurTexte("\"C:\\Outils\\Veldorin\\veldorin.exe\" %1"), Motif::Programme, true},
         {ValeurTexte("\"c:\\outils\\veldorin\\VELDORIN.EXE\" %1"), Motif::Programme, true},

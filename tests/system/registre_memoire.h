@@ -61,7 +61,7 @@ class RegistreMemoire {
 
     // What the settings window's repair will do: the user's keys deleted,
     // then the hooks written on the eight types.
-    RegistreMemoire& Reparer(const Reparation& r, const Programme& p) {
+    RegistreMemoire& Reparer(const Reparation& r, const IdentiteProgramme& p) {
         for (const Suppression& s : r.suppressions) {
             if (s.valeur) {
                 SupprimerValeur(Racine::Utilisateur, s.cle, *s.valeur);
