@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev               # libFuzzer targets
   clang-format                           # the committed code layout, checked by the tests
   wixl msitools zip unzip                # the Windows Installer package and the portable ZIP
+  jq                                     # the command lines of the CTest entries, read by a check
   osslsigncode openssl                   # Authenticode signatures and their test certificate
 )
 
