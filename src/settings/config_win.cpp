@@ -420,9 +420,17 @@ void Config::VersionOffice() {
                                LargeDepuisUtf8(TexteLabelVersion(numVersion_)).c_str());
                 AfficherElement(hwnd_, kElements, kFMacros, true);
                 SetWindowTextW(Element(kDMacros), kTexteInstructionOffice);
-                // HKEY_CURRENT_USER is the elevating account's, not the desktop user's.
-                if (droits_ && AutreCompteQueLeBureau().value_or(false))
-                    ShowWindow(Element(kAutreCompte), SW_SHOWNA);
+                // HKEY_CURRENT_USER is the elevating account's, not the desktop user's;
+                // an account that cannot be told is not taken for the user's.
+                if (droits_) {
+                    const CompteBureau compte = CompteFaceAuBureau();
+                    if (compte != CompteBureau::Meme) {
+                        SetWindowTextW(Element(kAutreCompte), compte == CompteBureau::Autre
+                                                                  ? kTexteAutreCompte
+                                                                  : kTexteCompteInconnu);
+                        ShowWindow(Element(kAutreCompte), SW_SHOWNA);
+                    }
+                }
             }
         }
     } else {

@@ -31,10 +31,18 @@ std::string Montrer(const std::optional<ValeurRegistre>& v) {
     return "type " + std::to_string(static_cast<std::uint32_t>(v->type));
 }
 
+// The state in words, with the program that opens the type when it is
+// neither this one nor one that runs it.
+std::string EtatEnMots(const EtatType& t, const VersUtf8& utf8) {
+    if (t.protection == Protection::OuvertPar && !t.nomProgramme.empty())
+        return "ouvert par " + utf8(t.nomProgramme);
+    if (t.motif == Motif::CrochetSansGuillemets) return "crochet sans guillemets";
+    return std::string(NomProtection(t.protection));
+}
+
 LigneEtat LigneType(const EtatType& t, const std::optional<std::string>& systeme, bool desaccord,
                     const VersUtf8& utf8) {
-    LigneEtat l{t.extension, std::string(NomProtection(t.protection)), "",
-                CouleurProtection(t.protection)};
+    LigneEtat l{t.extension, EtatEnMots(t, utf8), "", CouleurProtection(t.protection)};
     l.detail = t.cleDecisive.empty() ? "aucune clé" : utf8(t.cleDecisive);
     l.detail += "\r\n";
     if (t.motif == Motif::SansAssociation)
@@ -111,6 +119,8 @@ std::string_view NomProtection(Protection p) {
             return "protégé";
         case Protection::OuvertSansExecution:
             return "ouvert sans exécution";
+        case Protection::OuvertPar:
+            return "ouvert par un autre programme";
         case Protection::Contourne:
             return "contourné";
         case Protection::NonInstalle:

@@ -1,13 +1,16 @@
 #include "system/elevation_win.h"
 
 #include <windows.h>
+#include <sddl.h>
 #include <shellapi.h>
+#include <wtsapi32.h>
 
 #include <string>
 #include <vector>
 
 #include "system/dll_win.h"
 #include "system/systeme_win.h"
+#include "system/texte_win.h"
 #include "system/win_handles_win.h"
 
 namespace veldorin {
@@ -25,6 +28,77 @@ std::vector<BYTE> UtilisateurDe(HANDLE processus) {
     std::vector<BYTE> octets(taille);
     if (!GetTokenInformation(jeton.get(), TokenUser, octets.data(), taille, &taille)) return {};
     return octets;
+}
+
+std::optional<std::string> TexteDuSid(PSID sid) {
+    if (sid == nullptr || !IsValidSid(sid)) return std::nullopt;
+    wchar_t* texte = nullptr;
+    if (!ConvertSidToStringSidW(sid, &texte)) return std::nullopt;
+    std::string sortie = Utf8DepuisLarge(texte);
+    LocalFree(texte);
+    return sortie;
+}
+
+// As the system compares account names: case-blind.
+std::string Majuscules(std::wstring texte) {
+    if (!texte.empty())
+        LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, texte.c_str(),
+                     static_cast<int>(texte.size()), texte.data(), static_cast<int>(texte.size()));
+    return Utf8DepuisLarge(texte);
+}
+
+// The user of a process as the session service lists it: no handle on the
+// process, so another account's process tells it too.
+std::optional<std::string> SidParLaSession(DWORD pid) {
+    using Enumerer = BOOL(WINAPI*)(HANDLE, DWORD, DWORD, WTS_PROCESS_INFOW**, DWORD*);
+    using Liberer = void(WINAPI*)(void*);
+    static const auto enumerer =
+        FonctionSysteme<Enumerer>(L"wtsapi32.dll", "WTSEnumerateProcessesW");
+    static const auto liberer = FonctionSysteme<Liberer>(L"wtsapi32.dll", "WTSFreeMemory");
+    if (enumerer == nullptr || liberer == nullptr) return std::nullopt;
+    WTS_PROCESS_INFOW* liste = nullptr;
+    DWORD n = 0;
+    if (!enumerer(WTS_CURRENT_SERVER_HANDLE, 0, 1, &liste, &n) || liste == nullptr)
+        return std::nullopt;
+    std::optional<std::string> sid;
+    for (DWORD i = 0; i < n && !sid; ++i)
+        if (liste[i].ProcessId == pid) sid = TexteDuSid(liste[i].pUserSid);
+    liberer(liste);
+    return sid;
+}
+
+// "DOMAINE\NOM" of the account; nothing when it cannot be named.
+std::optional<std::string> NomDuCompte(PSID sid) {
+    wchar_t nom[256], domaine[256];
+    DWORD n = 256, d = 256;
+    SID_NAME_USE genre;
+    if (sid == nullptr || !LookupAccountSidW(nullptr, sid, nom, &n, domaine, &d, &genre))
+        return std::nullopt;
+    return Majuscules(std::wstring(domaine) + L"\\" + nom);
+}
+
+// The user logged on to the session, as its service names him.
+std::optional<std::string> NomDeLaSession(DWORD session) {
+    using Demander = BOOL(WINAPI*)(HANDLE, DWORD, WTS_INFO_CLASS, LPWSTR*, DWORD*);
+    using Liberer = void(WINAPI*)(void*);
+    static const auto demander =
+        FonctionSysteme<Demander>(L"wtsapi32.dll", "WTSQuerySessionInformationW");
+    static const auto liberer = FonctionSysteme<Liberer>(L"wtsapi32.dll", "WTSFreeMemory");
+    if (demander == nullptr || liberer == nullptr) return std::nullopt;
+    auto lire = [&](WTS_INFO_CLASS quoi) -> std::optional<std::wstring> {
+        LPWSTR texte = nullptr;
+        DWORD taille = 0;
+        if (!demander(WTS_CURRENT_SERVER_HANDLE, session, quoi, &texte, &taille) ||
+            texte == nullptr)
+            return std::nullopt;
+        std::wstring sortie(texte, wcsnlen(texte, taille / sizeof(wchar_t)));
+        liberer(texte);
+        return sortie;
+    };
+    const auto nom = lire(WTSUserName);
+    const auto domaine = lire(WTSDomainName);
+    if (!nom || nom->empty() || !domaine) return std::nullopt;
+    return Majuscules(*domaine + L"\\" + *nom);
 }
 
 }  // namespace
@@ -61,17 +135,38 @@ std::optional<bool> MemeUtilisateur(HANDLE processus, HANDLE autre) {
                     reinterpret_cast<const TOKEN_USER*>(b.data())->User.Sid) != FALSE;
 }
 
-std::optional<bool> AutreCompteQueLeBureau() {
-    const HWND coquille = GetShellWindow();
-    if (coquille == nullptr) return std::nullopt;
+ComptesVus ComptesDuBureau() {
+    ComptesVus vus;
+    const std::vector<BYTE> moi = UtilisateurDe(GetCurrentProcess());
+    if (!moi.empty()) {
+        const PSID sid = reinterpret_cast<const TOKEN_USER*>(moi.data())->User.Sid;
+        vus.sidProcessus = TexteDuSid(sid);
+        vus.nomProcessus = NomDuCompte(sid);
+    }
+    DWORD session = 0;
+    if (!ProcessIdToSessionId(GetCurrentProcessId(), &session)) session = WTS_CURRENT_SESSION;
     DWORD pid = 0;
-    GetWindowThreadProcessId(coquille, &pid);
-    if (pid == 0) return std::nullopt;
-    const Noyau shell(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
-    if (!shell) return std::nullopt;
-    const std::optional<bool> meme = MemeUtilisateur(GetCurrentProcess(), shell.get());
-    if (!meme) return std::nullopt;
-    return !*meme;
+    if (const HWND coquille = GetShellWindow()) GetWindowThreadProcessId(coquille, &pid);
+    if (pid != 0) {
+        vus.sidBureau = SidParLaSession(pid);
+        if (!vus.sidBureau) {
+            // Without the session service: the shell's token, which opens
+            // for the same account only.
+            const Noyau shell(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+            const std::vector<BYTE> lui = shell ? UtilisateurDe(shell.get()) : std::vector<BYTE>{};
+            if (!lui.empty())
+                vus.sidBureau =
+                    TexteDuSid(reinterpret_cast<const TOKEN_USER*>(lui.data())->User.Sid);
+        }
+        DWORD sienne = 0;
+        if (ProcessIdToSessionId(pid, &sienne)) session = sienne;
+    }
+    vus.nomSession = NomDeLaSession(session);
+    return vus;
+}
+
+CompteBureau CompteFaceAuBureau() {
+    return ComparerAuBureau(ComptesDuBureau());
 }
 
 }  // namespace veldorin

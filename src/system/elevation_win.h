@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "system/compte_bureau.h"
+
 namespace veldorin {
 
 // Starts this program again, without argument, through the elevation prompt
@@ -18,9 +20,12 @@ DWORD RelancerEnAdministrateur(HWND fenetre);
 // tokens). Nothing when either token cannot be read.
 std::optional<bool> MemeUtilisateur(HANDLE processus, HANDLE autre);
 
-// Whether this process runs under another account than the desktop's shell:
-// an elevation with an administrator's password. Nothing when there is no
-// shell window, or its process cannot be asked.
-std::optional<bool> AutreCompteQueLeBureau();
+// What the system says of this process's account and of the desktop's: the
+// shell's process's user from the session service (its token does not open
+// for another account), and the session's logged-on user.
+ComptesVus ComptesDuBureau();
+// Whether this process runs under the desktop's account, or another one (an
+// elevation with an administrator's password), or that cannot be told.
+CompteBureau CompteFaceAuBureau();
 
 }  // namespace veldorin

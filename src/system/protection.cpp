@@ -16,7 +16,10 @@ constexpr int kSautsCurVer = 8;
 // handful on its way to a command.
 constexpr int kEtapesReparation = 16;
 
+// Programs that run a script they are handed, by their file name, wherever they are.
 constexpr std::string_view kHotesScript[] = {"wscript", "cscript", "mshta"};
+// Programs that run what their arguments say: "cmd /c start wscript %1" runs it.
+constexpr std::string_view kInterpreteurs[] = {"cmd", "powershell", "pwsh", "rundll32"};
 // Programs that show a script's text and never run it.
 constexpr std::string_view kOuvreurs[] = {"notepad", "wordpad", "write"};
 
@@ -182,6 +185,7 @@ Motif Classer(const std::string& programme, const IdentiteProgramme& p, const Le
         DossierDesOuvreurs(std::string_view(programme).substr(0, programme.size() - nom.size()), l))
         return Motif::Ouvreur;
     if (DansLaListe(base, kHotesScript)) return Motif::HoteScript;
+    if (DansLaListe(base, kInterpreteurs)) return Motif::Interpreteur;
     // A hook left behind when the program was moved.
     if (!p.chemin.empty() && Egaux(nom, NomSansDossier(p.chemin))) return Motif::CrochetDeplace;
     return Motif::AutreProgramme;
@@ -236,11 +240,16 @@ std::string ClasseDuType(const Lecture& l, Resolution& res, std::string& cleSour
         Suppression suppression;
     };
     std::vector<Source> sources;
-    const std::string cleChoix = std::string(kCleFileExts) + extension + "\\UserChoice";
-    if (auto v = l.Lire(kU, cleChoix, "ProgId")) {
+    const std::string cleFileExts = std::string(kCleFileExts) + extension + "\\";
+    // Windows 11's choice, then the older one; the whole key goes with its hash.
+    for (const std::string& cleChoix :
+         {cleFileExts + std::string(kChoixRecent), cleFileExts + std::string(kChoix)}) {
+        const std::string cleValeur =
+            cleChoix.ends_with(kChoixRecent) ? cleChoix + "\\ProgId" : cleChoix;
         // Windows passes over a choice it cannot read.
-        if (auto t = TexteDe(*v); t && !t->empty())
-            sources.push_back({*t, kU, cleChoix, {cleChoix, std::nullopt}});
+        if (auto v = l.Lire(kU, cleValeur, "ProgId"))
+            if (auto t = TexteDe(*v); t && !t->empty())
+                sources.push_back({*t, kU, cleValeur, {cleChoix, std::nullopt}});
     }
     if (auto v = l.Lire(kU, cleExt, ""))
         sources.push_back({TexteDe(*v).value_or(""), kU, cleExt, {cleExt, ""}});
@@ -296,10 +305,21 @@ Resolution SansAssociation(Resolution res, std::string cle) {
     return res;
 }
 
-// What the command's program is decides the state.
-void Conclure(Resolution& res, const IdentiteProgramme& p, const Lecture& l) {
+// Started without quotes, a path with blanks is tried at each blank first:
+// "C:\Program Files\V\veldorin.exe %1" runs a C:\Program.exe when there is one.
+bool SansGuillemetsAvecBlancs(std::string_view texte, std::string_view programme) {
+    while (!texte.empty() && Blanc(texte.front())) texte.remove_prefix(1);
+    return !texte.starts_with('"') &&
+           std::any_of(programme.begin(), programme.end(), [](char c) { return Blanc(c); });
+}
+
+// What the command's program is decides the state: only a program that runs
+// the script leaves it unprotected, another one (an editor) is left alone.
+void Conclure(Resolution& res, const std::string& texte, const IdentiteProgramme& p, const Lecture& l) {
     EtatType& e = res.etat;
     e.motif = Classer(e.programme, p, l);
+    if (e.motif == Motif::Programme && SansGuillemetsAvecBlancs(texte, e.programme))
+        e.motif = Motif::CrochetSansGuillemets;
     switch (e.motif) {
         case Motif::Programme:
             e.protection = Protection::Protege;
@@ -308,6 +328,10 @@ void Conclure(Resolution& res, const IdentiteProgramme& p, const Lecture& l) {
         case Motif::Ouvreur:
         case Motif::SansAssociation:
             e.protection = Protection::OuvertSansExecution;
+            res.decisive.reset();
+            break;
+        case Motif::AutreProgramme:
+            e.protection = Protection::OuvertPar;
             res.decisive.reset();
             break;
         default:
@@ -373,8 +397,9 @@ Resolution Resoudre(const Lecture& l, const IdentiteProgramme& p, std::string_vi
     }
 
     e.programme = PartieProgramme(texte, p.chemin);
+    e.nomProgramme = std::string(NomSansDossier(e.programme));
     e.commandeExacte = !p.commande.empty() && Egaux(texte, p.commande);
-    Conclure(res, p, l);
+    Conclure(res, texte, p, l);
     return res;
 }
 

@@ -42,32 +42,40 @@ struct IdentiteProgramme {
     std::string commande;  // the hook command it writes (CommandeIntercepteur)
 };
 
-// Under HKEY_CURRENT_USER; the classes under either root.
+// Under HKEY_CURRENT_USER; the classes under either root. Under an
+// extension's FileExts key, Windows 11's choice (UserChoiceLatest\ProgId)
+// decides before the older one (UserChoice), both in their value ProgId.
 inline constexpr std::string_view kCleFileExts =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\";
+inline constexpr std::string_view kChoixRecent = "UserChoiceLatest";
+inline constexpr std::string_view kChoix = "UserChoice";
 inline constexpr std::string_view kCleClasses = "Software\\Classes\\";
 inline constexpr std::string_view kVerbeCrochet = "Warn";
 
 enum class Protection {
     Protege,              // the command runs this program from its current path
     OuvertSansExecution,  // nothing runs it: an opener such as Notepad, or no verb at all
+    OuvertPar,            // another program, which does not run scripts: an editor
     Contourne,            // a key of the user's own sends it to a program that runs it
     NonInstalle,          // the machine's keys run it: hooks missing, or pointing to another path
 };
 
 // A type counts as protected when a double-click cannot run the script.
 constexpr bool EstProtege(Protection p) {
-    return p == Protection::Protege || p == Protection::OuvertSansExecution;
+    return p == Protection::Protege || p == Protection::OuvertSansExecution ||
+           p == Protection::OuvertPar;
 }
 
 enum class Motif {
-    Programme,          // this program
-    Ouvreur,            // a program that opens without running, from the system's folders
-    SansAssociation,    // no class with a verb: the system asks what to open it with
-    HoteScript,         // wscript, cscript, mshta
-    AutreProgramme,     // anything else, which may run it
-    CommandeIllisible,  // a verb without a usable command: what runs cannot be told
-    CrochetDeplace,     // this program's name or verb at another path
+    Programme,              // this program
+    Ouvreur,                // a program that opens without running, from the system's folders
+    SansAssociation,        // no class with a verb: the system asks what to open it with
+    HoteScript,             // wscript, cscript, mshta, wherever they are
+    Interpreteur,           // cmd, powershell, rundll32: they run what their arguments say
+    AutreProgramme,         // anything else: it is handed the script, it does not run it
+    CommandeIllisible,      // a verb without a usable command: what runs cannot be told
+    CrochetDeplace,         // this program's name or verb at another path
+    CrochetSansGuillemets,  // this program's path with blanks, unquoted: C:\Program.exe first
 };
 
 // One deletion under HKEY_CURRENT_USER: the value `valeur` of `cle`, or the
@@ -91,6 +99,7 @@ struct EtatType {
     std::string cleDecisive;      // shown: "HKCU\\Software\\Classes\\VBSFile\\Shell\\Open\\Command"
     std::string commande;         // the command text as stored
     std::string programme;        // its program part, expanded
+    std::string nomProgramme;     // its file name alone: "editeur.exe"
     std::string classe;           // the class the extension resolved to
     std::string verbe;            // the verb a double-click uses
     bool commandeExacte = false;  // exactly this program's hook command

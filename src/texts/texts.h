@@ -51,6 +51,9 @@ inline constexpr wchar_t kMessageRelanceImpossible[] =
 // Elevated with another account's password: its own Office levels show.
 inline constexpr wchar_t kTexteAutreCompte[] =
     L"Niveaux Office affichés : ceux du compte administrateur, pas ceux de votre compte.";
+// Elevated, and the desktop's account could not be told.
+inline constexpr wchar_t kTexteCompteInconnu[] =
+    L"Niveaux Office affichés : ceux du compte qui exécute VELDORIN, peut-être pas le vôtre.";
 
 // The protection state window.
 inline constexpr wchar_t kTitreEtat[] = L" État de la protection";

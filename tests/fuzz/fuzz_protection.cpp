@@ -86,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (programmeLui && e.programme.size() != programme.chemin.size()) std::abort();
     const bool rienNeLance = e.motif == Motif::Ouvreur || e.motif == Motif::SansAssociation;
     if ((e.protection == Protection::OuvertSansExecution) != rienNeLance) std::abort();
+    // Another program is left alone; only what runs the script is not protected.
+    if ((e.protection == Protection::OuvertPar) != (e.motif == Motif::AutreProgramme)) std::abort();
     if (e.protection == Protection::Contourne &&
         (e.reparation.suppressions.empty() || !e.cleDecisive.starts_with("HKCU\\")))
         std::abort();

@@ -629,9 +629,18 @@ TEST(Compte, MemeUtilisateurQueLeBureau) {
     EXPECT_EQ(MemeUtilisateur(GetCurrentProcess(), evenement.get()), std::nullopt);
     EXPECT_EQ(MemeUtilisateur(evenement.get(), enfant.handle.get()), std::nullopt);
     Terminer(enfant);
-    // Wine's desktop, when it has a shell window, runs as this same account.
-    const std::optional<bool> autre = AutreCompteQueLeBureau();
-    EXPECT_NE(autre, std::optional<bool>(true));
+    // Wine's desktop runs as this same account, and the system says so: by the
+    // shell's user as the session service lists it (no token of it opened),
+    // else by the session's logged-on user. "Unknown" is not an answer here.
+    const ComptesVus vus = ComptesDuBureau();
+    ASSERT_TRUE(vus.sidProcessus);
+    EXPECT_TRUE(vus.sidProcessus->starts_with("S-1-")) << *vus.sidProcessus;
+    if (GetShellWindow() != nullptr) {
+        EXPECT_EQ(vus.sidBureau, vus.sidProcessus);
+    }
+    ASSERT_TRUE(vus.nomSession);
+    EXPECT_EQ(vus.nomSession, vus.nomProcessus);
+    EXPECT_EQ(CompteFaceAuBureau(), CompteBureau::Meme);
 }
 
 TEST_F(Reglages, CiblesDuSelecteur) {

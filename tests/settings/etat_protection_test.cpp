@@ -21,6 +21,7 @@ constexpr const char* kWscript = "%SystemRoot%\\System32\\WScript.exe \"%1\" %*"
 constexpr const char* kNotepad = "%SystemRoot%\\System32\\Notepad.exe %1";
 const std::string kChoix =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.vbs\\UserChoice";
+const std::string kChoixRecent = kChoix + "Latest";
 
 std::string Classes(std::string_view reste) {
     return "Software\\Classes\\" + std::string(reste);
@@ -114,6 +115,28 @@ TEST(EtatProtection, ResumePlanEtLigneParEtat) {
          true,
          "non installé",
          ""},
+        {"a per-user class opened by an editor, left as it is",
+         [](RegistreMemoire& r) {
+             r.Defaut(U, Classes(".vbs"), "EditeurVBS");
+             r.Defaut(U, Classes("EditeurVBS\\Shell\\Open\\Command"),
+                      "\"C:\\Program Files\\Editeur\\editeur.exe\" \"%1\"");
+         },
+         8,
+         {},
+         false,
+         "ouvert par editeur.exe",
+         "HKCU\\Software\\Classes\\EditeurVBS\\Shell\\Open\\Command\r\n\"C:\\Program "
+         "Files\\Editeur\\editeur.exe\" \"%1\""},
+        {"Windows 11's choice of the host",
+         [](RegistreMemoire& r) {
+             r.Valeur(U, kChoixRecent + "\\ProgId", "ProgId",
+                      ValeurTexte("Applications\\wscript.exe"));
+         },
+         7,
+         {{kChoixRecent, std::nullopt}},
+         false,
+         "contourné",
+         "HKCU\\" + kChoixRecent + "\r\n\"wscript.exe\" \"%1\""},
         {"hooks of a moved program",
          [](RegistreMemoire& r) {
              r.Defaut(M, Classes("VBSFile\\Shell\\Warn\\Command"),
@@ -152,6 +175,30 @@ TEST(EtatProtection, ResumePlanEtLigneParEtat) {
             EXPECT_EQ(lignes[2].detail, c.detailVbs);
         }
     }
+}
+
+// A hook unquoted under a folder with blanks: to be written again, quoted.
+TEST(EtatProtection, CrochetSansGuillemetsAReecrire) {
+    const IdentiteProgramme blancs{"C:\\Program Files\\Veldorin\\veldorin.exe",
+                           "\"C:\\Program Files\\Veldorin\\veldorin.exe\" %1"};
+    RegistreMemoire r = Installe();
+    for (const TypeScript& t : TypesScript)
+        r.Defaut(M, Classes(t.nomRegistre) + "\\Shell\\Warn\\Command",
+                 t.nomRegistre == "VBSFile" ? "C:\\Program Files\\Veldorin\\veldorin.exe %1"
+                                            : blancs.commande);
+    EtatProtection e;
+    e.types = ResoudreTypes(r.Lecteur(), blancs);
+    e.vuesWsh = {{}};
+    EXPECT_EQ(TypesProteges(e), 7);
+    const PlanReparation plan = PlanifierReparation(e);
+    EXPECT_TRUE(plan.suppressions.empty());
+    EXPECT_TRUE(plan.crochets);
+    EXPECT_TRUE(Reparable(plan, true));
+    EXPECT_FALSE(Reparable(plan, false)) << "the machine's hooks need rights";
+    const auto lignes = LignesEtat(e, {}, Identite);
+    EXPECT_EQ(lignes[2].etat, "crochet sans guillemets");
+    EXPECT_EQ(lignes[2].couleur, kRouge);
+    EXPECT_EQ(lignes[1].etat, "protégé");
 }
 
 TEST(EtatProtection, CommandeDeWindowsMontreeSeulementEnDesaccord) {

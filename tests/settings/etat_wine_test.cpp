@@ -28,7 +28,10 @@ constexpr char kChoixVbs[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.vbs\\UserChoice";
 constexpr char kChoixJs[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.js\\UserChoice";
+constexpr char kChoixRecentVbs[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.vbs\\UserChoiceLatest";
 constexpr char kClassesU[] = "Software\\Classes\\";
+constexpr char kEditeur[] = "\"C:\\Program Files\\Editeur\\editeur.exe\" \"%1\"";
 constexpr char kCleWsh[] = "SOFTWARE\\Microsoft\\Windows Script Host\\Settings";
 constexpr int kLigneJs = 0, kLigneVbs = 2, kLigneWsh = 8;
 
@@ -179,6 +182,36 @@ TEST_F(EtatFenetre, ChaqueEtatLuPuisRepare) {
          [] {
              return DefautDe(HKEY_CURRENT_USER, std::string(kClassesU) + "VBSFile\\Shell").empty();
          }},
+        // An editor's class is no bypass: counted protected, left by Réparer.
+        {"editeur-js-et-choix-vbs",
+         [](Cles& e) {
+             e.Poser(HKEY_CURRENT_USER, std::string(kClassesU) + ".js", "", REG_SZ,
+                     Sz("EditeurJS"));
+             e.Poser(HKEY_CURRENT_USER, std::string(kClassesU) + "EditeurJS\\Shell\\Open\\Command",
+                     "", REG_SZ, Sz(kEditeur));
+             e.Poser(HKEY_CURRENT_USER, kChoixVbs, "ProgId", REG_SZ,
+                     Sz("Applications\\wscript.exe"));
+         },
+         kLigneJs, L"ouvert par editeur.exe",
+         L"HKCU\\Software\\Classes\\EditeurJS\\Shell\\Open\\Command", 7, true,
+         [] {
+             return DefautDe(HKEY_CURRENT_USER, std::string(kClassesU) + ".js") == "EditeurJS" &&
+                    DefautDe(HKEY_CURRENT_USER,
+                             std::string(kClassesU) + "EditeurJS\\Shell\\Open\\Command") ==
+                        kEditeur &&
+                    !CleExiste(HKEY_CURRENT_USER, kChoixVbs);
+         }},
+        // Windows 11's choice, read before the older one.
+        {"choix-recent-hote",
+         [](Cles& e) {
+             e.Poser(HKEY_CURRENT_USER, std::string(kChoixRecentVbs) + "\\ProgId", "ProgId", REG_SZ,
+                     Sz("Applications\\wscript.exe"));
+             e.Poser(HKEY_CURRENT_USER, std::string(kChoixRecentVbs), "Hash", REG_SZ, Sz("x"));
+         },
+         kLigneVbs, L"contourné",
+         L"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\."
+         L"vbs\\UserChoiceLatest\r\n",
+         7, true, [] { return !CleExiste(HKEY_CURRENT_USER, kChoixRecentVbs); }},
         {"crochets-absents",
          [](Cles& e) {
              e.Poser(HKEY_CLASSES_ROOT, "VBSFile\\Shell\\Open\\Command", "", REG_EXPAND_SZ, Hote());
@@ -211,7 +244,8 @@ TEST_F(EtatFenetre, ChaqueEtatLuPuisRepare) {
         EXPECT_EQ(Texte(etat_), L" État de la protection");
         EXPECT_EQ(Texte(E(IdNomLigne(c.ligne))), c.ligne == kLigneJs ? L".js" : L".vbs");
         EXPECT_EQ(EtatDe(c.ligne), c.etat);
-        EXPECT_EQ(Encre(E(IdEtatLigne(c.ligne))), EtatDe(c.ligne) == L"protégé" ? kVert : kRouge);
+        const bool vert = EtatDe(c.ligne) == L"protégé" || EtatDe(c.ligne).starts_with(L"ouvert");
+        EXPECT_EQ(Encre(E(IdEtatLigne(c.ligne))), vert ? kVert : kRouge);
         EXPECT_NE(DetailDe(c.ligne).find(c.cle), std::wstring::npos) << DetailDe(c.ligne);
         EXPECT_EQ(Texte(E(IdNomLigne(kLigneWsh))), L"Windows Script Host");
         EXPECT_EQ(IsWindowEnabled(E(kEtatReparer)) != FALSE, c.reparable);
@@ -236,6 +270,79 @@ TEST_F(EtatFenetre, ChaqueEtatLuPuisRepare) {
             EXPECT_EQ(Encre(R(kResume)), kVert);
         }
         Fermer();
+    }
+}
+
+// Installed under a folder with blanks, a hook rewritten without its quotes
+// would run a C:\\Program.exe first: it needs repair, and Réparer writes it
+// quoted again.
+TEST_F(EtatFenetre, CrochetSansGuillemetsReecritEntreGuillemets) {
+    inst_ = Installer(dossier_ + "\\Mes outils");
+    EcrireFichier(inst_.liste, "");
+    ASSERT_EQ(AttendreFin(Lancer(inst_.exe, "/installer"), kDelai), 0u);
+    const std::string warnVbs = "VBSFile\\Shell\\Warn\\Command";
+    const std::string cite = "\"" + inst_.exe + "\" %1";
+    ASSERT_EQ(DefautDe(HKEY_CLASSES_ROOT, warnVbs), cite) << "the hook as installed";
+    ASSERT_NE(inst_.exe.find(' '), std::string::npos);
+    Cles etat;
+    etat.Poser(HKEY_CLASSES_ROOT, warnVbs, "", REG_SZ, Sz(inst_.exe + " %1"));
+    ASSERT_NE(OuvrirReglages(), nullptr);
+    EXPECT_EQ(Texte(R(kResume)), L"Protection : 7 sur 8");
+    ASSERT_NE(OuvrirEtat(), nullptr);
+    EXPECT_EQ(EtatDe(kLigneVbs), L"crochet sans guillemets");
+    EXPECT_EQ(Encre(E(IdEtatLigne(kLigneVbs))), kRouge);
+    EXPECT_EQ(EtatDe(kLigneJs), L"protégé");
+    ASSERT_TRUE(IsWindowEnabled(E(kEtatReparer)));
+    EcarterSouris();
+    Capturer(etat_, "etat-crochet-sans-guillemets");
+    Cliquer(E(kEtatReparer));
+    EXPECT_TRUE(Attendre([&] { return Texte(E(kEtatMessage)).starts_with(L"Réparé : "); }, kDelai))
+        << Texte(E(kEtatMessage));
+    EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, warnVbs), cite);
+    EXPECT_EQ(EtatDe(kLigneVbs), L"protégé");
+    EXPECT_FALSE(IsWindowEnabled(E(kEtatReparer))) << "nothing left to repair";
+    Fermer();
+}
+
+// /verifier answers by the same rule as the window: an editor's class is no
+// bypass, Windows 11's choice of the host is one, an unquoted hook needs repair.
+TEST_F(EtatFenetre, VerifierSuitLaMemeRegle) {
+    inst_ = Installer(dossier_ + "\\Mes outils");
+    EcrireFichier(inst_.liste, "");
+    ASSERT_EQ(AttendreFin(Lancer(inst_.exe, "/installer"), kDelai), 0u);
+    const std::string exe = inst_.exe;
+    struct Cas {
+        const char* nom;
+        std::function<void(Cles&)> faire;
+        DWORD masque;  // bit 0 .js, bit 2 .vbs
+    } const cas[] = {
+        {"installe", [](Cles&) {}, 0},
+        {"editeur-js",
+         [](Cles& e) {
+             e.Poser(HKEY_CURRENT_USER, std::string(kClassesU) + ".js", "", REG_SZ,
+                     Sz("EditeurJS"));
+             e.Poser(HKEY_CURRENT_USER, std::string(kClassesU) + "EditeurJS\\Shell\\Open\\Command",
+                     "", REG_SZ, Sz(kEditeur));
+         },
+         0},
+        {"choix-recent-hote",
+         [](Cles& e) {
+             e.Poser(HKEY_CURRENT_USER, std::string(kChoixRecentVbs) + "\\ProgId", "ProgId", REG_SZ,
+                     Sz("Applications\\wscript.exe"));
+         },
+         0b100},
+        {"crochet-sans-guillemets",
+         [&](Cles& e) {
+             e.Poser(HKEY_CLASSES_ROOT, "VBSFile\\Shell\\Warn\\Command", "", REG_SZ,
+                     Sz(exe + " %1"));
+         },
+         0b100},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Cles etat;
+        c.faire(etat);
+        EXPECT_EQ(AttendreFin(Lancer(inst_.exe, "/verifier"), kDelai), c.masque);
     }
 }
 

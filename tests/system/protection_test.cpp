@@ -23,6 +23,13 @@ constexpr const char* kCscript = "%SystemRoot%\\System32\\CScript.exe \"%1\" %*"
 constexpr const char* kNotepad = "%SystemRoot%\\System32\\Notepad.exe %1";
 constexpr const char* kChoixVbs =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.vbs\\UserChoice";
+constexpr const char* kChoixRecentVbs =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.vbs\\UserChoiceLatest";
+const std::string kProgIdRecentVbs = std::string(kChoixRecentVbs) + "\\ProgId";
+constexpr const char* kEditeur = "\"C:\\Program Files\\Editeur\\editeur.exe\" \"%1\"";
+// This program under a folder with blanks, as an installation by package puts it.
+const std::string kCheminBlancs = "C:\\Program Files\\Veldorin\\veldorin.exe";
+const IdentiteProgramme kProgrammeBlancs{kCheminBlancs, "\"" + kCheminBlancs + "\" %1"};
 
 std::string Classes(std::string_view reste) {
     return "Software\\Classes\\" + std::string(reste);
@@ -63,17 +70,19 @@ struct CasType {
     const char* extension;
     Protection protection;
     Motif motif;
-    const char* cleDecisive;
+    std::string cleDecisive;
     std::vector<Suppression> suppressions = {};
     bool reinstaller = false;
     Protection apres = P::NonInstalle;  // only looked at when not protected
+    const IdentiteProgramme* programme = &kProgramme;
 };
 
 void Verifier(const CasType& c) {
     SCOPED_TRACE(c.nom);
     RegistreMemoire r;
     c.preparer(r);
-    const EtatType e = ResoudreType(r.Lecteur(), kProgramme, c.extension);
+    const IdentiteProgramme& programme = *c.programme;
+    const EtatType e = ResoudreType(r.Lecteur(), programme, c.extension);
     EXPECT_EQ(e.extension, c.extension);
     EXPECT_EQ(e.protection, c.protection);
     EXPECT_EQ(e.motif, c.motif);
@@ -83,8 +92,8 @@ void Verifier(const CasType& c) {
     if (!EstProtege(c.protection)) {
         EXPECT_EQ(e.reparation.apres, c.apres);
         // The plan, carried out on the registry itself, gives what it foretold.
-        r.Reparer(e.reparation, kProgramme);
-        EXPECT_EQ(ResoudreType(r.Lecteur(), kProgramme, c.extension).protection, c.apres);
+        r.Reparer(e.reparation, programme);
+        EXPECT_EQ(ResoudreType(r.Lecteur(), programme, c.extension).protection, c.apres);
     } else {
         EXPECT_TRUE(e.reparation.suppressions.empty());
         EXPECT_FALSE(e.reparation.reinstallerCrochets);
@@ -256,11 +265,11 @@ TEST(ResoudreType, LesClesDeLUtilisateur) {
              Windows(r);
              r.Defaut(U, Classes(".js"), "Perso");
              r.Valeur(U, Classes("Perso\\Shell\\Open\\Command"), "",
-                      ValeurTexte("C:\\Outils\\autre.exe %1"));
+                      ValeurTexte("C:\\Outils\\wscript.exe %1"));
          },
          ".js",
          P::Contourne,
-         Motif::AutreProgramme,
+         Motif::HoteScript,
          "HKCU\\Software\\Classes\\.js",
          {{Classes(".js"), ""}},
          true,
@@ -280,15 +289,49 @@ TEST(ResoudreType, LesClesDeLUtilisateur) {
          },
          ".vbs", P::OuvertSansExecution, Motif::Ouvreur,
          "HKCU\\Software\\Classes\\VBSFile\\Shell\\Warn\\Command"},
-        {"un notepad.exe hors des dossiers du système n'est pas le Bloc-notes",
+        {"un notepad.exe hors des dossiers du système n'est pas le Bloc-notes : un autre programme",
          [](RegistreMemoire& r) {
              Installe(r);
              r.Defaut(U, Classes("VBSFile\\Shell\\Warn\\Command"),
                       "C:\\Users\\Paul\\AppData\\Local\\Temp\\notepad.exe %1");
          },
+         ".vbs", P::OuvertPar, Motif::AutreProgramme,
+         "HKCU\\Software\\Classes\\VBSFile\\Shell\\Warn\\Command"},
+        {"classe de l'utilisateur vers un éditeur : laissée",
+         [](RegistreMemoire& r) {
+             Installe(r);
+             r.Defaut(U, Classes(".js"), "EditeurJS");
+             r.Defaut(U, Classes("EditeurJS\\Shell\\Open\\Command"), kEditeur);
+         },
+         ".js", P::OuvertPar, Motif::AutreProgramme,
+         "HKCU\\Software\\Classes\\EditeurJS\\Shell\\Open\\Command"},
+        {"commande de l'utilisateur vers un éditeur, crochets absents : rien à faire",
+         [](RegistreMemoire& r) {
+             Windows(r);
+             r.Defaut(U, Classes("JSFile\\Shell\\Open\\Command"), kEditeur);
+         },
+         ".js", P::OuvertPar, Motif::AutreProgramme,
+         "HKCU\\Software\\Classes\\JSFile\\Shell\\Open\\Command"},
+        {"l'hôte de script dans un autre dossier, sans .exe, en capitales",
+         [](RegistreMemoire& r) {
+             Installe(r);
+             r.Defaut(U, Classes("VBSFile\\Shell\\Warn\\Command"), "\"D:\\Outils\\CSCRIPT\" %1");
+         },
          ".vbs",
          P::Contourne,
-         Motif::AutreProgramme,
+         Motif::HoteScript,
+         "HKCU\\Software\\Classes\\VBSFile\\Shell\\Warn\\Command",
+         {{Classes("VBSFile\\Shell\\Warn\\Command"), std::nullopt}},
+         false,
+         P::Protege},
+        {"un interpréteur qui lance l'hôte",
+         [](RegistreMemoire& r) {
+             Installe(r);
+             r.Defaut(U, Classes("VBSFile\\Shell\\Warn\\Command"), "cmd.exe /c start wscript %1");
+         },
+         ".vbs",
+         P::Contourne,
+         Motif::Interpreteur,
          "HKCU\\Software\\Classes\\VBSFile\\Shell\\Warn\\Command",
          {{Classes("VBSFile\\Shell\\Warn\\Command"), std::nullopt}},
          false,
@@ -393,6 +436,128 @@ TEST(ResoudreType, LeChoixOuvrirAvecToujours) {
          },
          ".js", P::Protege, Motif::Programme,
          "HKLM\\Software\\Classes\\JSFile\\Shell\\Warn\\Command"},
+    };
+    for (const auto& c : cas) Verifier(c);
+}
+
+// Windows 11 writes the choice under UserChoiceLatest\\ProgId, read before UserChoice.
+TEST(ResoudreType, LeChoixDeWindows11) {
+    const CasType cas[] = {
+        {"choix récent de l'hôte de script",
+         [](RegistreMemoire& r) {
+             Installe(r);
+             r.Valeur(U, kProgIdRecentVbs, "ProgId", ValeurTexte("Applications\\wscript.exe"));
+             r.Valeur(U, kChoixRecentVbs, "Hash", ValeurTexte("x"));
+         },
+         ".vbs",
+         P::Contourne,
+         Motif::HoteScript,
+         "HKCU\\" + std::string(kChoixRecentVbs),
+         {{kChoixRecentVbs, std::nullopt}},
+         false,
+         P::Protege},
+        {"choix récent de VBSFile avant l'ancien vers l'hôte",
+         [](RegistreMemoire& r) {
+             Installe(r);
+             r.Valeur(U, kProgIdRecentVbs, "ProgId", ValeurTexte("VBSFile"));
+             r.Valeur(U, kChoixVbs, "ProgId", ValeurTexte("Applications\\wscript.exe"));
+         },
+         ".vbs", P::Protege, Motif::Programme,
+         "HKLM\\Software\\Classes\\VBSFile\\Shell\\Warn\\Command"},
+        {"choix récent du Bloc-notes avant l'ancien vers l'hôte",
+         [](RegistreMemoire& r) {
+             Installe(r);
+             r.Valeur(U, kProgIdRecentVbs, "ProgId", ValeurTexte("Applications\\notepad.exe"));
+             r.Valeur(U, kChoixVbs, "ProgId", ValeurTexte("Applications\\wscript.exe"));
+         },
+         ".vbs", P::OuvertSansExecution, Motif::Ouvreur, "HKCU\\" + kProgIdRecentVbs},
+        {"les deux choix vers l'hôte : les deux partent, le récent d'abord",
+         [](RegistreMemoire& r) {
+             Installe(r);
+             r.Valeur(U, kProgIdRecentVbs, "ProgId", ValeurTexte("Applications\\cscript.exe"));
+             r.Valeur(U, kChoixVbs, "ProgId", ValeurTexte("Applications\\wscript.exe"));
+         },
+         ".vbs",
+         P::Contourne,
+         Motif::HoteScript,
+         "HKCU\\" + std::string(kChoixRecentVbs),
+         {{kChoixRecentVbs, std::nullopt}, {kChoixVbs, std::nullopt}},
+         false,
+         P::Protege},
+        {"choix récent vide : l'ancien décide",
+         [](RegistreMemoire& r) {
+             Installe(r);
+             r.Valeur(U, kProgIdRecentVbs, "ProgId", ValeurTexte(""));
+             r.Valeur(U, kChoixVbs, "ProgId", ValeurTexte("Applications\\wscript.exe"));
+         },
+         ".vbs",
+         P::Contourne,
+         Motif::HoteScript,
+         "HKCU\\" + std::string(kChoixVbs),
+         {{kChoixVbs, std::nullopt}},
+         false,
+         P::Protege},
+        {"choix récent d'un éditeur : laissé",
+         [](RegistreMemoire& r) {
+             Installe(r);
+             r.Valeur(U, kProgIdRecentVbs, "ProgId", ValeurTexte("Applications\\editeur.exe"));
+         },
+         ".vbs", P::OuvertPar, Motif::AutreProgramme, "HKCU\\" + kProgIdRecentVbs},
+    };
+    for (const auto& c : cas) Verifier(c);
+}
+
+// Unquoted, a hook whose path has blanks runs C:\\Program.exe when there is one.
+TEST(ResoudreType, CrochetSansGuillemets) {
+    const std::string nu = kCheminBlancs + " %1";
+    const CasType cas[] = {
+        {"crochets de la machine sans guillemets",
+         [&](RegistreMemoire& r) {
+             Windows(r);
+             Crochets(r, nu);
+         },
+         ".vbs",
+         P::NonInstalle,
+         Motif::CrochetSansGuillemets,
+         "HKLM\\Software\\Classes\\VBSFile\\Shell\\Warn\\Command",
+         {},
+         true,
+         P::Protege,
+         &kProgrammeBlancs},
+        {"crochet de l'utilisateur sans guillemets",
+         [&](RegistreMemoire& r) {
+             Windows(r);
+             Crochets(r, kProgrammeBlancs.commande);
+             r.Defaut(U, Classes("VBSFile\\Shell\\Warn\\Command"), "  " + nu);
+         },
+         ".vbs",
+         P::Contourne,
+         Motif::CrochetSansGuillemets,
+         "HKCU\\Software\\Classes\\VBSFile\\Shell\\Warn\\Command",
+         {{Classes("VBSFile\\Shell\\Warn\\Command"), std::nullopt}},
+         false,
+         P::Protege,
+         &kProgrammeBlancs},
+        {"crochets entre guillemets",
+         [](RegistreMemoire& r) {
+             Windows(r);
+             Crochets(r, kProgrammeBlancs.commande);
+         },
+         ".vbs",
+         P::Protege,
+         Motif::Programme,
+         "HKLM\\Software\\Classes\\VBSFile\\Shell\\Warn\\Command",
+         {},
+         false,
+         P::NonInstalle,
+         &kProgrammeBlancs},
+        {"sans guillemets ni blancs : rien à craindre",
+         [](RegistreMemoire& r) {
+             Windows(r);
+             Crochets(r, "C:\\Outils\\Veldorin\\veldorin.exe %1");
+         },
+         ".vbs", P::Protege, Motif::Programme,
+         "HKLM\\Software\\Classes\\VBSFile\\Shell\\Warn\\Command"},
     };
     for (const auto& c : cas) Verifier(c);
 }
@@ -575,7 +740,8 @@ TEST(ResoudreType, ProgrammeDeLaCommande) {
         {ValeurTexte("C:\\Outils\\Veldorin\\veldorin.exe %1"), Motif::Programme},
         {ValeurTexte("  C:\\Outils\\Veldorin\\veldorin.exe"), Motif::Programme},
         {ValeurTexte("\"C:\\Outils\\Veldorin\\veldorin.exe"), Motif::Programme},
-        {ValeurTexte(blancs + " %1"), Motif::Programme, false, &dansProgramFiles},
+        {ValeurTexte(blancs + " %1"), Motif::CrochetSansGuillemets, false, &dansProgramFiles},
+        {ValeurTexte("\t" + blancs), Motif::CrochetSansGuillemets, false, &dansProgramFiles},
         {ValeurEtendue("\"%ProgramFiles%\\Veldorin\\veldorin.exe\" %1"), Motif::Programme, true,
          &dansProgramFiles},
         // Not expanded in a REG_SZ: no such folder.
@@ -601,8 +767,15 @@ TEST(ResoudreType, ProgrammeDeLaCommande) {
         {ValeurTexte("C:\\Program Files\\Windows NT\\Accessories\\WORDPAD.EXE \"%1\""),
          Motif::Ouvreur},
         {ValeurTexte("C:\\Users\\Public\\notepad.exe %1"), Motif::AutreProgramme},
-        {ValeurTexte("rundll32.exe shell32.dll,OpenAs_RunDLL %1"), Motif::AutreProgramme},
-        {ValeurTexte("cmd /c start wscript %1"), Motif::AutreProgramme},
+        {ValeurTexte("rundll32.exe shell32.dll,OpenAs_RunDLL %1"), Motif::Interpreteur},
+        {ValeurTexte("cmd /c start wscript %1"), Motif::Interpreteur},
+        {ValeurTexte("\"C:\\Windows\\System32\\cmd.exe\" /c \"%1\""), Motif::Interpreteur},
+        {ValeurTexte("PowerShell.EXE -File %1"), Motif::Interpreteur},
+        {ValeurTexte("D:\\Portable\\wscript %1"), Motif::HoteScript},
+        {ValeurTexte("\"C:\\Mes outils\\CScript.EXE\" //B \"%1\""), Motif::HoteScript},
+        {ValeurTexte(kEditeur), Motif::AutreProgramme},
+        {ValeurTexte("C:\\Program Files\\Editeur\\editeur.exe %1"), Motif::AutreProgramme},
+        {ValeurTexte("\"C:\\Outils\\wscript.exe.old\" %1"), Motif::AutreProgramme},
         {ValeurTexte(""), Motif::CommandeIllisible},
         {ValeurTexte("   "), Motif::CommandeIllisible},
         {ValeurTexte("\"\" %1"), Motif::CommandeIllisible},
@@ -619,8 +792,13 @@ TEST(ResoudreType, ProgrammeDeLaCommande) {
         EXPECT_EQ(e.motif, c.motif) << e.programme;
         EXPECT_EQ(e.commandeExacte, c.exacte);
         EXPECT_EQ(e.commande, TexteDe(c.commande).value_or(""));
-        const bool protege = c.motif == Motif::Programme || c.motif == Motif::Ouvreur;
+        // Only what runs the script leaves the type open to it.
+        const bool protege = c.motif == Motif::Programme || c.motif == Motif::Ouvreur ||
+                             c.motif == Motif::AutreProgramme;
         EXPECT_EQ(EstProtege(e.protection), protege);
+        if (c.motif == Motif::AutreProgramme) {
+            EXPECT_EQ(e.protection, P::OuvertPar);
+        }
     }
 }
 
