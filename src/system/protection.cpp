@@ -315,7 +315,8 @@ bool SansGuillemetsAvecBlancs(std::string_view texte, std::string_view programme
 
 // What the command's program is decides the state: only a program that runs
 // the script leaves it unprotected, another one (an editor) is left alone.
-void Conclure(Resolution& res, const std::string& texte, const IdentiteProgramme& p, const Lecture& l) {
+void Conclure(Resolution& res, const std::string& texte, const IdentiteProgramme& p,
+              const Lecture& l) {
     EtatType& e = res.etat;
     e.motif = Classer(e.programme, p, l);
     if (e.motif == Motif::Programme && SansGuillemetsAvecBlancs(texte, e.programme))

@@ -180,7 +180,7 @@ TEST(EtatProtection, ResumePlanEtLigneParEtat) {
 // A hook unquoted under a folder with blanks: to be written again, quoted.
 TEST(EtatProtection, CrochetSansGuillemetsAReecrire) {
     const IdentiteProgramme blancs{"C:\\Program Files\\Veldorin\\veldorin.exe",
-                           "\"C:\\Program Files\\Veldorin\\veldorin.exe\" %1"};
+                                   "\"C:\\Program Files\\Veldorin\\veldorin.exe\" %1"};
     RegistreMemoire r = Installe();
     for (const TypeScript& t : TypesScript)
         r.Defaut(M, Classes(t.nomRegistre) + "\\Shell\\Warn\\Command",
