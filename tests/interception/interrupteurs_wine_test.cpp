@@ -209,16 +209,64 @@ TEST_F(Interrupteurs, MauvaisArgumentsDeuxEtRienDeChange) {
 // the program ends showing nothing; with no list it is a first run.
 TEST_F(Interrupteurs, UnCheminQuiCommenceParUneBarreResteUnChemin) {
     EcrireFichier(inst_.liste, "\"/installer.vbs\"\r\n");
-    for (const char* t : {"/installer.vbs", "/scripts/a.vbs", "/aide"}) {
+    for (const char* t :
+         {"/installer.vbs", "/scripts/a.vbs", "/aide\\x.vbs", "/Mes Scripts\\a.vbs"}) {
         const Processus p = Lancer(inst_.exe, t);
         EXPECT_EQ(AttendreFin(p, kDelai), 0u) << t;
     }
     DeleteFileA(inst_.liste.c_str());
-    const Processus p = Lancer(inst_.exe, "/installerx");
+    const Processus p = Lancer(inst_.exe, "/installer.vbs");
     HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
     EXPECT_NE(config, nullptr) << "a first run, as for any script path";
     if (config != nullptr) PostMessageW(config, WM_CLOSE, 0, 0);
     EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+}
+
+// A typo is an unknown switch, not a script path: on a machine where the
+// program never ran it makes no list, no hook and no window; installed, it
+// ends with 2 too.
+TEST_F(Interrupteurs, InterrupteurInconnuDeuxEtRienDeFait) {
+    const std::vector<std::string> avant = Verbes();
+    const char* textes[] = {"/instaler",
+                            "/INSTALLERX",
+                            "/aide",
+                            "/?",
+                            "/garder-liste",
+                            "/d\xe9sinstaller",
+                            "/instaler /garder-liste",
+                            "/ajoute \"C:\\a.vbs\""};
+    for (const bool installe : {false, true}) {
+        if (installe) EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+        const std::string liste = Liste();
+        for (const char* t : textes) {
+            EXPECT_EQ(Jouer(t), 2u) << t;
+            EXPECT_EQ(Liste(), liste) << t;
+            EXPECT_EQ(Verbes(), avant) << t;
+        }
+    }
+}
+
+// /ajouter takes only what can match a script: nothing relative, no folder,
+// no wildcard; the line says why, and the list is left as it was.
+TEST_F(Interrupteurs, AjouterRefuseUneEntreeQuiNePeutRienNommer) {
+    const std::string liste = "\"C:\\scripts\\a.vbs\"\r\n";
+    EcrireFichier(inst_.liste, liste);
+    const std::string dossier = dossier_ + "\\Scripts";
+    ASSERT_TRUE(CreateDirectoryA(dossier.c_str(), nullptr));
+    const char* textes[] = {
+        "/ajouter a.vbs",         "/ajouter scripts\\a.vbs", "/ajouter \\scripts\\a.vbs",
+        "/ajouter C:\\scripts\\", "/ajouter C:\\s\\*.vbs",   "/ajouter C:\\s\\evil>vbs",
+        "/ajouter C:\\s\\a?.vbs", "/ajouter C:\\scripts\\*"};
+    for (const char* t : textes) {
+        EXPECT_EQ(Jouer(t), 2u) << t;
+        EXPECT_EQ(Liste(), liste) << t;
+    }
+    // A folder that is there, named without its final '\\'.
+    EXPECT_EQ(Jouer("/ajouter \"" + dossier + "\""), 2u) << dossier;
+    EXPECT_EQ(Liste(), liste);
+    // A script not there yet may be listed ahead of its deployment.
+    EXPECT_EQ(Jouer("/ajouter \"" + dossier + "\\plus-tard.vbs\""), 0u);
+    EXPECT_EQ(Liste(), liste + "\"" + dossier + "\\plus-tard.vbs\"\r\n");
 }
 
 TEST_F(Interrupteurs, WshDitSiLeRegistreTientLEtatDemande) {
@@ -290,6 +338,15 @@ TEST_F(Interrupteurs, UneLigneSurLaConsoleQuiLaLance) {
         {"/ajouter \"C:\\Mes Scripts\\\xe9t\xe9.vbs\"", 0,
          L"VELDORIN : « C:\\Mes Scripts\\été.vbs » est déjà dans la liste blanche."},
         {"/wsh", 2, L"VELDORIN : argument inconnu, manquant ou en trop ; rien n'est changé."},
+        {"/instaler", 2,
+         L"VELDORIN : interrupteur inconnu ; rien n'est changé. Usage : veldorin.exe /installer"},
+        {"/ajouter scripts\\a.vbs", 2,
+         L"VELDORIN : « scripts\\a.vbs » n'est pas un chemin complet (C:\\…\\script.vbs ou "
+         L"\\\\serveur\\partage\\…) ; rien n'est changé."},
+        {"/ajouter C:\\s\\*.vbs", 2,
+         L"VELDORIN : « C:\\s\\*.vbs » contient un caractère interdit dans un nom de fichier"},
+        {"/ajouter C:\\s\\", 2, L"VELDORIN : « C:\\s\\ » est un dossier"},
+        {"/ajouter C:\\s\\*", 2, L"VELDORIN : « C:\\s\\* » est une règle de dossier"},
     };
     std::wstring vu;
     for (const Ligne& l : lignes) {
