@@ -12,6 +12,9 @@ version=${3:?version x.y.z}
 icone=${4:?icon}
 upgrade=${5:?UpgradeCode}
 signer=${6:-}
+# Both go into the package's SQL below.
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "version x.y.z: $version" >&2; exit 2; }
+[[ $upgrade =~ ^\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\}$ ]] || { echo "UpgradeCode: $upgrade" >&2; exit 2; }
 
 out=$(realpath -m "$out")
 tmp="$out.tmp"
@@ -34,9 +37,16 @@ cp "$icone" "$etape/veldorin.ico"
 #   hooks and the list there too. Windows sets UPGRADINGPRODUCTCODE, and the
 #   product goes whole either way. A later version that renames the feature
 #   lists the old names here.
+# - a rebuilt package of the same version (each build has its own
+#   ProductCode) replaces the installed one instead of settling beside it,
+#   whose removal would then take the list from under the other: the upgrade
+#   takes versions up to this one included, migrating the feature (1) with
+#   the maximum inclusive (512). wixl ignores AllowSameVersionUpgrades, and
+#   Attributes is in the table's key: the row is written again.
 msibuild "$tmp" \
   -q "UPDATE \`CustomAction\` SET \`Type\` = 3410 WHERE \`Action\` = 'AnnulerCrochets' OR \`Action\` = 'RemettreCrochets'" \
-  -q "UPDATE \`Upgrade\` SET \`Remove\` = 'Complet' WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'"
+  -q "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'" \
+  -q "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMax\`, \`Attributes\`, \`Remove\`, \`ActionProperty\`) VALUES ('$upgrade', '$version', 513, 'Complet', 'WIX_UPGRADE_DETECTED')"
 # Alone: -s takes whatever follows it.
 msibuild "$tmp" -s "VELDORIN anti-script" VELDORIN "Intel;1036"
 

@@ -52,6 +52,10 @@ unsigned Sortir(unsigned code, const std::wstring& ligne) {
     return code;
 }
 
+const std::wstring kUsage =
+    L"Usage : veldorin.exe /installer | /desinstaller [/garder-liste] | /verifier"
+    L" | /ajouter \"chemin\" | /retirer \"chemin\" | /wsh activer|desactiver";
+
 const std::wstring kAdministrateur = L" : exécutez la commande en tant qu'administrateur.";
 
 // What the first run does, without its window: the whitelist made when
@@ -104,8 +108,37 @@ bool MemeEntree(const std::string& a, const std::string& b) {
     return majuscules(a) == majuscules(b);
 }
 
+// Why an entry could never match a script, as the line says it; "" when it can.
+std::wstring RaisonRefus(const std::string& chemin) {
+    RefusEntree refus = RefusAjout(chemin, OutilsSysteme().octetsDeTete);
+    if (refus == RefusEntree::Aucun) {
+        const DWORD attributs = GetFileAttributesA(chemin.c_str());
+        if (attributs != INVALID_FILE_ATTRIBUTES && (attributs & FILE_ATTRIBUTE_DIRECTORY))
+            refus = RefusEntree::Dossier;
+    }
+    switch (refus) {
+        case RefusEntree::Aucun:
+            return L"";
+        case RefusEntree::Relatif:
+            return L"n'est pas un chemin complet (C:\\…\\script.vbs ou \\\\serveur\\partage\\…)";
+        case RefusEntree::Dossier:
+            return L"est un dossier : une entrée nomme un fichier de script";
+        case RefusEntree::Joker:
+            return L"contient un caractère interdit dans un nom de fichier (* ? < > \" |)";
+        case RefusEntree::RegleDossier:
+            return L"est une règle de dossier (\\*), que cette version ne prend pas en charge";
+    }
+    return L"";
+}
+
 unsigned ChangerListe(const std::string& chemin, bool ajouter) {
     const std::wstring entree = L"« " + Converti(CP_ACP, chemin) + L" »";
+    // Only what could match is added; any entry can go, a hand-made one too.
+    if (ajouter) {
+        const std::wstring raison = RaisonRefus(chemin);
+        if (!raison.empty())
+            return Sortir(kSortieUsage, entree + L" " + raison + L" ; rien n'est changé.");
+    }
     const std::string liste = CheminListeBlanche();
     auto entrees = LireTout(liste);
     if (!entrees)
@@ -159,6 +192,8 @@ unsigned JouerInterrupteur(const CommandeInterrupteur& c) {
             return Wsh(EtatWsh::Active);
         case Interrupteur::WshDesactiver:
             return Wsh(EtatWsh::Desactive);
+        case Interrupteur::Inconnu:
+            return Sortir(kSortieUsage, L"interrupteur inconnu ; rien n'est changé. " + kUsage);
         case Interrupteur::Invalide:
             break;
     }

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "interception/decision.h"
 #include "system/ascii.h"
+
 namespace veldorin {
 namespace {
 
@@ -43,7 +45,78 @@ std::optional<std::vector<std::string>> Arguments(std::string_view s) {
     }
 }
 
+// A word no script's path can be: without a dot it has no extension, and
+// without a separator or a drive it is one name. A byte outside ASCII is taken
+// as a letter (/désinstaller); a lead byte whose second byte is '\\' makes
+// the word a path, as it was.
+bool MotSansChemin(std::string_view mot) {
+    if (mot.empty()) return false;
+    for (const char c : mot) {
+        const bool lettre = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                            static_cast<unsigned char>(c) >= 0x80;
+        if (!lettre && c != '-' && c != '?') return false;
+    }
+    return true;
+}
+
+// Whether the whole text could still name a script file as the shell gives
+// one: no character a file name refuses (a ':' past the drive's), and a dot
+// in its last component for the extension.
+bool PeutEtreUnScript(std::string_view texte) {
+    if (texte.find_first_of("\"*?<>|") != std::string_view::npos) return false;
+    const size_t deuxPoints = texte.find(':');
+    if (deuxPoints != std::string_view::npos && deuxPoints != 1) return false;
+    const size_t sep = texte.find_last_of("\\/");
+    return texte.find('.', sep == std::string_view::npos ? 0 : sep + 1) != std::string_view::npos;
+}
+
+bool Separateur(char c) {
+    return c == '\\' || c == '/';
+}
+
+// Where the text after the root starts: past C:\ or past \\server\share (its
+// end when nothing follows); 0 when there is no such root. A \\.\ or \\?\ device path is none: the
+// shell never names a script so.
+size_t FinRacine(std::string_view e) {
+    const auto lettre = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (e.size() >= 3 && lettre(e[0]) && e[1] == ':' && Separateur(e[2])) return 3;
+    if (e.size() < 2 || !Separateur(e[0]) || !Separateur(e[1])) return 0;
+    size_t i = 2;
+    while (i < e.size() && !Separateur(e[i])) ++i;
+    const std::string_view serveur = e.substr(2, i - 2);
+    if (serveur.empty() || serveur == "." || serveur == "?" || i == e.size()) return 0;
+    const size_t partage = ++i;
+    while (i < e.size() && !Separateur(e[i])) ++i;
+    return i == partage ? 0 : i;
+}
+
 }  // namespace
+
+RefusEntree RefusAjout(std::string_view e, const OctetsDeTete& tetes) {
+    // Character by character: the second byte of a double-byte one may be '\\'
+    // or '|' and is neither.
+    int jokers = 0;
+    bool separateurFinal = false, regleDossier = false;
+    for (size_t i = 0; i < e.size();) {
+        const bool simple = !(tetes[static_cast<unsigned char>(e[i])] && i + 1 < e.size());
+        const bool joker =
+            simple && std::string_view("*?<>\"|").find(e[i]) != std::string_view::npos;
+        jokers += joker ? 1 : 0;
+        // The one wildcard a folder rule will take: a whole folder, ...\*.
+        regleDossier = separateurFinal && joker && e[i] == '*' && i + 1 == e.size();
+        separateurFinal = simple && Separateur(e[i]);
+        i += simple ? 1 : 2;
+    }
+    if (regleDossier && jokers == 1) return RefusEntree::RegleDossier;
+    if (jokers > 0) return RefusEntree::Joker;
+    const size_t racine = FinRacine(e);
+    if (racine == 0) return RefusEntree::Relatif;
+    // A drive or a share itself is a folder too.
+    if (separateurFinal || racine == e.size()) return RefusEntree::Dossier;
+    const std::string_view nom = NomFinal(e, tetes);
+    if (nom.empty() || nom == "." || nom == "..") return RefusEntree::Dossier;
+    return RefusEntree::Aucun;
+}
 
 std::optional<CommandeInterrupteur> LireInterrupteur(std::string_view texte) {
     if (texte.empty() || texte[0] != '/') return std::nullopt;
@@ -54,9 +127,14 @@ std::optional<CommandeInterrupteur> LireInterrupteur(std::string_view texte) {
                                                  "ajouter",   "retirer",      "wsh"};
     bool connu = false;
     for (const std::string_view m : kMots) connu = connu || Egaux(mot, m);
-    if (!connu) return std::nullopt;
 
     CommandeInterrupteur c;
+    if (!connu) {
+        if (!MotSansChemin(mot)) return std::nullopt;
+        if (fin < texte.size() && PeutEtreUnScript(texte)) return std::nullopt;
+        c.quoi = Interrupteur::Inconnu;
+        return c;
+    }
     const auto args = Arguments(texte.substr(fin));
     if (!args) return c;
     const size_t n = args->size();

@@ -1,11 +1,15 @@
 // The switches of a silent run, for those who deploy: a command text made of
 // a '/' and one word of a fixed list, then its arguments. Read from the text
 // alone; playing them is the Windows side's.
+// A '/' and a word that can name no script is a switch too, an unknown one:
+// a typo must never pass for a script path and start a first run.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "system/chemins.h"
 
 namespace veldorin {
 
@@ -18,6 +22,7 @@ enum class Interrupteur {
     WshActiver,     // /wsh activer
     WshDesactiver,  // /wsh desactiver
     Invalide,       // a switch word with a wrong, missing or extra argument
+    Inconnu,        // a '/' and a word that is no switch, and that no script path can be
 };
 
 struct CommandeInterrupteur {
@@ -26,10 +31,25 @@ struct CommandeInterrupteur {
     std::string chemin;        // /ajouter, /retirer: the entry, quotes removed
 };
 
-// Nothing when the text is no switch: it does not start with '/' followed by a
-// word of the list (case-blind) and a blank or its end. Such a text stays a
-// script path, as before.
+// Nothing when the text is no switch, and stays a script path as before: it
+// does not start with '/', or the word after it (up to a blank or the end) is
+// no word of the list (case-blind) and the text can be a script's path. The
+// word of an unknown switch holds only letters, '-' and '?' (ASCII or not: an
+// accented typo is one too), so no dot and no extension; with more text after
+// it, the whole text is no possible script path either (a quote, a ':' or a
+// wildcard in it, or no dot in its last component).
 std::optional<CommandeInterrupteur> LireInterrupteur(std::string_view texteCommande);
+
+// Why /ajouter refuses an entry that could never match a script, from its
+// text alone (that it names an existing folder is the Windows side's to see).
+enum class RefusEntree {
+    Aucun,
+    Relatif,       // no drive and no \\server\share: it would depend on the current folder
+    Dossier,       // ends with a separator, or its last component is "." or ".."
+    Joker,         // holds one of * ? < > " |, which the system reads as wildcards
+    RegleDossier,  // ends with \*: the rule for a whole folder, not taken yet
+};
+RefusEntree RefusAjout(std::string_view entree, const OctetsDeTete& octetsDeTete = {});
 
 // The exit codes of the switches. /verifier ends with the mask of the types
 // that are not protected instead (0 when all are).

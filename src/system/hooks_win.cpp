@@ -15,7 +15,8 @@
 namespace veldorin {
 namespace {
 
-constexpr int kMinimiseAvecFocus = 2;
+// A slow first start of reg, on a busy machine.
+constexpr DWORD kAttenteReg = 10000;  // ms
 
 // Where the types' classes are written: the merged view, or the machine's own
 // classes (through the merged view a key the user also has lands in the
@@ -170,13 +171,15 @@ Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine) {
         } else if (shell) {
             PoserDefaut(shell.get(), verbe);
         }
+        // Waited for: the removal is over when this returns, and msiexec may
+        // take the program's file away next.
         if (verbe == "Open")
-            Executer(CheminSysteme("reg.exe"),
-                     std::string(racine == RacineCrochets::Machine
-                                     ? "REG DELETE HKLM\\Software\\Classes\\"
-                                     : "REG DELETE HKCR\\") +
-                         type + "\\Shell\\Warn /f",
-                     kMinimiseAvecFocus);
+            ExecuterEtAttendre(CheminSysteme("reg.exe"),
+                               std::string(racine == RacineCrochets::Machine
+                                               ? "REG DELETE HKLM\\Software\\Classes\\"
+                                               : "REG DELETE HKCR\\") +
+                                   type + "\\Shell\\Warn /f",
+                               SW_HIDE, kAttenteReg);
     }
     return Reglage::Fait;
 }

@@ -1,6 +1,7 @@
-// Any command text: only a '/' and a known word make a switch, and a path
-// given to the whitelist holds no quote and no control character (either
-// would break its line in the file).
+// Any command text: only a '/' and a word make a switch, an unknown one only
+// when its word has no dot (no script's extension), and a path given to the
+// whitelist holds no quote and no control character (either would break its
+// line in the file). An entry /ajouter takes has a root and no wildcard.
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,5 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char ch : c->chemin)
         if (ch == '"' || static_cast<unsigned char>(ch) < 0x20) std::abort();
     if (c->garderListe && c->quoi != Interrupteur::Desinstaller) std::abort();
+    const std::string_view mot = texte.substr(0, texte.find_first_of(" \t"));
+    if (c->quoi == Interrupteur::Inconnu && mot.find_first_of(".\\:") != std::string_view::npos)
+        std::abort();
+    if (veldorin::RefusAjout(c->chemin) == veldorin::RefusEntree::Aucun &&
+        c->chemin.find_first_of("*?<>|") != std::string::npos)
+        std::abort();
     return 0;
 }

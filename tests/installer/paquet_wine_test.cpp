@@ -328,6 +328,23 @@ TEST_F(Paquet, MiseAJourDUneVersionAnterieureGardeLaListe) {
     VerifierCrochets();
 }
 
+// The real program: the rebuilt package's upgrade keeps the hooks and the list.
+TEST_F(Paquet, MemeVersionReconstruiteRemplaceLaPremiere) {
+    ASSERT_EQ(Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"").code,
+              static_cast<DWORD>(ERROR_SUCCESS));
+    const std::string premier = Seul();
+    ASSERT_EQ(Msiexec("/i \"" + CheminPaquet("paquets\\veldorin-rebati.msi") + "\"").code,
+              static_cast<DWORD>(ERROR_SUCCESS));
+    const std::string second = Seul();
+    EXPECT_NE(second, premier);
+    EXPECT_FALSE(CleDesinstallation(premier));
+    EXPECT_EQ(Desinstallation(second, "DisplayVersion"), VELDORIN_VERSION_PAQUET);
+    std::string liste;
+    ASSERT_TRUE(LireFichier(liste_, liste));
+    EXPECT_EQ(liste, kListe);
+    VerifierCrochets();
+}
+
 TEST_F(Paquet, SurUneMachineNeuveInstalleLesCrochetsSansAttendrePuisLesRetire) {
     MachineNeuve();
     const Issue installation = Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"");
@@ -393,6 +410,7 @@ class PaquetTemoin : public SansPaquet {
     }
     const std::string temoin_ = CheminPaquet("paquets\\temoin.msi");
     const std::string ancien_ = CheminPaquet("paquets\\temoin-ancien.msi");
+    const std::string rebati_ = CheminPaquet("paquets\\temoin-rebati.msi");
 };
 
 TEST_F(PaquetTemoin, InstallerALInstallationDesinstallerALaSuppressionQuiNeLaissePasDeDossier) {
@@ -423,6 +441,30 @@ TEST_F(PaquetTemoin, MiseAJourNeDesinstallePasLAncienneVersion) {
     ASSERT_EQ(Msiexec("/x " + code).code, static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(Journal(), "/installer\r\n/installer\r\n/desinstaller\r\n");
     EXPECT_FALSE(Existe(dossier_));
+}
+
+// A package built again at the same version has its own ProductCode: it
+// replaces the installed one, as a newer version does, and keeps the list.
+TEST_F(PaquetTemoin, MemeVersionReconstruiteRemplaceLaPremiere) {
+    ASSERT_EQ(Msiexec("/i \"" + temoin_ + "\"").code, static_cast<DWORD>(ERROR_SUCCESS));
+    const std::string premier = Seul();
+    const std::string liste = "\"C:\\scripts\\autorise.vbs\"\r\n";
+    EcrireFichier(liste_, liste);
+
+    ASSERT_EQ(Msiexec("/i \"" + rebati_ + "\"").code, static_cast<DWORD>(ERROR_SUCCESS));
+    const std::vector<std::string> produits = Produits();
+    ASSERT_EQ(produits.size(), 1u) << "one entry in Programs and Features";
+    EXPECT_NE(produits.front(), premier);
+    EXPECT_FALSE(CleDesinstallation(premier));
+    EXPECT_EQ(Journal(), "/installer\r\n/installer\r\n") << "no /desinstaller: the hooks stay";
+    std::string lue;
+    ASSERT_TRUE(LireFichier(liste_, lue));
+    EXPECT_EQ(lue, liste);
+
+    ASSERT_EQ(Msiexec("/x " + produits.front()).code, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(Journal(), "/installer\r\n/installer\r\n/desinstaller\r\n");
+    EXPECT_FALSE(Existe(dossier_));
+    EXPECT_TRUE(Produits().empty());
 }
 
 TEST_F(PaquetTemoin, EchecDInstallerAnnuleLInstallation) {

@@ -76,6 +76,11 @@ verifier "ancienne version retirée dans la transaction" "oui oui" \
 # The old version goes by its feature, which must be this package's one.
 retire=$(table Upgrade | awk -F '\t' '$7 == "WIX_UPGRADE_DETECTED" { print $3, $6 }')
 verifier "mise à jour des versions antérieures" "$version Complet" "$retire"
+# 1 migrate the feature, 512 the maximum included: a rebuilt package of the
+# same version replaces the installed one; 2 detect only, minimum excluded:
+# the same version is no downgrade.
+verifier "même version remplacée, pas refusée" "513 2" \
+  "$(table Upgrade | awk -F '\t' '$7 == "WIX_UPGRADE_DETECTED" { a = $5 } $7 == "WIX_DOWNGRADE_DETECTED" { b = $5 } END { print a, b }')"
 verifier "fonctionnalité retirée présente" Complet "$(champ Feature "${retire#* }" 1)"
 verifier "version plus récente refusée" "NOT WIX_DOWNGRADE_DETECTED" "$(table LaunchCondition | cut -f 1)"
 

@@ -51,13 +51,30 @@ const Cas kCas[] = {
     {"/wsh basculer", Interrupteur::Invalide},
     {"/wsh activer desactiver", Interrupteur::Invalide},
     {"/wsh \"activer\"", Interrupteur::WshActiver},
+    // A word that no script path can be: an unknown switch, never a first run.
+    {"/installerx", Interrupteur::Inconnu},
+    {"/install", Interrupteur::Inconnu},
+    {"/instaler", Interrupteur::Inconnu},
+    {"/INSTALER", Interrupteur::Inconnu},
+    {"/aide", Interrupteur::Inconnu},
+    {"/?", Interrupteur::Inconnu},
+    {"/garder-liste", Interrupteur::Inconnu},
+    {"/d\xe9sinstaller", Interrupteur::Inconnu},      // an accent, in the ANSI code page
+    {"/d\xc3\xa9sinstaller", Interrupteur::Inconnu},  // and in UTF-8
+    {"/instaler /garder-liste", Interrupteur::Inconnu},
+    {"/ajoute \"C:\\a.vbs\"", Interrupteur::Inconnu},  // a quote: no path
+    {"/ajoute C:\\a.vbs", Interrupteur::Inconnu},      // a ':' past the drive: no path
+    {"/wsch activer", Interrupteur::Inconnu},          // no dot: no script
     // No switch word: the text stays what it was, a path.
     {"", std::nullopt},
     {"/", std::nullopt},
     {"/ installer", std::nullopt},
-    {"/installerx", std::nullopt},
-    {"/install", std::nullopt},
-    {"/aide", std::nullopt},
+    {"/installer.vbs", std::nullopt},
+    {"/aide\\x.vbs", std::nullopt},
+    {"/chemin/x.vbs", std::nullopt},
+    {"/Mes Scripts\\a.vbs", std::nullopt},  // unquoted blanks, as the shell gives a path
+    {"/mes scripts.vbs", std::nullopt},
+    {"/a1", std::nullopt},
     {"/installer\\script.vbs", std::nullopt},
     {"/scripts/a.vbs", std::nullopt},
     {"installer", std::nullopt},
@@ -114,17 +131,80 @@ TEST(DecisionInterrupteur, AvantLePremierLancementSansRienDemander) {
         f.outils.nomCourt = [](std::string_view) { return std::string(); };
         f.outils.nomLong = [](std::string_view) { return std::string(); };
         f.outils.majuscules = [](std::string_view p) { return std::string(p); };
-        for (const char* texte : {"/installer", "/desinstaller /garder-liste", "/wsh pour voir"}) {
+        for (const char* texte :
+             {"/installer", "/desinstaller /garder-liste", "/wsh pour voir", "/instaler"}) {
             const Action a = DeciderDemarrage(texte, f);
             EXPECT_EQ(a.geste, Geste::Interrupteur) << texte;
         }
         EXPECT_EQ(DeciderDemarrage("/installer", f).interrupteur.quoi, Interrupteur::Installer);
         EXPECT_EQ(DeciderDemarrage("/wsh", f).interrupteur.quoi, Interrupteur::Invalide);
+        EXPECT_EQ(DeciderDemarrage("/instaler", f).interrupteur.quoi, Interrupteur::Inconnu);
         EXPECT_EQ(demandes, 0);
         // A path that only looks like one is decided as before.
         const Geste avant = liste == EtatListe::Absente ? Geste::PremierLancement : Geste::Bloquer;
         EXPECT_EQ(DeciderDemarrage("/installer.vbs", f).geste, avant);
     }
+}
+
+// What /ajouter refuses, one row a case: whatever could never match a script.
+struct CasEntree {
+    const char* entree;
+    RefusEntree refus;
+};
+
+const CasEntree kEntrees[] = {
+    {"C:\\scripts\\a.vbs", RefusEntree::Aucun},
+    {"c:\\a.vbs", RefusEntree::Aucun},
+    {"C:/scripts/a.vbs", RefusEntree::Aucun},
+    {"\\\\serveur\\partage\\a.vbs", RefusEntree::Aucun},
+    {"C:\\Mes Scripts\\sauve tout.vbs", RefusEntree::Aucun},
+    {"a.vbs", RefusEntree::Relatif},
+    {"scripts\\a.vbs", RefusEntree::Relatif},
+    {"..\\a.vbs", RefusEntree::Relatif},
+    {"\\scripts\\a.vbs", RefusEntree::Relatif},    // the current drive's
+    {"C:a.vbs", RefusEntree::Relatif},             // the current folder of drive C
+    {"\\\\serveur\\a.vbs", RefusEntree::Dossier},  // a share named a.vbs
+    {"\\\\serveur", RefusEntree::Relatif},
+    {"\\\\.\\C:\\a.vbs", RefusEntree::Relatif},
+    {"C:\\", RefusEntree::Dossier},
+    {"C:\\scripts\\", RefusEntree::Dossier},
+    {"C:\\scripts/", RefusEntree::Dossier},
+    {"C:\\scripts\\.", RefusEntree::Dossier},
+    {"C:\\scripts\\..", RefusEntree::Dossier},
+    {"\\\\serveur\\partage\\", RefusEntree::Dossier},
+    {"\\\\serveur\\partage", RefusEntree::Dossier},
+    {"C:\\s\\*.vbs", RefusEntree::Joker},
+    {"C:\\s\\a?.vbs", RefusEntree::Joker},
+    {"C:\\s\\evil>vbs", RefusEntree::Joker},
+    {"C:\\s\\evil<vbs", RefusEntree::Joker},
+    {"C:\\s\\a\"b.vbs", RefusEntree::Joker},
+    {"C:\\s\\a|b.vbs", RefusEntree::Joker},
+    {"\\\\?\\C:\\a.vbs", RefusEntree::Joker},
+    {"C:\\s\\*\\*", RefusEntree::Joker},
+    {"*", RefusEntree::Joker},
+    {"C:\\scripts\\*", RefusEntree::RegleDossier},
+    {"\\\\serveur\\partage\\*", RefusEntree::RegleDossier},
+};
+
+TEST(RefusAjout, UneLigneParEntree) {
+    for (const CasEntree& c : kEntrees) EXPECT_EQ(RefusAjout(c.entree), c.refus) << c.entree;
+}
+
+// In code page 932 the second byte of a character may be '\\' (ソ is 83 5C) or
+// '|' (ポ is 83 7C): neither a separator nor a wildcard. Read as single bytes,
+// the same texts are refused.
+TEST(RefusAjout, SecondOctetDUnCaractereDoubleNEstNiSeparateurNiJoker) {
+    OctetsDeTete cp932;
+    for (int b = 0x81; b <= 0x9F; ++b) cp932.set(static_cast<size_t>(b));
+    const std::string finSolo = "C:\\s\\\x83\x5C";
+    const std::string barre = "C:\\s\\\x83\x7C.vbs";
+    const std::string etoile = "C:\\s\\\x83\x5C*";
+    EXPECT_EQ(RefusAjout(finSolo, cp932), RefusEntree::Aucun);
+    EXPECT_EQ(RefusAjout(barre, cp932), RefusEntree::Aucun);
+    EXPECT_EQ(RefusAjout(etoile, cp932), RefusEntree::Joker);
+    EXPECT_EQ(RefusAjout(finSolo), RefusEntree::Dossier);
+    EXPECT_EQ(RefusAjout(barre), RefusEntree::Joker);
+    EXPECT_EQ(RefusAjout(etoile), RefusEntree::RegleDossier);
 }
 
 }  // namespace

@@ -209,16 +209,64 @@ TEST_F(Interrupteurs, MauvaisArgumentsDeuxEtRienDeChange) {
 // the program ends showing nothing; with no list it is a first run.
 TEST_F(Interrupteurs, UnCheminQuiCommenceParUneBarreResteUnChemin) {
     EcrireFichier(inst_.liste, "\"/installer.vbs\"\r\n");
-    for (const char* t : {"/installer.vbs", "/scripts/a.vbs", "/aide"}) {
+    for (const char* t :
+         {"/installer.vbs", "/scripts/a.vbs", "/aide\\x.vbs", "/Mes Scripts\\a.vbs"}) {
         const Processus p = Lancer(inst_.exe, t);
         EXPECT_EQ(AttendreFin(p, kDelai), 0u) << t;
     }
     DeleteFileA(inst_.liste.c_str());
-    const Processus p = Lancer(inst_.exe, "/installerx");
+    const Processus p = Lancer(inst_.exe, "/installer.vbs");
     HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
     EXPECT_NE(config, nullptr) << "a first run, as for any script path";
     if (config != nullptr) PostMessageW(config, WM_CLOSE, 0, 0);
     EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+}
+
+// A typo is an unknown switch, not a script path: on a machine where the
+// program never ran it makes no list, no hook and no window; installed, it
+// ends with 2 too.
+TEST_F(Interrupteurs, InterrupteurInconnuDeuxEtRienDeFait) {
+    const std::vector<std::string> avant = Verbes();
+    const char* textes[] = {"/instaler",
+                            "/INSTALLERX",
+                            "/aide",
+                            "/?",
+                            "/garder-liste",
+                            "/d\xe9sinstaller",
+                            "/instaler /garder-liste",
+                            "/ajoute \"C:\\a.vbs\""};
+    for (const bool installe : {false, true}) {
+        if (installe) EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+        const std::string liste = Liste();
+        for (const char* t : textes) {
+            EXPECT_EQ(Jouer(t), 2u) << t;
+            EXPECT_EQ(Liste(), liste) << t;
+            EXPECT_EQ(Verbes(), avant) << t;
+        }
+    }
+}
+
+// /ajouter takes only what can match a script: nothing relative, no folder,
+// no wildcard; the line says why, and the list is left as it was.
+TEST_F(Interrupteurs, AjouterRefuseUneEntreeQuiNePeutRienNommer) {
+    const std::string liste = "\"C:\\scripts\\a.vbs\"\r\n";
+    EcrireFichier(inst_.liste, liste);
+    const std::string dossier = dossier_ + "\\Scripts";
+    ASSERT_TRUE(CreateDirectoryA(dossier.c_str(), nullptr));
+    const char* textes[] = {
+        "/ajouter a.vbs",         "/ajouter scripts\\a.vbs", "/ajouter \\scripts\\a.vbs",
+        "/ajouter C:\\scripts\\", "/ajouter C:\\s\\*.vbs",   "/ajouter C:\\s\\evil>vbs",
+        "/ajouter C:\\s\\a?.vbs", "/ajouter C:\\scripts\\*"};
+    for (const char* t : textes) {
+        EXPECT_EQ(Jouer(t), 2u) << t;
+        EXPECT_EQ(Liste(), liste) << t;
+    }
+    // A folder that is there, named without its final '\\'.
+    EXPECT_EQ(Jouer("/ajouter \"" + dossier + "\""), 2u) << dossier;
+    EXPECT_EQ(Liste(), liste);
+    // A script not there yet may be listed ahead of its deployment.
+    EXPECT_EQ(Jouer("/ajouter \"" + dossier + "\\plus-tard.vbs\""), 0u);
+    EXPECT_EQ(Liste(), liste + "\"" + dossier + "\\plus-tard.vbs\"\r\n");
 }
 
 TEST_F(Interrupteurs, WshDitSiLeRegistreTientLEtatDemande) {
@@ -264,49 +312,116 @@ std::wstring Ecran(HANDLE console) {
     return texte;
 }
 
+// A console of the test's own, whose screen it reads; the test's output is
+// put back after.
+class ConsoleDeTest {
+  public:
+    ConsoleDeTest() : sorties_{GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)} {
+        FreeConsole();
+        if (!AllocConsole()) return;
+        console_ =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    ~ConsoleDeTest() {
+        if (console_ != INVALID_HANDLE_VALUE) CloseHandle(console_);
+        FreeConsole();
+        SetStdHandle(STD_OUTPUT_HANDLE, sorties_[0]);
+        SetStdHandle(STD_ERROR_HANDLE, sorties_[1]);
+    }
+    HANDLE get() const { return console_; }
+    // The screen's rows, trailing blanks removed, empty ones left out.
+    std::vector<std::wstring> Lignes() const {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        std::vector<std::wstring> lignes;
+        if (!GetConsoleScreenBufferInfo(console_, &info)) return lignes;
+        const std::wstring texte = Ecran(console_);
+        const size_t largeur = static_cast<size_t>(info.dwSize.X);
+        for (size_t i = 0; i + largeur <= texte.size(); i += largeur) {
+            std::wstring l = texte.substr(i, largeur);
+            l.erase(l.find_last_not_of(L' ') + 1);
+            if (!l.empty()) lignes.push_back(l);
+        }
+        return lignes;
+    }
+
+  private:
+    HANDLE sorties_[2];
+    HANDLE console_ = INVALID_HANDLE_VALUE;
+};
+
 // Started from a console, a switch says in one line what it did; the test
 // gives itself a console of its own and reads its screen.
 TEST_F(Interrupteurs, UneLigneSurLaConsoleQuiLaLance) {
     EcrireFichier(inst_.liste, "");
-    const HANDLE sorties[] = {GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
-    FreeConsole();
-    ASSERT_TRUE(AllocConsole());
-    HANDLE console =
-        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
-    // The screen reads back what is written to it.
-    DWORD ecrits = 0;
-    WriteConsoleW(console, L"essai\r\n", 7, &ecrits, nullptr);
-    ASSERT_NE(Ecran(console).find(L"essai"), std::wstring::npos)
-        << Utf8(Ecran(console).substr(0, 200));
-    struct Ligne {
-        const char* texte;
-        DWORD code;
-        const wchar_t* message;
-    };
-    const Ligne lignes[] = {
-        {"/ajouter \"C:\\Mes Scripts\\\xe9t\xe9.vbs\"", 0,
-         L"VELDORIN : « C:\\Mes Scripts\\été.vbs » ajouté à la liste blanche."},
-        {"/ajouter \"C:\\Mes Scripts\\\xe9t\xe9.vbs\"", 0,
-         L"VELDORIN : « C:\\Mes Scripts\\été.vbs » est déjà dans la liste blanche."},
-        {"/wsh", 2, L"VELDORIN : argument inconnu, manquant ou en trop ; rien n'est changé."},
-    };
     std::wstring vu;
-    for (const Ligne& l : lignes) {
-        EXPECT_EQ(Jouer(l.texte), l.code) << l.texte;
-        vu = Ecran(console);
-        const size_t fin = vu.find_last_not_of(L' ');
-        EXPECT_NE(vu.find(l.message), std::wstring::npos)
-            << l.texte << "\n"
-            << Utf8(vu.substr(0, fin == std::wstring::npos ? 0 : fin + 1));
+    {
+        const ConsoleDeTest c;
+        HANDLE console = c.get();
+        ASSERT_NE(console, INVALID_HANDLE_VALUE);
+        // The screen reads back what is written to it.
+        DWORD ecrits = 0;
+        WriteConsoleW(console, L"essai\r\n", 7, &ecrits, nullptr);
+        ASSERT_NE(Ecran(console).find(L"essai"), std::wstring::npos)
+            << Utf8(Ecran(console).substr(0, 200));
+        struct Ligne {
+            const char* texte;
+            DWORD code;
+            const wchar_t* message;
+        };
+        const Ligne lignes[] = {
+            {"/ajouter \"C:\\Mes Scripts\\\xe9t\xe9.vbs\"", 0,
+             L"VELDORIN : « C:\\Mes Scripts\\été.vbs » ajouté à la liste blanche."},
+            {"/ajouter \"C:\\Mes Scripts\\\xe9t\xe9.vbs\"", 0,
+             L"VELDORIN : « C:\\Mes Scripts\\été.vbs » est déjà dans la liste blanche."},
+            {"/wsh", 2, L"VELDORIN : argument inconnu, manquant ou en trop ; rien n'est changé."},
+            {"/instaler", 2,
+             L"VELDORIN : interrupteur inconnu ; rien n'est changé. Usage : veldorin.exe "
+             L"/installer"},
+            {"/ajouter scripts\\a.vbs", 2,
+             L"VELDORIN : « scripts\\a.vbs » n'est pas un chemin complet (C:\\…\\script.vbs ou "
+             L"\\\\serveur\\partage\\…) ; rien n'est changé."},
+            {"/ajouter C:\\s\\*.vbs", 2,
+             L"VELDORIN : « C:\\s\\*.vbs » contient un caractère interdit dans un nom de "
+             L"fichier"},
+            {"/ajouter C:\\s\\", 2, L"VELDORIN : « C:\\s\\ » est un dossier"},
+            {"/ajouter C:\\s\\*", 2, L"VELDORIN : « C:\\s\\* » est une règle de dossier"},
+        };
+        for (const Ligne& l : lignes) {
+            EXPECT_EQ(Jouer(l.texte), l.code) << l.texte;
+            vu = Ecran(console);
+            const size_t fin = vu.find_last_not_of(L' ');
+            EXPECT_NE(vu.find(l.message), std::wstring::npos)
+                << l.texte << "\n"
+                << Utf8(vu.substr(0, fin == std::wstring::npos ? 0 : fin + 1));
+        }
     }
-    CloseHandle(console);
-    FreeConsole();
-    SetStdHandle(STD_OUTPUT_HANDLE, sorties[0]);
-    SetStdHandle(STD_ERROR_HANDLE, sorties[1]);
     // Without a console the switch still does its work, and shows nothing.
     EXPECT_EQ(Jouer("/retirer \"C:\\Mes Scripts\\\xe9t\xe9.vbs\""), 0u);
     EXPECT_EQ(Liste(), "");
+}
+
+// msiexec /x runs /desinstaller in the administrator's console: only its own
+// line shows there, none of reg's, and reg has ended when it does.
+TEST_F(Interrupteurs, DesinstallerAttendRegSansRienEcrireSurLaConsole) {
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    std::vector<std::wstring> lignes;
+    {
+        const ConsoleDeTest c;
+        ASSERT_NE(c.get(), INVALID_HANDLE_VALUE);
+        ASSERT_EQ(Jouer("/desinstaller"), 0u);
+        for (const char* t : kTypes)
+            EXPECT_FALSE(CleExiste(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell\\Warn"))
+                << t << ": reg had not finished";
+        // Anything reg would still write comes within this.
+        Sleep(500);
+        lignes = c.Lignes();
+    }
+    std::string vu;
+    for (const std::wstring& l : lignes) vu += Utf8(l) + "\n";
+    ASSERT_EQ(lignes.size(), 1u) << vu;
+    EXPECT_EQ(lignes[0], L"VELDORIN : paramètres d'origine restaurés, liste blanche supprimée.")
+        << vu;
 }
 
 }  // namespace
