@@ -200,6 +200,10 @@ void Config::Reduire() {
     Raccourcir(kHauteurReduite);
     raccourcie_ = true;
     PlacerBande();
+    // The strip now runs beside the macro frame's top: the cut would leave a
+    // slice of it in sight.
+    AfficherElement(hwnd_, kElements, kFMacros, false);
+    ShowWindow(Element(kDMacros), SW_HIDE);
 }
 
 // The strip's elements, from their rows, moved up together when the window is
@@ -418,7 +422,7 @@ void Config::VersionOffice() {
             if (EstNombre(numVersion_)) {
                 SetWindowTextW(Element(kLibOff),
                                LargeDepuisUtf8(TexteLabelVersion(numVersion_)).c_str());
-                AfficherElement(hwnd_, kElements, kFMacros, true);
+                if (!raccourcie_) AfficherElement(hwnd_, kElements, kFMacros, true);
                 SetWindowTextW(Element(kDMacros), kTexteInstructionOffice);
                 // HKEY_CURRENT_USER is the elevating account's, not the desktop user's.
                 if (droits_ && AutreCompteQueLeBureau().value_or(false))
