@@ -52,6 +52,9 @@ inline constexpr wchar_t kMessageRelanceImpossible[] =
 inline constexpr wchar_t kTexteAutreCompte[] =
     L"Niveaux Office affichés : ceux du compte administrateur, pas ceux de votre compte.";
 
+// On a control while reg.exe writes what it asked for.
+inline constexpr wchar_t kTexteEnCours[] = L"…";
+
 // The protection state window.
 inline constexpr wchar_t kTitreEtat[] = L" État de la protection";
 
