@@ -30,6 +30,7 @@
 #include "system/registry_win.h"
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
+#include "system/travail_fond_win.h"
 #include "texts/texts.h"
 #include "whitelist/file.h"
 
@@ -46,6 +47,10 @@ constexpr int kBandeReduite = 2985;
 
 // Posted once the window shows: the summary's reads cost the opening nothing.
 constexpr UINT kMessageResume = WM_APP + 1;
+// Posted by the workers once reg.exe is done: the script host's switch, the
+// internet-macro label.
+constexpr UINT kMessageFinWsh = WM_APP + 2;
+constexpr UINT kMessageFinInternet = WM_APP + 3;
 
 constexpr DWORD kCentre = SS_CENTER;
 constexpr DWORD kLibelleOffice = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_VISIBLE;
@@ -120,6 +125,22 @@ constexpr std::array<Infobulle, 4> kInfobulles{{
     {kSauver, kInfobulleSauver},
     {kDesinstaller, kInfobulleDesinstaller},
 }};
+
+// One after the other, each waited for a while: on a worker, never on the
+// window's thread.
+void ExecuterReg(const std::string& reg, const std::vector<std::string>& commandes) {
+    for (const std::string& commande : commandes)
+        ExecuterEtAttendre(reg, commande, kCache, kAttenteReg);
+}
+
+// The internet label as the registry has it now, for the five.
+AffichageBlocage BlocageLu(const std::string& numVersion) {
+    std::vector<BlocageApplique> blocages;
+    for (const ApplicationOffice& a : ApplicationsOffice)
+        blocages.push_back(BlocageInternetApplique(
+            numVersion, a.nom, LireValeursOffice(numVersion, a.nom, kValeurBlocageInternet)));
+    return AffichageBlocageInternet(BlocageDesApplications(blocages));
+}
 
 // Gives an element of the window its tip (TTM_ADDTOOLW), or the tip a new text
 // (TTM_UPDATETIPTEXTW).
@@ -200,6 +221,10 @@ void Config::Reduire() {
     Raccourcir(kHauteurReduite);
     raccourcie_ = true;
     PlacerBande();
+    // The strip now runs beside the macro frame's top: the cut would leave a
+    // slice of it in sight.
+    AfficherElement(hwnd_, kElements, kFMacros, false);
+    ShowWindow(Element(kDMacros), SW_HIDE);
 }
 
 // The strip's elements, from their rows, moved up together when the window is
@@ -392,11 +417,25 @@ LRESULT CALLBACK Config::ProcListe(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(propre != nullptr ? propre : DefWindowProcW, h, msg, wp, lp);
 }
 
+// Gone while reg runs: what was started is let finish, so that the machine
+// is not left half switched; the process ends after.
+void Config::OnFin() {
+    wshFond_.Attendre();
+    internetFond_.Attendre();
+}
+
 LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CLOSE) hote_->Fermer();
-    if (msg == kMessageResume) {
-        RafraichirResume();
-        return 0;
+    switch (msg) {
+        case kMessageResume:
+            RafraichirResume();
+            return 0;
+        case kMessageFinWsh:
+            FinWSH();
+            return 0;
+        case kMessageFinInternet:
+            FinInternet();
+            return 0;
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
@@ -418,7 +457,7 @@ void Config::VersionOffice() {
             if (EstNombre(numVersion_)) {
                 SetWindowTextW(Element(kLibOff),
                                LargeDepuisUtf8(TexteLabelVersion(numVersion_)).c_str());
-                AfficherElement(hwnd_, kElements, kFMacros, true);
+                if (!raccourcie_) AfficherElement(hwnd_, kElements, kFMacros, true);
                 SetWindowTextW(Element(kDMacros), kTexteInstructionOffice);
                 // HKEY_CURRENT_USER is the elevating account's, not the desktop user's;
                 // an account that cannot be told is not taken for the user's.
@@ -504,27 +543,47 @@ void Config::AfficherBlocageInternet() {
     const bool cadre = (GetWindowLongPtrW(Element(kFMacros), GWL_STYLE) & WS_VISIBLE) != 0;
     ShowWindow(Element(kLibInternet), connu && cadre ? SW_SHOWNA : SW_HIDE);
     if (!connu) return;
-    std::vector<BlocageApplique> blocages;
-    for (const ApplicationOffice& a : ApplicationsOffice)
-        blocages.push_back(BlocageInternetApplique(
-            numVersion_, a.nom, LireValeursOffice(numVersion_, a.nom, kValeurBlocageInternet)));
-    const AffichageBlocage affichage = AffichageBlocageInternet(BlocageDesApplications(blocages));
+    const AffichageBlocage affichage = BlocageLu(numVersion_);
     blocageVoulu_ = affichage.clic;
-    AppliquerNiveau(kLibInternet, AffichageNiveau{affichage.texte, affichage.fond});
+    // While reg writes the five, the label keeps saying so.
+    if (!internetFond_.EnCours())
+        AppliquerNiveau(kLibInternet, AffichageNiveau{affichage.texte, affichage.fond});
 }
 
-// The five applications together, each waited for as a level is; imposed by
-// a policy, nothing to run, and the refresh shows it unchanged.
+// The five applications together, each waited for as a level is, on a
+// worker: the window goes on answering, and the label says it is at work
+// and takes no click until the last reg is done. The change is recorded
+// there, so that a window closed meanwhile does not lose it. Imposed by a
+// policy, nothing to run, and the refresh shows it unchanged.
 void Config::ClicInternet() {
-    const std::wstring avant = TexteFenetre(Element(kLibInternet));
-    if (const std::optional<bool> voulu = blocageVoulu_)
-        for (const ApplicationOffice& a : ApplicationsOffice)
-            ExecuterEtAttendre(CheminSysteme("reg.exe"),
-                               CommandeBlocageInternet(numVersion_, a.nom, *voulu), kCache,
-                               kAttenteReg);
+    if (internetFond_.EnCours()) return;
+    const std::optional<bool> voulu = blocageVoulu_;
+    if (!voulu) {
+        VersionOffice();
+        return;
+    }
+    std::vector<std::string> commandes;
+    for (const ApplicationOffice& a : ApplicationsOffice)
+        commandes.push_back(CommandeBlocageInternet(numVersion_, a.nom, *voulu));
+    HWND libelle = Element(kLibInternet);
+    const std::string avant = Utf8DepuisLarge(TexteFenetre(libelle));
+    SetWindowTextW(libelle, kTexteEnCours);
+    InvalidateRect(libelle, nullptr, TRUE);
+    internetFond_.Lancer(hwnd_, kMessageFinInternet,
+                         [reg = CheminSysteme("reg.exe"), commandes = std::move(commandes),
+                          num = numVersion_, avant] {
+                             ExecuterReg(reg, commandes);
+                             const std::string apres = BlocageLu(num).texte;
+                             if (apres != avant && !avant.empty())
+                                 EnregistrerNiveauOffice(LargeDepuisUtf8(apres));
+                             return true;
+                         });
+}
+
+// The label shows the registry as reg left it.
+void Config::FinInternet() {
+    internetFond_.Recevoir();
     VersionOffice();
-    const std::wstring apres = TexteFenetre(Element(kLibInternet));
-    if (apres != avant && !avant.empty()) EnregistrerNiveauOffice(apres);
 }
 
 void Config::MontrerEtatWSH(const AffichageWsh& etat) {
@@ -540,16 +599,36 @@ void Config::AfficherEtatWSH() {
     MontrerEtatWSH(AffichageEtatWsh(wsh_.etat));
 }
 
-// Driven by what was last shown; the label then says what the registry holds,
-// so a reg that could not start or was refused leaves it as it was.
+// Driven by what was last shown, on a worker: the button says it is at work
+// and takes no click until reg is done; the label then says what the
+// registry holds, so a reg that could not start or was refused leaves it as
+// it was.
 void Config::ClicWSH() {
+    if (wshFond_.EnCours()) return;
     const EtatWsh voulu = BasculeWsh(wsh_);
     // Both views on a 64-bit system: the 64-bit host and the 32-bit one.
-    for (const std::string& commande : CommandesBasculeWsh(voulu, Wow64()))
-        ExecuterEtAttendre(CheminSysteme("reg.exe"), commande, kCache, kAttenteReg);
+    std::vector<std::string> commandes = CommandesBasculeWsh(voulu, Wow64());
+    HWND bouton = Element(kChangeWSH);
+    SetWindowTextW(bouton, kTexteEnCours);
+    EnableWindow(bouton, FALSE);
+    wshFond_.Lancer(hwnd_, kMessageFinWsh,
+                    [reg = CheminSysteme("reg.exe"), commandes = std::move(commandes), voulu] {
+                        ExecuterReg(reg, commandes);
+                        // Recorded only when the machine now holds what was
+                        // asked; here, so that a window closed meanwhile does
+                        // not lose it.
+                        const bool tenu = MachineTient(EtatWshLu(LireWsh()), voulu);
+                        if (tenu) EnregistrerWsh(voulu == EtatWsh::Active);
+                        return tenu;
+                    });
+}
+
+void Config::FinWSH() {
+    wshFond_.Recevoir();
+    HWND bouton = Element(kChangeWSH);
+    SetWindowTextW(bouton, TexteDuModele(kElements, kChangeWSH));
+    EnableWindow(bouton, droits_);
     AfficherEtatWSH();
-    // Recorded only when the machine now holds what was asked.
-    if (MachineTient(wsh_, voulu)) EnregistrerWsh(voulu == EtatWsh::Active);
 }
 
 }  // namespace veldorin

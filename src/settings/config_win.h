@@ -11,6 +11,7 @@
 
 #include "settings/wsh_effectif.h"
 #include "system/fenetre_win.h"
+#include "system/travail_fond_win.h"
 
 namespace veldorin {
 
@@ -52,6 +53,7 @@ class Config : public Fenetre<Config> {
     void OnClic(int id);
     void OnNotification(int id, int code);
     void OnDpi();
+    void OnFin();
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     void Charger();
     void Reduire();
@@ -62,7 +64,9 @@ class Config : public Fenetre<Config> {
     void AfficherEtatWSH();
     void ClicOffice(int id);
     void ClicWSH();
+    void FinWSH();
     void ClicInternet();
+    void FinInternet();
     void AfficherBlocageInternet();
     void DonnerInfobulleNiveau(int id, const std::string& texte);
     void Relancer();
@@ -88,6 +92,9 @@ class Config : public Fenetre<Config> {
     std::optional<bool> blocageVoulu_;
     std::unique_ptr<Etat> etat_;        // made at the first click on "État…", then kept
     std::unique_ptr<Journal> journal_;  // kept until the next opening once closed
+    // reg.exe's work, off the window's thread.
+    TravailDeFond<bool> wshFond_;
+    TravailDeFond<bool> internetFond_;
 };
 
 }  // namespace veldorin

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "settings/config_win.h"
 #include "settings/etat_protection_win.h"
@@ -24,6 +25,8 @@ constexpr int kLargeur = 12600;
 constexpr int kHauteur = kYBas + 375 + 180;
 constexpr DWORD kDetail = SS_LEFTNOWORDWRAP | SS_NOPREFIX;  // shown with the row
 constexpr int kFixes = 6;
+// Posted by the worker once the repair is done.
+constexpr UINT kMessageReparee = WM_APP + 1;
 
 constexpr std::array<Element, kFixes + 3 * kEtatNombreLignes> FaireElements() {
     // clang-format off
@@ -103,7 +106,7 @@ void Etat::Relire() {
             ShowWindow(Element(id), montree ? SW_SHOWNA : SW_HIDE);
     }
     plan_ = PlanifierReparation(etat);
-    EnableWindow(Element(kEtatReparer), Reparable(plan_, droits_));
+    EnableWindow(Element(kEtatReparer), !reparation_.EnCours() && Reparable(plan_, droits_));
     lignes_ = static_cast<int>(std::min<size_t>(lignes.size(), kEtatNombreLignes));
     PlacerPied();
     InvalidateRect(hwnd_, nullptr, TRUE);
@@ -128,10 +131,23 @@ void Etat::PlacerPied() {
     Raccourcir(kHauteur - decalage + MulDiv(cadre, 1440, dpi_));
 }
 
+// On a worker: the IgnoreUserSettings lock waits for reg, and the window
+// goes on answering meanwhile; the button says it is at work and takes no
+// click until the repair is done.
 void Etat::ToutReparer() {
-    const BilanReparation bilan = Reparer(plan_, droits_);
+    if (reparation_.EnCours()) return;
+    HWND bouton = Element(kEtatReparer);
+    SetWindowTextW(bouton, kTexteEnCours);
+    EnableWindow(bouton, FALSE);
+    reparation_.Lancer(hwnd_, kMessageReparee,
+                       [plan = plan_, droits = droits_] { return Reparer(plan, droits); });
+}
+
+void Etat::FinReparation() {
+    const std::optional<BilanReparation> bilan = reparation_.Recevoir();
+    SetWindowTextW(Element(kEtatReparer), TexteDuModele(kElements, kEtatReparer));
     Relire();
-    SetWindowTextW(Element(kEtatMessage), LargeDepuisUtf8(TexteBilan(bilan)).c_str());
+    if (bilan) SetWindowTextW(Element(kEtatMessage), LargeDepuisUtf8(TexteBilan(*bilan)).c_str());
     config_.RafraichirResume();
 }
 
@@ -153,10 +169,20 @@ void Etat::OnClic(int id) {
     }
 }
 
-// Closed, it is only hidden: the settings window keeps it for the next click.
+// Gone while the repair runs (the program ends): the repair is let finish.
+void Etat::OnFin() {
+    reparation_.Attendre();
+}
+
+// Closed, it is only hidden: the settings window keeps it for the next click;
+// a repair still running ends there all the same.
 LRESULT Etat::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CLOSE) {
         Cacher();
+        return 0;
+    }
+    if (msg == kMessageReparee) {
+        FinReparation();
         return 0;
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);

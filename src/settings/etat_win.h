@@ -10,6 +10,7 @@
 #include "settings/etat_protection.h"
 #include "settings/ids.h"
 #include "system/fenetre_win.h"
+#include "system/travail_fond_win.h"
 
 namespace veldorin {
 
@@ -27,6 +28,7 @@ class Etat : public Fenetre<Etat> {
     Etat(Config& config, bool droits);
     void OnClic(int id);
     void OnDpi();
+    void OnFin();
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     // The foot (message and buttons) under the rows shown, and the window's
     // height with it: no empty rows without Office.
@@ -35,12 +37,14 @@ class Etat : public Fenetre<Etat> {
     void Relire();
     void MontrerLigne(int i, const LigneEtat& ligne);
     void ToutReparer();
+    void FinReparation();
     void Cacher();
 
     Config& config_;
     bool droits_;
     PlanReparation plan_;
-    int lignes_ = ids::kEtatNombreLignes;  // the rows shown
+    int lignes_ = ids::kEtatNombreLignes;        // the rows shown
+    TravailDeFond<BilanReparation> reparation_;  // off the window's thread
 };
 
 }  // namespace veldorin

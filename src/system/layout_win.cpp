@@ -200,6 +200,11 @@ void AfficherElement(HWND fenetre, std::span<const Element> table, int id, bool 
     }
 }
 
+const wchar_t* TexteDuModele(std::span<const Element> table, int id) {
+    const Element* e = Trouver(table, id);
+    return e != nullptr && e->texte != nullptr ? e->texte : L"";
+}
+
 void Centrer(HWND fenetre) {
     RECT r;
     GetWindowRect(fenetre, &r);

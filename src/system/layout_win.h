@@ -65,6 +65,9 @@ void Redisposer(HWND fenetre, std::span<const Element> table, int dpi, HFONT pol
 
 // Shows or hides an element together with the elements placed in it.
 void AfficherElement(HWND fenetre, std::span<const Element> table, int id, bool visible);
+// The text the table gives the element (a button's own, put back after a
+// while of another); "" for an id outside the table.
+const wchar_t* TexteDuModele(std::span<const Element> table, int id);
 
 // Centres the window on the work area of the monitor it is on.
 void Centrer(HWND fenetre);

@@ -55,6 +55,9 @@ inline constexpr wchar_t kTexteAutreCompte[] =
 inline constexpr wchar_t kTexteCompteInconnu[] =
     L"Niveaux Office affichés : ceux du compte qui exécute VELDORIN, peut-être pas le vôtre.";
 
+// On a control while reg.exe writes what it asked for.
+inline constexpr wchar_t kTexteEnCours[] = L"…";
+
 // The protection state window.
 inline constexpr wchar_t kTitreEtat[] = L" État de la protection";
 

@@ -94,6 +94,23 @@ class Reglages : public testing::Test {
         return MulDiv(r.bottom - r.top, 1440, dpi);
     }
 
+    // Office 2016's five levels all set, from a clean tree: nothing for reg to write.
+    static void NiveauxOffice16() {
+        RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
+        for (const char* app : {"Word", "Excel", "Access", "PowerPoint", "Publisher"}) {
+            HKEY cle = nullptr;
+            const std::string chemin =
+                std::string("SOFTWARE\\Microsoft\\Office\\16.0\\") + app + "\\Security";
+            ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, chemin.c_str(), 0, nullptr, 0, KEY_WRITE,
+                                      nullptr, &cle, nullptr),
+                      ERROR_SUCCESS);
+            const DWORD deux = 2;
+            RegSetValueExA(cle, "VBAWarnings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&deux),
+                           sizeof deux);
+            RegCloseKey(cle);
+        }
+    }
+
     EtatTypes types_;
     std::string dossier_;
     Installation inst_;
@@ -262,26 +279,15 @@ TEST_F(Reglages, DesinstallerRestaureOpenEtOublieLaListe) {
 
 // Below, with the tests of the added elements.
 void VerifierPlaceLibre(HWND fenetre, std::initializer_list<int> ajoutes);
+void VerifierRienDeCoupe(HWND fenetre);
 int DpiDuBureau();
 
 TEST_F(Reglages, CiblesDeLaFenetreComplete) {
     // Office 2016 found, every level set: the whole window with the internet
     // label, and nothing for reg to write.
-    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
     ValeurTemporaire curVer(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "");
     curVer.Ecrire(REG_SZ, std::string("Excel.Application.16", 21));
-    for (const char* app : {"Word", "Excel", "Access", "PowerPoint", "Publisher"}) {
-        HKEY cle = nullptr;
-        const std::string chemin =
-            std::string("SOFTWARE\\Microsoft\\Office\\16.0\\") + app + "\\Security";
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, chemin.c_str(), 0, nullptr, 0, KEY_WRITE,
-                                  nullptr, &cle, nullptr),
-                  ERROR_SUCCESS);
-        const DWORD deux = 2;
-        RegSetValueExA(cle, "VBAWarnings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&deux),
-                       sizeof deux);
-        RegCloseKey(cle);
-    }
+    ASSERT_NO_FATAL_FAILURE(NiveauxOffice16());
     EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
     ASSERT_NE(Ouvrir(), nullptr);
     ASSERT_TRUE(IsWindowVisible(El(kFMacros)));
@@ -318,6 +324,7 @@ TEST_F(Reglages, CiblesDeLaFenetreComplete) {
         SCOPED_TRACE(dpi);
         SendMessageW(config_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
         VerifierPlaceLibre(config_, {kLibInternet});
+        VerifierRienDeCoupe(config_);
         RECT cadre = RectangleEcran(El(kFMacros));
         EXPECT_NEAR(MulDiv(cadre.bottom - cadre.top, 1440, dpi), 1935, 15);
         if (dpi != depart) {
@@ -343,26 +350,71 @@ TEST_F(Reglages, CiblesDeLaFenetreComplete) {
     RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
 }
 
+// Without rights, with and without Office: the shortened window shows what
+// lies above its cut, and nothing cut by it.
 TEST_F(Reglages, CiblesDeLaFenetreSansDroits) {
     EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
     const SansDroits sansDroits;
-    ASSERT_NE(Ouvrir(), nullptr);
-    VerifierCibles(config_, {
-                                {"Speech", kSpeech, Role::Decor},
-                                {"DESINSTALLER", kDesinstaller, Role::Inactive},
-                                {"Label1", kLabel1, Role::Decor},
-                                {"ListeScripts", kListeScripts, Role::Commande},
-                                {"Ajouter", kAjouter, Role::Commande},
-                                {"Retirer", kRetirer, Role::Commande},
-                                {"SAUVER", kSauver, Role::Commande},
-                                {"FWSH", kFWSH, Role::Decor},
-                                {"EtatWSH", kEtatWSH, Role::Decor},
-                                {"ChangeWSH", kChangeWSH, Role::Inactive},
-                                {"Resume", kResume, Role::Decor},
-                                {"Etat", kEtat, Role::Commande},
-                                {"Journal", kJournal, Role::Commande},
-                            });
-    VerifierPlaceLibre(config_, {kResume, kEtat, kJournal});
+    ValeurTemporaire curVer(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "");
+    struct Cas {
+        const char* nom;
+        const char* curVer;  // null: no Office
+    } const cas[] = {
+        {"no Office", nullptr},
+        {"Office 2016", "Excel.Application.16"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.curVer != nullptr) {
+            curVer.Ecrire(REG_SZ, std::string(c.curVer) + '\0');
+            ASSERT_NO_FATAL_FAILURE(NiveauxOffice16());
+        } else {
+            curVer.Effacer();
+            RegDeleteKeyA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer");
+        }
+        ASSERT_NE(Ouvrir(), nullptr);
+        EXPECT_NEAR(HauteurTwips(), 3780, 15);
+        VerifierCibles(config_, {
+                                    {"Speech", kSpeech, Role::Decor},
+                                    {"DESINSTALLER", kDesinstaller, Role::Inactive},
+                                    {"Label1", kLabel1, Role::Decor},
+                                    {"ListeScripts", kListeScripts, Role::Commande},
+                                    {"Ajouter", kAjouter, Role::Commande},
+                                    {"Retirer", kRetirer, Role::Commande},
+                                    {"SAUVER", kSauver, Role::Commande},
+                                    {"FWSH", kFWSH, Role::Decor},
+                                    {"EtatWSH", kEtatWSH, Role::Decor},
+                                    {"ChangeWSH", kChangeWSH, Role::Inactive},
+                                    {"Resume", kResume, Role::Decor},
+                                    {"Etat", kEtat, Role::Commande},
+                                    {"Journal", kJournal, Role::Commande},
+                                });
+        const int depart = DpiDuBureau();
+        for (const int dpi : {depart, depart * 3 / 2, depart}) {
+            SCOPED_TRACE(dpi);
+            SendMessageW(config_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
+            VerifierPlaceLibre(config_, {kResume, kEtat, kJournal});
+            VerifierRienDeCoupe(config_);
+        }
+        // On screen: no row of the macro frame's grey edge or of its texts'
+        // dark ink right of the script host's frame, under it.
+        EcarterSouris();
+        Repeindre(config_);
+        Capturer(config_, std::string("reglages-sans-droits-") +
+                              (c.curVer != nullptr ? "office" : "sans-office"));
+        RECT client;
+        GetClientRect(config_, &client);
+        MapWindowPoints(config_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        RECT wsh = RectangleEcran(El(kFWSH));
+        const Image dessous = LireEcran(RECT{wsh.left, wsh.bottom + 2, wsh.right, client.bottom});
+        int autres = 0;
+        for (int y = 0; y < dessous.cy; ++y)
+            for (int x = 0; x < dessous.cx; ++x) autres += dessous(x, y) != RGB(224, 224, 224);
+        EXPECT_EQ(autres, 0) << "only the window's ground under the script host's frame";
+        PostMessageW(config_, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(Fini());
+    }
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Office");
 }
 
 // Another process's settings window than `pid`'s: the program started again.
@@ -424,6 +476,23 @@ void VerifierPlaceLibre(HWND fenetre, std::initializer_list<int> ajoutes) {
             RECT commun;
             EXPECT_FALSE(IntersectRect(&commun, &r, &a)) << "over element " << GetDlgCtrlID(autre);
         }
+    }
+}
+
+// Every element that shows is in the client area whole, or not at all: none
+// is cut by the window's edge.
+void VerifierRienDeCoupe(HWND fenetre) {
+    RECT client;
+    GetClientRect(fenetre, &client);
+    for (HWND h = GetWindow(fenetre, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(h)) continue;
+        RECT r = RectangleEcran(h);
+        MapWindowPoints(nullptr, fenetre, reinterpret_cast<POINT*>(&r), 2);
+        RECT commun;
+        if (!IntersectRect(&commun, &r, &client)) continue;
+        EXPECT_TRUE(EqualRect(&commun, &r))
+            << "element " << GetDlgCtrlID(h) << " cut by the window's edge: " << r.top << " to "
+            << r.bottom << ", the client area ends at " << client.bottom;
     }
 }
 

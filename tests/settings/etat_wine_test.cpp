@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "settings/ids.h"
 #include "support/harness.h"
+#include "support/lenteur_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -401,6 +404,61 @@ TEST_F(EtatFenetre, HoteRallumeParLUtilisateurVerrouille) {
     EXPECT_EQ(Encre(E(IdEtatLigne(kLigneWsh))), kVert);
     Capturer(etat_, "etat-hote-verrouille");
     Fermer();
+}
+
+// reg held still a while, as on a busy machine: both windows answer all
+// along (within 100 ms), Réparer says it is at work and takes no click, and
+// the rows then show what the registry holds. The program closed meanwhile
+// lets the repair finish, then ends.
+TEST_F(EtatFenetre, ReparerSansFigerLesFenetres) {
+    for (const bool fermee : {false, true}) {
+        SCOPED_TRACE(fermee ? "closed meanwhile" : "to the end");
+        Cles etat;
+        etat.Poser(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", REG_DWORD, std::string("\0\0\0\0", 4));
+        etat.Poser(HKEY_LOCAL_MACHINE, kCleWsh, "IgnoreUserSettings", REG_SZ, Sz("0"));
+        etat.Poser(HKEY_CURRENT_USER, kCleWsh, "Enabled", REG_SZ, Sz("1"));
+        ASSERT_NE(OuvrirReglages(), nullptr);
+        ASSERT_NE(OuvrirEtat(), nullptr);
+        ASSERT_EQ(EtatDe(kLigneWsh), L"activé par l'utilisateur");
+        ASSERT_TRUE(IsWindowEnabled(E(kEtatReparer)));
+        const RegRetenu retenu(p_.pid, 1500);
+        std::optional<SondeReponse> sondeEtat(std::in_place, etat_),
+            sondeReglages(std::in_place, config_);
+        ASSERT_TRUE(Cliquer(E(kEtatReparer)));
+        ASSERT_TRUE(Attendre([&] { return retenu.Retenus() >= 1; }, kDelai));
+        EXPECT_EQ(Texte(E(kEtatReparer)), L"…");
+        EXPECT_FALSE(IsWindowEnabled(E(kEtatReparer)));
+        if (fermee) {
+            sondeEtat.reset();
+            sondeReglages.reset();
+            PostMessageW(config_, WM_CLOSE, 0, 0);
+            EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
+            p_ = Processus();
+            EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleWsh, "IgnoreUserSettings"), "1")
+                << "the repair was let finish";
+            continue;
+        }
+        Cliquer(E(kEtatReparer));
+        EXPECT_TRUE(Attendre(
+            [&] {
+                return EtatDe(kLigneWsh) == L"désactivé" && Texte(E(kEtatReparer)) == L"Réparer";
+            },
+            kDelai))
+            << EtatDe(kLigneWsh);
+        EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleWsh, "IgnoreUserSettings"), "1");
+        EXPECT_EQ(Texte(E(kEtatMessage)), L"Réparé : IgnoreUserSettings mis à 1.");
+        EXPECT_FALSE(IsWindowEnabled(E(kEtatReparer))) << "nothing left to repair";
+        Sleep(2000);
+        EXPECT_EQ(retenu.Retenus(), 1) << "the second click ran nothing";
+        for (const SondeReponse* s : {&*sondeEtat, &*sondeReglages}) {
+            EXPECT_GT(s->Questions(), 50);
+            EXPECT_EQ(s->SansReponse(), 0)
+                << s->SansReponse() << " of " << s->Questions() << " unanswered within 100 ms";
+            std::printf("%d questions, the longest answered in %lu ms\n", s->Questions(),
+                        s->PlusLongue());
+        }
+        Fermer();
+    }
 }
 
 // Closed, the window comes back at the next click, read again; Windows's own

@@ -2,7 +2,9 @@
 // Wine's real registry and reg.exe.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +12,7 @@
 
 #include "settings/ids.h"
 #include "support/harness.h"
+#include "support/lenteur_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -707,15 +710,21 @@ std::string LireDwordSous(HKEY racine, const std::string& cle, const char* nom) 
     return lu;
 }
 
+constexpr char kBlocageInternet[] = "blockcontentexecutionfrominternet";
+
+// The five applications' internet block, as "1", "0", "-" (absent) or "?".
+bool Cinq(const char* attendu) {
+    for (const char* app : kApplications)
+        if (LireDwordSous(HKEY_CURRENT_USER,
+                          std::string("SOFTWARE\\Microsoft\\Office\\16.0\\") + app + "\\Security",
+                          kBlocageInternet) != attendu)
+            return false;
+    return true;
+}
+
 // Office 2016 and later: one label blocks or lets through the macros of files
 // from the internet for the five applications; not there before.
 TEST_F(Office, MacrosDInternetPourLesCinq) {
-    constexpr char kNom[] = "blockcontentexecutionfrominternet";
-    auto cinq = [&](const char* attendu) {
-        for (const char* app : kApplications)
-            if (LireDwordSous(HKEY_CURRENT_USER, Cle("16.0", app), kNom) != attendu) return false;
-        return true;
-    };
     for (const char* curVer :
          {"Excel.Application.12", "Excel.Application.14", "Excel.Application.15"}) {
         SCOPED_TRACE(curVer);
@@ -728,7 +737,7 @@ TEST_F(Office, MacrosDInternetPourLesCinq) {
 
     Version("Excel.Application.16");
     for (const char* app : kApplications) Poser("16.0", app, "VBAWarnings", REG_DWORD, Dword(2));
-    Poser("16.0", "Access", kNom, REG_DWORD, Dword(1));
+    Poser("16.0", "Access", kBlocageInternet, REG_DWORD, Dword(1));
     ASSERT_NE(Ouvrir(), nullptr);
     HWND internet = El(kLibInternet);
     ASSERT_TRUE(IsWindowVisible(internet));
@@ -747,7 +756,7 @@ TEST_F(Office, MacrosDInternetPourLesCinq) {
         SCOPED_TRACE(p.valeur);
         Cliquer(internet);
         EXPECT_TRUE(Attendre([&] { return Texte(internet) == p.texte; }, kDelai));
-        EXPECT_TRUE(cinq(p.valeur));
+        EXPECT_TRUE(Cinq(p.valeur));
         EXPECT_EQ(Fond(kLibInternet), p.fond);
     }
     EXPECT_EQ(Texte(El(kLibWord)), L"Word - élevé !") << "the levels are left as they are";
@@ -756,15 +765,81 @@ TEST_F(Office, MacrosDInternetPourLesCinq) {
     Fermer();
 
     // A policy for one: imposed, the click writes nothing.
-    PoserSous(HKEY_LOCAL_MACHINE, CleStrategie("16.0", "Excel"), kNom, REG_DWORD, Dword(0));
+    PoserSous(HKEY_LOCAL_MACHINE, CleStrategie("16.0", "Excel"), kBlocageInternet, REG_DWORD,
+              Dword(0));
     ASSERT_NE(Ouvrir(), nullptr);
     internet = El(kLibInternet);
     EXPECT_EQ(Texte(internet), L"Macros d'Internet : autorisées (stratégie)");
     Cliquer(internet);
     Sleep(1500);
     EXPECT_EQ(Texte(internet), L"Macros d'Internet : autorisées (stratégie)");
-    EXPECT_TRUE(cinq("1"));
+    EXPECT_TRUE(Cinq("1"));
     Fermer();
+}
+
+// Each reg the program starts held still a while, as on a busy machine: the
+// window answers all along (within 100 ms), the control says it is at work
+// and a second click on it does nothing; once the last reg is done, the label
+// shows what the registry holds. Closed while reg works, the program lets it
+// finish, then ends.
+TEST_F(Office, RegLentLaFenetreRepondEtIgnoreLeSecondClic) {
+    const std::string cleWsh = "SOFTWARE\\Microsoft\\Windows Script Host\\Settings";
+    auto enabled = [&] { return TexteDe(HKEY_LOCAL_MACHINE, cleWsh, "Enabled"); };
+    wsh_.Ecrire(REG_SZ, Sz("1"));
+    ignorer_.Effacer();
+    wshUtilisateur_.Effacer();
+    Version("Excel.Application.16");
+    for (const char* app : kApplications) {
+        Poser("16.0", app, "VBAWarnings", REG_DWORD, Dword(2));
+        Poser("16.0", app, kBlocageInternet, REG_DWORD, Dword(0));
+    }
+    struct Cas {
+        const char* nom;
+        int id;
+        bool desactive;  // the control greyed while at work
+        int regs;        // one click's reg runs (Enabled and the lock, here)
+        std::function<bool()> fait;
+    } const cas[] = {
+        {"script host", kChangeWSH, true, 2,
+         [&] {
+             return enabled() == "0" && Texte(El(kEtatWSH)) == L"WSH est désactivé" &&
+                    Texte(El(kChangeWSH)) == L"MODIFIER" && IsWindowEnabled(El(kChangeWSH));
+         }},
+        {"internet macros", kLibInternet, false, 5,
+         [&] { return Cinq("1") && Texte(El(kLibInternet)) == L"Macros d'Internet : bloquées"; }},
+    };
+    ASSERT_NE(Ouvrir(), nullptr);
+    ASSERT_EQ(Texte(El(kEtatWSH)), L"WSH est activé");
+    ASSERT_EQ(Texte(El(kLibInternet)), L"Macros d'Internet : autorisées");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const RegRetenu retenu(p_.pid, 1500);
+        const SondeReponse sonde(config_);
+        ASSERT_TRUE(Cliquer(El(c.id)));
+        ASSERT_TRUE(Attendre([&] { return retenu.Retenus() >= 1; }, kDelai));
+        EXPECT_EQ(Texte(El(c.id)), L"…");
+        EXPECT_EQ(IsWindowEnabled(El(c.id)) == FALSE, c.desactive);
+        ASSERT_TRUE(Cliquer(El(c.id)));
+        EXPECT_EQ(Texte(El(c.id)), L"…") << "clicked again while at work";
+        EXPECT_TRUE(Attendre(c.fait, 3 * kDelai));
+        // A click kept for later would start reg again by now.
+        Sleep(2000);
+        EXPECT_TRUE(c.fait());
+        EXPECT_EQ(retenu.Retenus(), c.regs) << "the second click ran nothing";
+        EXPECT_GT(sonde.Questions(), 50);
+        EXPECT_EQ(sonde.SansReponse(), 0)
+            << sonde.SansReponse() << " of " << sonde.Questions() << " unanswered within 100 ms";
+        std::printf("%s: %d questions, the longest answered in %lu ms\n", c.nom, sonde.Questions(),
+                    sonde.PlusLongue());
+    }
+
+    const RegRetenu retenu(p_.pid, 1500);
+    ASSERT_TRUE(Cliquer(El(kChangeWSH)));
+    ASSERT_TRUE(Attendre([&] { return retenu.Retenus() >= 1; }, kDelai));
+    PostMessageW(config_, WM_CLOSE, 0, 0);
+    EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
+    p_ = Processus();
+    EXPECT_EQ(enabled(), "1") << "the switch was let finish";
 }
 
 }  // namespace
