@@ -6,6 +6,8 @@
 #include "journal/journal_win.h"
 #include "settings/browse_win.h"
 #include "settings/config_win.h"
+#include "system/chemins_win.h"
+#include "system/texte_win.h"
 #include "texts/texts.h"
 #include "whitelist/file.h"
 
@@ -28,12 +30,22 @@ void PremierLancement(Programme& p) {
     config->Afficher();
 }
 
-void Bloquer(Programme& p, std::string_view script) {
+// The picker and the list work in the list's code page: the script's own
+// name when it holds it, else its short form (which it holds where the long
+// name does not), else nothing, and the picker opens where it stands. Never a
+// name the code page only spells alike: that is another file.
+std::string PourLeSelecteur(std::wstring_view script) {
+    if (auto exact = AnsiExact(script)) return *exact;
+    if (auto court = AnsiExact(NomCourtLarge(script))) return *court;
+    return {};
+}
+
+void Bloquer(Programme& p, std::wstring_view script) {
     // The keep-on-top timer belongs to the banner, which only a blocked script
     // shows: it starts with it.
     p.theForce = true;
-    p.cheminScript = std::string(script);
-    p.cheminRetenu = p.cheminScript;
+    p.cheminScript = std::wstring(script);
+    p.cheminRetenu = PourLeSelecteur(script);
     JouerAlerte();
     p.Banniere().Afficher();
     MessageBeep(MB_OK);
@@ -93,7 +105,7 @@ void Programme::AfficherSelecteur() {
     if (config) browse = Browse::Ouvrir(instance, *config, cheminRetenu);
 }
 
-void Demarrage(std::string_view texteCommande) {
+void Demarrage(std::wstring_view texteCommande) {
     Programme& p = LeProgramme();
     const Action action = DeciderDemarrage(texteCommande, FaitsDuSysteme());
     switch (action.geste) {
@@ -110,6 +122,9 @@ void Demarrage(std::string_view texteCommande) {
             // Started or not, there is nothing more to do.
             if (LancerScript(action.lancement))
                 EnregistrerLancement(texteCommande, action.lancement.ligne);
+            Fermeture();
+        case Geste::SansCommande:
+            EnregistrerSansCommande(texteCommande, action.pourquoi);
             Fermeture();
         case Geste::Fin:
             Fermeture();

@@ -25,8 +25,8 @@ struct Programme final : HoteSplash, HoteConfig {
     std::unique_ptr<Splash> splash;  // made when first needed: an allowed script never needs it
     std::unique_ptr<Config> config;  // built the first time it is needed
     std::unique_ptr<Browse> browse;  // the picker, kept until the next opening once closed
-    std::string cheminScript;        // the intercepted script, the whole command text
-    std::string cheminRetenu;        // where the picker opens: the intercepted script
+    std::wstring cheminScript;       // the intercepted script, the whole command text
+    std::string cheminRetenu;        // where the picker opens: the script, in the list's code page
     bool theForce = false;           // the run carries a script: the banner fights for the top
 
     // The banner, created hidden the first time it is needed. Ends the program
@@ -48,7 +48,7 @@ struct Programme final : HoteSplash, HoteConfig {
 Programme& LeProgramme();
 
 // The start-up: decides what this start does with its command text, and plays it.
-void Demarrage(std::string_view texteCommande);
+void Demarrage(std::wstring_view texteCommande);
 
 // Serves the windows until the run ends.
 [[noreturn]] void BoucleDeMessages();

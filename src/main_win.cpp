@@ -20,6 +20,6 @@ void RestreindreDll() {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RestreindreDll();
     veldorin::LeProgramme().instance = instance;
-    veldorin::Demarrage(veldorin::TexteCommande(GetCommandLineA()));
+    veldorin::Demarrage(veldorin::TexteCommande(GetCommandLineW()));
     veldorin::BoucleDeMessages();
 }

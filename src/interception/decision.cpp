@@ -1,92 +1,92 @@
 #include "interception/decision.h"
 
+#include <optional>
+
 namespace veldorin {
-namespace {
-
-// Bytes of the character that starts at `i`: two for a lead byte with a byte
-// after it, which the system then reads as one character whatever that byte is.
-size_t Largeur(std::string_view s, size_t i, const OctetsDeTete& tetes) {
-    return tetes[static_cast<unsigned char>(s[i])] && i + 1 < s.size() ? 2 : 1;
-}
-
-}  // namespace
 
 // A NUL cannot be part of a path: the system would cut the text there and
-// compare some other file. Control characters and '|' are refused in every
-// file name, so an entry holding one names no file: it is not even asked for
-// (a damaged list is mostly such entries, each a costly question otherwise).
-// A '|' may be the second byte of a double-byte character, which is no '|';
-// a control byte never is a valid one, and is refused wherever it stands.
-bool EntreeValide(std::string_view e, const OctetsDeTete& tetes) {
+// compare some other file. Control characters are refused in every file name,
+// and so are the wildcards and '|', so an entry holding one names no file: it
+// is not even asked for (a damaged list is mostly such entries, each a costly
+// question otherwise).
+bool EntreeValide(std::wstring_view e) {
     if (e.empty()) return false;
-    for (const char c : e)
-        if (static_cast<unsigned char>(c) < 0x20) return false;
-    for (size_t i = 0; i < e.size();) {
-        const size_t n = Largeur(e, i, tetes);
-        if (n == 1 && e[i] == '|') return false;
-        i += n;
-    }
-    return true;
+    for (const wchar_t c : e)
+        if (c < 0x20) return false;
+    return e.find_first_of(L"*?<>\"|") == std::wstring_view::npos;
 }
 
 namespace {
 
-bool MemeFichier(std::string_view entree, const std::string& scriptCourt,
-                 const OutilsChemin& outils) {
-    const std::string court = outils.nomCourt(entree);
-    return !court.empty() && outils.majuscules(court) == scriptCourt;
+// Names the system could resolve to something other than the component as written.
+bool NomAmbigu(std::wstring_view nom) {
+    return nom.empty() || nom == L"." || nom == L".." || nom.find(L':') != std::wstring_view::npos;
 }
 
-// Names the system could resolve to something other than the component as written.
-bool NomAmbigu(std::string_view nom) {
-    return nom.empty() || nom == "." || nom == ".." ||
-           nom.find_first_of(":*?<>\"") != std::string_view::npos;
+// The script's facts, each asked once and only when an entry comes to need it.
+struct Script {
+    std::wstring_view chemin;
+    std::wstring court;  // upper-cased
+    const OutilsFichier& outils;
+    std::optional<std::optional<IdentiteFichier>> identite = std::nullopt;
+
+    const std::optional<IdentiteFichier>& Identite() {
+        if (!identite) identite = outils.identite(chemin);
+        return *identite;
+    }
+};
+
+bool MemeFichier(std::wstring_view entree, Script& script) {
+    const std::wstring court = script.outils.nomCourt(entree);
+    if (court.empty() || script.outils.majuscules(court) != script.court) return false;
+    // The same short form is no proof: the file system may give it to two files.
+    const auto& a = script.Identite();
+    if (!a) return false;
+    const auto b = script.outils.identite(entree);
+    return b && *a == *b;
 }
 
 }  // namespace
 
-std::string_view NomFinal(std::string_view chemin, const OctetsDeTete& octetsDeTete) {
-    // Read character by character from the start: a second byte may be '\\'.
+std::wstring_view NomFinal(std::wstring_view chemin) {
     size_t debut = 0, fin = 0;
-    for (size_t i = 0; i < chemin.size();) {
-        const size_t n = Largeur(chemin, i, octetsDeTete);
-        if (n == 1 && (chemin[i] == '\\' || chemin[i] == '/'))
+    for (size_t i = 0; i < chemin.size(); ++i) {
+        if (chemin[i] == L'\\' || chemin[i] == L'/')
             debut = fin = i + 1;
-        else if (n == 2 || (chemin[i] != '.' && chemin[i] != ' '))
-            fin = i + n;
-        i += n;
+        else if (chemin[i] != L'.' && chemin[i] != L' ')
+            fin = i + 1;
     }
     if (fin == debut) {
         // "." and ".." are kept whole so that they are seen as ambiguous.
-        const std::string_view brut = chemin.substr(debut);
-        if (brut == "." || brut == "..") return brut;
+        const std::wstring_view brut = chemin.substr(debut);
+        if (brut == L"." || brut == L"..") return brut;
     }
     return chemin.substr(debut, fin - debut);
 }
 
-bool EstListe(const std::vector<std::string>& entrees, std::string_view script,
-              const OutilsChemin& outils) {
-    const std::string court = outils.nomCourt(script);
+bool EstListe(const std::vector<std::wstring>& entrees, std::wstring_view chemin,
+              const OutilsFichier& outils) {
+    // A script path the file system would read as a pattern is never asked for.
+    if (!EntreeValide(chemin)) return false;
+    const std::wstring court = outils.nomCourt(chemin);
     if (court.empty()) return false;
-    const std::string scriptCourt = outils.majuscules(court);
-    const OctetsDeTete& tetes = outils.octetsDeTete;
-    const std::string nomCourtScript = outils.majuscules(std::string(NomFinal(court, tetes)));
-    const std::string longScript = outils.nomLong(script);
-    const std::string nomLongScript =
-        longScript.empty() ? std::string()
-                           : outils.majuscules(std::string(NomFinal(longScript, tetes)));
+    Script script{chemin, outils.majuscules(court), outils};
+    const std::wstring nomCourtScript = outils.majuscules(std::wstring(NomFinal(court)));
+    const std::wstring longScript = outils.nomLong(chemin);
+    const std::wstring nomLongScript =
+        longScript.empty() ? std::wstring() : outils.majuscules(std::wstring(NomFinal(longScript)));
     const bool filtrer = !nomLongScript.empty() && !NomAmbigu(nomCourtScript);
 
     for (const auto& e : entrees) {
-        if (!EntreeValide(e, tetes)) continue;
+        if (!EntreeValide(e)) continue;
         if (filtrer) {
-            const std::string_view nom = NomFinal(e, tetes);
+            const std::wstring_view nom = NomFinal(e);
             if (!NomAmbigu(nom)) {
-                const std::string n = outils.majuscules(std::string(nom));
+                const std::wstring n = outils.majuscules(std::wstring(nom));
                 if (n != nomCourtScript && n != nomLongScript) continue;
             }
         }
-        if (MemeFichier(e, scriptCourt, outils)) return true;
+        if (MemeFichier(e, script)) return true;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 // Whether a script is named by a whitelist entry: both paths reduced to their
-// upper-cased short form must be equal. The system's path functions come in as
-// plain functions so the rule can be checked away from Windows.
+// upper-cased short form must be equal, and then name the same file. The
+// system's path functions come in as plain functions so the rule can be
+// checked away from Windows.
 #pragma once
 
 #include <string>
@@ -12,17 +13,19 @@
 namespace veldorin {
 
 // Every entry is compared; the short form of an entry is only asked for when its
-// last component could spell the script's long or short file name.
-bool EstListe(const std::vector<std::string>& entrees, std::string_view script,
-              const OutilsChemin& outils);
+// last component could spell the script's long or short file name. Short names
+// are made up by the file system and may be shared by two files: equal short
+// forms allow only when both paths open the same file.
+bool EstListe(const std::vector<std::wstring>& entrees, std::wstring_view script,
+              const OutilsFichier& outils);
 
-// False for an entry that can name no file, whose short form is then never
-// asked for: empty, or holding a control character or a '|' (a second byte of
-// a double-byte character is no '|').
-bool EntreeValide(std::string_view entree, const OctetsDeTete& octetsDeTete);
+// False for a path that can name no file, which is then never passed to the
+// file system: empty, or holding a control character or one of * ? < > " |
+// (the path functions read the first five as wildcards, and would answer for
+// some other file).
+bool EntreeValide(std::wstring_view entree);
 
 // Last path component, with the trailing dots and blanks the system ignores removed.
-// A double-byte character is one character: its second byte is never a separator.
-std::string_view NomFinal(std::string_view chemin, const OctetsDeTete& octetsDeTete = {});
+std::wstring_view NomFinal(std::wstring_view chemin);
 
 }  // namespace veldorin

@@ -97,6 +97,7 @@ RefusEntree RefusAjout(std::string_view e, const OctetsDeTete& tetes) {
     // or '|' and is neither.
     int jokers = 0;
     bool separateurFinal = false, regleDossier = false;
+    size_t debutNom = 0;
     for (size_t i = 0; i < e.size();) {
         const bool simple = !(tetes[static_cast<unsigned char>(e[i])] && i + 1 < e.size());
         const bool joker =
@@ -106,6 +107,7 @@ RefusEntree RefusAjout(std::string_view e, const OctetsDeTete& tetes) {
         regleDossier = separateurFinal && joker && e[i] == '*' && i + 1 == e.size();
         separateurFinal = simple && Separateur(e[i]);
         i += simple ? 1 : 2;
+        if (separateurFinal) debutNom = i;
     }
     if (regleDossier && jokers == 1) return RefusEntree::RegleDossier;
     if (jokers > 0) return RefusEntree::Joker;
@@ -113,8 +115,10 @@ RefusEntree RefusAjout(std::string_view e, const OctetsDeTete& tetes) {
     if (racine == 0) return RefusEntree::Relatif;
     // A drive or a share itself is a folder too.
     if (separateurFinal || racine == e.size()) return RefusEntree::Dossier;
-    const std::string_view nom = NomFinal(e, tetes);
-    if (nom.empty() || nom == "." || nom == "..") return RefusEntree::Dossier;
+    // The system drops trailing dots and blanks: "x\.. " is a folder too.
+    std::string_view nom = e.substr(debutNom);
+    while (!nom.empty() && (nom.back() == '.' || nom.back() == ' ')) nom.remove_suffix(1);
+    if (nom.empty()) return RefusEntree::Dossier;
     return RefusEntree::Aucun;
 }
 

@@ -12,24 +12,24 @@ namespace veldorin {
 // Windows directory, cut before its first double quote and ended by one blank
 // ("C:\WINDOWS\System32\WScript.exe  " for the usual command). Nothing when
 // there is no backslash or no double quote past the first character.
-std::optional<std::string> LigneDepuisCommande(std::string_view commande,
-                                               std::string_view systemRoot);
+std::optional<std::wstring> LigneDepuisCommande(std::wstring_view commande,
+                                                std::wstring_view systemRoot);
 
 // Used when the type holds no expandable command.
-std::string LigneHoteFixe(std::string_view systemRoot);
+std::wstring LigneHoteFixe(std::wstring_view systemRoot);
 
 struct Lancement {
-    std::string application;  // full path of the program to start
-    std::string ligne;        // its command line
+    std::wstring application;  // full path of the program to start
+    std::wstring ligne;        // its command line
 };
 
 // The host line followed by the quoted script path, with the program part
 // quoted too and named explicitly, so that no search path is ever involved.
-Lancement CommandeHote(std::string_view ligneHote, std::string_view script);
+Lancement CommandeHote(std::wstring_view ligneHote, std::wstring_view script);
 
 // The same launch with a program under SystemRoot\System32 taken from
 // SystemRoot\Sysnative: what a 32-bit program must start on a 64-bit system
 // to run the host the system itself would run. Unchanged otherwise.
-Lancement VersSysnative(const Lancement& lancement, std::string_view systemRoot);
+Lancement VersSysnative(const Lancement& lancement, std::wstring_view systemRoot);
 
 }  // namespace veldorin

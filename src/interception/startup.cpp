@@ -7,35 +7,72 @@ namespace veldorin {
 namespace {
 
 Action Faire(Geste geste) {
-    return Action{geste, {}, {}};
+    return Action{geste, {}, {}, {}};
 }
 
-// A listed script, started through its type's open command, or nothing when
-// no launch can be built from what the registry holds.
-std::optional<Lancement> LancementDe(const std::string& script, const FaitsDemarrage& faits) {
-    const TypeScript* type = TypePourChemin(script);
-    if (type == nullptr) return std::nullopt;
+Action SansCommande(std::string pourquoi) {
+    return Action{Geste::SansCommande, {}, {}, std::move(pourquoi)};
+}
+
+// The type named by the path's last three characters, which are ASCII for
+// every type.
+const TypeScript* TypeDe(std::wstring_view chemin) {
+    if (chemin.size() < 3) return nullptr;
+    std::string fin;
+    for (const wchar_t c : chemin.substr(chemin.size() - 3)) {
+        if (c > 0x7F) return nullptr;
+        fin += static_cast<char>(c);
+    }
+    return TypePourChemin(fin);
+}
+
+std::string CleCommande(std::string_view nomRegistre) {
+    return "HKEY_CLASSES_ROOT\\" + std::string(nomRegistre) + "\\Shell\\Open\\Command";
+}
+
+// A listed script, started through its type's open command, or why no launch
+// can be built from what the registry holds.
+Action LancementDe(const std::wstring& script, const FaitsDemarrage& faits) {
+    const TypeScript* type = TypeDe(script);
+    if (type == nullptr) return SansCommande("pas un des huit types de scripts");
     const auto commande = faits.commandeOuverte(type->nomRegistre);
-    if (!commande) return std::nullopt;
-    const std::optional<std::string> ligneHote =
+    if (!commande) return SansCommande(CleCommande(type->nomRegistre) + " introuvable");
+    const std::optional<std::wstring> ligneHote =
         commande->extensible ? LigneDepuisCommande(commande->texte, faits.systemRoot)
                              : LigneHoteFixe(faits.systemRoot);
-    if (!ligneHote) return std::nullopt;
+    if (!ligneHote) return SansCommande(CleCommande(type->nomRegistre) + " inutilisable");
     Lancement l = CommandeHote(*ligneHote, script);
     if (faits.wow64) {
         Lancement natif = VersSysnative(l, faits.systemRoot);
         if (faits.existe(natif.application)) l = std::move(natif);
     }
-    return l;
+    return Action{Geste::Lancer, std::move(l), {}, {}};
+}
+
+// Every character of a switch word is ASCII: the rest only has to stay
+// unlike any word of the list.
+std::string EnAscii(std::wstring_view texte) {
+    std::string s;
+    for (const wchar_t c : texte) s += c > 0x7F ? '?' : static_cast<char>(c);
+    return s;
 }
 
 }  // namespace
 
-Action DeciderDemarrage(std::string_view texteCommande, const FaitsDemarrage& faits) {
+Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& faits) {
     // A switch first: a deployment's /installer on a fresh machine must not
     // make the first run and wait on its window. Nothing else is looked at.
-    if (auto c = LireInterrupteur(texteCommande))
-        return Action{Geste::Interrupteur, {}, std::move(*c)};
+    if (!texteCommande.empty() && texteCommande[0] == L'/') {
+        const std::optional<std::string> texte = faits.versPageListe(texteCommande);
+        if (auto c = LireInterrupteur(texte ? *texte : EnAscii(texteCommande))) {
+            // A path the list cannot hold as it is is never stored as another one.
+            if (!texte) {
+                c->quoi = Interrupteur::Invalide;
+                c->chemin.clear();
+            }
+            return Action{Geste::Interrupteur, {}, std::move(*c), {}};
+        }
+    }
     // The command text is not looked at on a first run. A directory in the
     // whitelist's place is none: the list could never be created there, so
     // it reads as unreadable and blocks everything.
@@ -45,15 +82,14 @@ Action DeciderDemarrage(std::string_view texteCommande, const FaitsDemarrage& fa
     if (texteCommande.size() <= 1) return Faire(Geste::Fin);
 
     // An empty script is never run.
-    const std::string script(texteCommande);
+    const std::wstring script(texteCommande);
     const auto taille = faits.tailleScript(script);
     if (!taille || *taille == 0) return Faire(Geste::Fin);
 
     // An unreadable whitelist allows nothing.
     const auto entrees = faits.entrees();
     if (!entrees || !EstListe(*entrees, script, faits.outils)) return Faire(Geste::Bloquer);
-    if (auto l = LancementDe(script, faits)) return Action{Geste::Lancer, std::move(*l), {}};
-    return Faire(Geste::Fin);
+    return LancementDe(script, faits);
 }
 
 }  // namespace veldorin

@@ -26,23 +26,35 @@ enum class EtatListe {
 // A script type's stored open command.
 struct CommandeOuverte {
     bool extensible = false;  // a REG_EXPAND_SZ value with bytes; else the fixed host line serves
-    std::string texte;        // its text, "" when it could not be read
+    std::wstring texte;       // its text, "" when it could not be read
 };
 
 struct FaitsDemarrage {
     EtatListe liste = EtatListe::Fichier;
     // The size of the script when it is a file, nothing when it is not.
-    std::function<std::optional<std::uint64_t>(const std::string& chemin)> tailleScript;
-    // The whitelist's entries, nothing when it cannot be read.
-    std::function<std::optional<std::vector<std::string>>()> entrees;
+    std::function<std::optional<std::uint64_t>(const std::wstring& chemin)> tailleScript;
+    // The whitelist's entries read from its code page, nothing when it cannot
+    // be read. An entry that is no text of that code page is "".
+    std::function<std::optional<std::vector<std::wstring>>()> entrees;
     // The open command of a type (its name under HKEY_CLASSES_ROOT), nothing
     // when its key cannot be opened.
     std::function<std::optional<CommandeOuverte>(std::string_view nomRegistre)> commandeOuverte;
-    std::string systemRoot;
+    std::wstring systemRoot;
     bool wow64 = false;
     // Whether a program file is there (the 64-bit host under Sysnative).
-    std::function<bool(const std::string& chemin)> existe;
-    OutilsChemin outils;
+    std::function<bool(const std::wstring& chemin)> existe;
+    // The text in the whitelist's code page, where the switches' paths go;
+    // nothing when that code page cannot hold it exactly. Here ASCII only.
+    std::function<std::optional<std::string>(std::wstring_view texte)> versPageListe =
+        [](std::wstring_view texte) -> std::optional<std::string> {
+        std::string s;
+        for (const wchar_t c : texte) {
+            if (c > 0x7F) return std::nullopt;
+            s += static_cast<char>(c);
+        }
+        return s;
+    };
+    OutilsFichier outils;
 };
 
 enum class Geste {
@@ -52,15 +64,18 @@ enum class Geste {
     Bloquer,           // sound and banner for the script
     Lancer,            // start the script host, then end
     Interrupteur,      // play a switch with no window, and end with its exit code
+    SansCommande,      // a listed script with no open command to run it by: record it, then end
 };
 
 struct Action {
     Geste geste = Geste::Fin;
     Lancement lancement;                // for Lancer
     CommandeInterrupteur interrupteur;  // for Interrupteur
+    std::string pourquoi;               // for SansCommande: what was missing, in French (UTF-8)
 };
 
-// `texteCommande` is the whole command text, the script's path when there is one.
-Action DeciderDemarrage(std::string_view texteCommande, const FaitsDemarrage& faits);
+// `texteCommande` is the whole command text as the shell gave it, the
+// script's path when there is one.
+Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& faits);
 
 }  // namespace veldorin

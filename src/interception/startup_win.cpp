@@ -7,16 +7,38 @@
 #include "system/dll_win.h"
 #include "system/redirection.h"
 #include "system/systeme_win.h"
+#include "system/texte_win.h"
 #include "whitelist/file.h"
 
 namespace veldorin {
 namespace {
 
-// The script is looked for where the 64-bit system, which will run it, has it.
-std::optional<std::uint64_t> TailleScript(const std::string& chemin) {
+// The script is looked for where the 64-bit system, which will run it, has
+// it, by the name the shell gave: one question for what it is and its size.
+std::optional<std::uint64_t> TailleScript(const std::wstring& chemin) {
     const VueNative vue;
-    if (!FileExists(chemin)) return std::nullopt;
-    return TailleFichier(chemin);
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (!GetFileAttributesExW(chemin.c_str(), GetFileExInfoStandard, &d) ||
+        (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+}
+
+std::optional<std::vector<std::wstring>> Entrees() {
+    const auto entrees = LireTout(CheminListeBlanche());
+    if (!entrees) return std::nullopt;
+    return EntreesLarges(*entrees);
+}
+
+// As SystemRoot(), in full.
+std::wstring SystemRootLarge() {
+    wchar_t tampon[MAX_PATH + 1];
+    DWORD n = GetEnvironmentVariableW(L"SystemRoot", tampon, MAX_PATH + 1);
+    if (n == 0 || n > MAX_PATH) n = GetSystemWindowsDirectoryW(tampon, MAX_PATH + 1);
+    if (n == 0 || n > MAX_PATH) return L"C:\\WINDOWS";
+    std::wstring racine(tampon, n);
+    while (!racine.empty() && racine.back() == L'\\') racine.pop_back();
+    return racine;
 }
 
 EtatListe EtatDeLaListe(const std::string& chemin) {
@@ -30,14 +52,15 @@ FaitsDemarrage FaitsDuSysteme() {
     FaitsDemarrage f;
     f.liste = EtatDeLaListe(CheminListeBlanche());
     f.tailleScript = TailleScript;
-    f.entrees = [] { return LireTout(CheminListeBlanche()); };
+    f.entrees = Entrees;
     f.commandeOuverte = LireRegistre;
-    f.systemRoot = SystemRoot();
+    f.systemRoot = SystemRootLarge();
     f.wow64 = Wow64();
-    f.existe = [](const std::string& chemin) {
-        return GetFileAttributesA(chemin.c_str()) != INVALID_FILE_ATTRIBUTES;
+    f.existe = [](const std::wstring& chemin) {
+        return GetFileAttributesW(chemin.c_str()) != INVALID_FILE_ATTRIBUTES;
     };
-    f.outils = OutilsSysteme();
+    f.versPageListe = AnsiExact;
+    f.outils = OutilsFichierSysteme();
     return f;
 }
 

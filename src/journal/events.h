@@ -24,6 +24,7 @@ enum class Evenement {
     WshDesactive,
     NiveauOffice,
     EchecJournal,
+    SansCommande,
 };
 
 // The values of the event log's EVENTLOG_ERROR_TYPE, EVENTLOG_WARNING_TYPE and
@@ -72,9 +73,12 @@ inline constexpr Champ kInsertionsLancement[] = {
 inline constexpr Champ kInsertionsUtilisateur[] = {Champ::Utilisateur};
 inline constexpr Champ kInsertionsEntrees[] = {Champ::Entrees, Champ::Utilisateur};
 inline constexpr Champ kInsertionsDetail[] = {Champ::Detail, Champ::Utilisateur};
+inline constexpr Champ kInsertionsSansCommande[] = {
+    Champ::Script,    Champ::Detail,    Champ::CheminLong, Champ::Taille,
+    Champ::Empreinte, Champ::OuvertPar, Champ::Utilisateur};
 }  // namespace detail
 
-inline constexpr std::array<DescriptionEvenement, 10> Evenements{{
+inline constexpr std::array<DescriptionEvenement, 11> Evenements{{
     {Evenement::BloqueNonListe, 1000, Gravite::Avertissement, "Bloqué : non listé",
      "Script bloqué : %1 ne figure pas dans la liste blanche.%n%n"
      "Chemin long : %2%nTaille (octets) : %3%nSHA-256 : %4%nOuvert par : %5%nUtilisateur : %6",
@@ -110,6 +114,12 @@ inline constexpr std::array<DescriptionEvenement, 10> Evenements{{
      detail::kInsertionsDetail, true},
     {Evenement::EchecJournal, 3000, Gravite::Erreur, "Journal non écrit",
      "Le journal n'a pas pu être écrit : %1%n%nUtilisateur : %2", detail::kInsertionsDetail, false},
+    {Evenement::SansCommande, 1101, Gravite::Erreur, "Non lancé : pas de commande d'ouverture",
+     "Script de la liste blanche non lancé : aucune commande d'ouverture n'a été trouvée pour "
+     "%1.%n%n"
+     "Détail : %2%nChemin long : %3%nTaille (octets) : %4%nSHA-256 : %5%nOuvert par : %6%n"
+     "Utilisateur : %7",
+     detail::kInsertionsSansCommande, true},
 }};
 
 // Rows in the order of Evenement, so that a kind finds its row by its value.

@@ -24,10 +24,6 @@ constexpr wchar_t kSource[] = L"VELDORIN";
 constexpr wchar_t kCleSource[] =
     L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\VELDORIN";
 
-std::string AnsiEnUtf8(std::string_view ansi) {
-    return Utf8DepuisLarge(LargeDepuisAnsi(ansi));
-}
-
 std::wstring Variable(const wchar_t* nom) {
     wchar_t tampon[MAX_PATH];
     const DWORD n = GetEnvironmentVariableW(nom, tampon, MAX_PATH);
@@ -153,7 +149,7 @@ void Signaler(const Enregistrement& e) {
 Noyau filEnregistrement;
 
 struct Tache {
-    std::string script;
+    std::wstring script;
 };
 
 DWORD WINAPI EnregistrerBlocage(void* parametre) {
@@ -249,10 +245,10 @@ Enregistrement NouvelEnregistrement(Evenement evenement) {
     return e;
 }
 
-void DecrireScript(Enregistrement& e, std::string_view scriptAnsi) {
-    e.script = AnsiEnUtf8(scriptAnsi);
+void DecrireScript(Enregistrement& e, std::wstring_view script) {
+    e.script = Utf8DepuisLarge(script);
     e.ouvertPar = ProgrammeParent();
-    const std::wstring chemin = LargeDepuisAnsi(scriptAnsi);
+    const std::wstring chemin(script);
     // Where the 64-bit system, which would run it, has it.
     const VueNative vue;
     wchar_t tampon[32768];
@@ -413,8 +409,8 @@ void Enregistrer(const Enregistrement& e) {
     Signaler(e);
 }
 
-void EnregistrerBlocageEnFond(std::string_view scriptAnsi) {
-    auto* tache = new Tache{std::string(scriptAnsi)};
+void EnregistrerBlocageEnFond(std::wstring_view script) {
+    auto* tache = new Tache{std::wstring(script)};
     filEnregistrement.reset(CreateThread(nullptr, 0, EnregistrerBlocage, tache, 0, nullptr));
     if (!filEnregistrement) delete tache;
 }
@@ -423,10 +419,17 @@ bool AttendreEnregistrement(unsigned long ms) {
     return !filEnregistrement || WaitForSingleObject(filEnregistrement.get(), ms) != WAIT_TIMEOUT;
 }
 
-void EnregistrerLancement(std::string_view scriptAnsi, std::string_view ligneCommande) {
+void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneCommande) {
     Enregistrement e = NouvelEnregistrement(Evenement::Lance);
-    DecrireScript(e, scriptAnsi);
-    e.ligneCommande = AnsiEnUtf8(ligneCommande);
+    DecrireScript(e, script);
+    e.ligneCommande = Utf8DepuisLarge(ligneCommande);
+    Enregistrer(e);
+}
+
+void EnregistrerSansCommande(std::wstring_view script, std::string_view pourquoi) {
+    Enregistrement e = NouvelEnregistrement(Evenement::SansCommande);
+    DecrireScript(e, script);
+    e.detail = std::string(pourquoi);
     Enregistrer(e);
 }
 

@@ -36,9 +36,9 @@ bool RetirerSourceEvenements();
 
 // A new record of that kind, dated now and naming the user.
 Enregistrement NouvelEnregistrement(Evenement evenement);
-// Fills in what is known of a script from its path (the ANSI path as the
-// command line gave it): long form, size, hash, and the program that opened it.
-void DecrireScript(Enregistrement& e, std::string_view scriptAnsi);
+// Fills in what is known of a script from its path as the command line gave
+// it: long form, size, hash, and the program that opened it.
+void DecrireScript(Enregistrement& e, std::wstring_view script);
 
 // A file's size and SHA-256 as the 64-bit system, which would run it, sees it;
 // the hash empty over kTailleMaxEmpreinte or when the file cannot be read
@@ -67,13 +67,15 @@ bool AjouterAuJournal(std::string_view ligne, std::string& erreur);
 
 // A blocked script, recorded on a thread of its own so that neither the hash
 // nor a slow disk holds the banner up.
-void EnregistrerBlocageEnFond(std::string_view scriptAnsi);
+void EnregistrerBlocageEnFond(std::wstring_view script);
 // Waits at most `ms` for a record still being written: the run does not end
 // in the middle of a line. False when it is still being written.
 bool AttendreEnregistrement(unsigned long ms);
 
-// An allowed script, after its host was started by that command line (ANSI).
-void EnregistrerLancement(std::string_view scriptAnsi, std::string_view ligneCommande);
+// An allowed script, after its host was started by that command line.
+void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneCommande);
+// A listed script not run: its type gives no open command (`pourquoi`, UTF-8).
+void EnregistrerSansCommande(std::wstring_view script, std::string_view pourquoi);
 void EnregistrerCrochets(bool installes);
 // The settings window's changes: the whitelist saved with its entry count, the
 // script host switched for the machine, the Office level chosen (its label).

@@ -283,7 +283,8 @@ void Config::AjouterEntree(const std::string& entree) {
 }
 
 bool Config::Nomme(const std::string& script) const {
-    return EstListe(entrees_, script, OutilsSysteme());
+    const std::optional<std::wstring> large = LargeExactDepuisAnsi(script);
+    return large && EstListe(EntreesLarges(entrees_), *large, OutilsFichierSysteme());
 }
 
 bool Config::Autoriser(const std::string& script) {

@@ -1,6 +1,7 @@
 #include "system/chemins_win.h"
 
 #include "system/redirection.h"
+#include "system/win_handles_win.h"
 
 namespace veldorin {
 namespace {
@@ -57,6 +58,68 @@ std::string Majuscules(std::string_view texte) {
 
 const OutilsChemin& OutilsSysteme() {
     static const OutilsChemin outils{NomCourt, NomLong, Majuscules, TetesAnsi()};
+    return outils;
+}
+
+namespace {
+
+using ApiCheminLarge = DWORD(WINAPI*)(LPCWSTR, LPWSTR, DWORD);
+
+// As DemanderChemin, on wide paths.
+std::wstring DemanderLarge(ApiCheminLarge api, std::wstring_view chemin) {
+    const std::wstring entree(chemin);
+    std::wstring tampon(300, L'\0');
+    for (int essai = 0; essai < 4; ++essai) {
+        const DWORD n = api(entree.c_str(), tampon.data(), static_cast<DWORD>(tampon.size()));
+        if (n == 0) return {};
+        if (n < tampon.size()) {
+            tampon.resize(n);
+            return tampon;
+        }
+        tampon.assign(n + 1, L'\0');
+    }
+    return {};
+}
+
+}  // namespace
+
+std::wstring NomCourtLarge(std::wstring_view chemin) {
+    const VueNative vue;
+    return DemanderLarge(GetShortPathNameW, chemin);
+}
+std::wstring NomLongLarge(std::wstring_view chemin) {
+    const VueNative vue;
+    return DemanderLarge(GetLongPathNameW, chemin);
+}
+
+std::wstring MajusculesLarges(std::wstring_view texte) {
+    if (texte.empty()) return {};
+    std::wstring s(texte.size(), L'\0');
+    const int n =
+        LCMapStringW(LOCALE_SYSTEM_DEFAULT, LCMAP_UPPERCASE, texte.data(),
+                     static_cast<int>(texte.size()), s.data(), static_cast<int>(s.size()));
+    if (n <= 0) return std::wstring(texte);
+    s.resize(static_cast<size_t>(n));
+    return s;
+}
+
+// Opened for no access at all, shared with everyone: a folder as well as a
+// file, one held open by another program, one the user may not read.
+std::optional<IdentiteFichier> Identite(std::wstring_view chemin) {
+    const std::wstring p(chemin);
+    const VueNative vue;
+    const Fichier f(CreateFileW(p.c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!f || !GetFileInformationByHandle(f.get(), &info)) return std::nullopt;
+    return IdentiteFichier{
+        info.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+const OutilsFichier& OutilsFichierSysteme() {
+    static const OutilsFichier outils{NomCourtLarge, NomLongLarge, MajusculesLarges, Identite};
     return outils;
 }
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,13 @@ std::string NomLong(std::string_view chemin);
 std::string Majuscules(std::string_view texte);
 // The three above and the code page's lead bytes.
 const OutilsChemin& OutilsSysteme();
+
+// The same on wide paths, through the W functions, and the file's identity
+// from GetFileInformationByHandle.
+std::wstring NomCourtLarge(std::wstring_view chemin);
+std::wstring NomLongLarge(std::wstring_view chemin);
+std::wstring MajusculesLarges(std::wstring_view texte);
+std::optional<IdentiteFichier> Identite(std::wstring_view chemin);
+const OutilsFichier& OutilsFichierSysteme();
 
 }  // namespace veldorin

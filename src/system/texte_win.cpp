@@ -38,4 +38,24 @@ std::string AnsiDepuisLarge(std::wstring_view texte) {
     return Etroit(CP_ACP, texte);
 }
 
+std::optional<std::wstring> LargeExactDepuisAnsi(std::string_view ansi) {
+    if (ansi.empty()) return std::wstring();
+    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(),
+                                      static_cast<int>(ansi.size()), nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), static_cast<int>(ansi.size()),
+                        w.data(), n);
+    return w;
+}
+
+// Checked by reading the bytes back: whatever the code page, a best fit or a
+// default character does not come back as what it replaced.
+std::optional<std::string> AnsiExact(std::wstring_view texte) {
+    std::string s = Etroit(CP_ACP, texte);
+    const std::optional<std::wstring> retour = LargeExactDepuisAnsi(s);
+    if (!retour || *retour != texte) return std::nullopt;
+    return s;
+}
+
 }  // namespace veldorin

@@ -3,6 +3,7 @@
 // page for what the whitelist file, the registry and the A file functions hold.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,11 @@ std::string Utf8DepuisLarge(std::wstring_view texte);
 std::wstring LargeDepuisAnsi(std::string_view ansi);
 // A character the ANSI code page lacks becomes the system's default one.
 std::string AnsiDepuisLarge(std::wstring_view texte);
+
+// The same both ways when nothing is lost, else nothing: a character the code
+// page lacks, or one it would only spell alike (a fullwidth letter read as
+// the plain one), or bytes that are no text of it.
+std::optional<std::string> AnsiExact(std::wstring_view texte);
+std::optional<std::wstring> LargeExactDepuisAnsi(std::string_view ansi);
 
 }  // namespace veldorin

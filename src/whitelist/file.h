@@ -28,4 +28,8 @@ std::optional<std::vector<std::string>> LireTout(const std::string& chemin);
 bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entrees);
 bool Supprimer(const std::string& chemin);
 
+// The entries as text, each read from the list's code page (the ANSI one); an
+// entry that is no text of it becomes "", which names no file.
+std::vector<std::wstring> EntreesLarges(const std::vector<std::string>& entrees);
+
 }  // namespace veldorin

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "system/systeme_win.h"
+#include "system/texte_win.h"
 #include "system/win_handles_win.h"
 #include "whitelist/format.h"
 
@@ -131,6 +132,13 @@ bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entre
 
 bool Supprimer(const std::string& chemin) {
     return DeleteFileA(chemin.c_str()) != 0;
+}
+
+std::vector<std::wstring> EntreesLarges(const std::vector<std::string>& entrees) {
+    std::vector<std::wstring> larges;
+    larges.reserve(entrees.size());
+    for (const std::string& e : entrees) larges.push_back(LargeExactDepuisAnsi(e).value_or(L""));
+    return larges;
 }
 
 }  // namespace veldorin

@@ -4,16 +4,20 @@
 
 namespace veldorin {
 
-bool EstListeNaif(const std::vector<std::string>& entrees, std::string_view script,
-                  const OutilsChemin& outils) {
-    const std::string court = outils.nomCourt(script);
+bool EstListeNaif(const std::vector<std::wstring>& entrees, std::wstring_view script,
+                  const OutilsFichier& outils) {
+    if (!EntreeValide(script)) return false;
+    const std::wstring court = outils.nomCourt(script);
     if (court.empty()) return false;
-    const std::string scriptCourt = outils.majuscules(court);
+    const std::wstring scriptCourt = outils.majuscules(court);
+    const auto identite = outils.identite(script);
     bool liste = false;
     for (const auto& e : entrees) {
-        if (!EntreeValide(e, outils.octetsDeTete)) continue;
-        const std::string entreeCourte = outils.nomCourt(e);
-        if (!entreeCourte.empty() && outils.majuscules(entreeCourte) == scriptCourt) liste = true;
+        if (!EntreeValide(e)) continue;
+        const std::wstring entreeCourte = outils.nomCourt(e);
+        if (entreeCourte.empty() || outils.majuscules(entreeCourte) != scriptCourt) continue;
+        const auto autre = outils.identite(e);
+        if (identite && autre && *identite == *autre) liste = true;
     }
     return liste;
 }

@@ -10,7 +10,7 @@
 
 namespace veldorin {
 
-bool EstListeNaif(const std::vector<std::string>& entrees, std::string_view script,
-                  const OutilsChemin& outils);
+bool EstListeNaif(const std::vector<std::wstring>& entrees, std::wstring_view script,
+                  const OutilsFichier& outils);
 
 }  // namespace veldorin

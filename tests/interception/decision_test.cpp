@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 
 #include "interception/decision_naive.h"
@@ -10,173 +9,208 @@
 namespace veldorin {
 namespace {
 
-std::string Maj(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
-
-// Code page 932: lead bytes 81-9F and E0-FC.
-OctetsDeTete Tetes932() {
-    OctetsDeTete t;
-    for (int b = 0x81; b <= 0x9F; ++b) t.set(b);
-    for (int b = 0xE0; b <= 0xFC; ++b) t.set(b);
-    return t;
-}
-
-// Upper case as the system gives it in code page 932: a double-byte character
-// is changed as a whole (Cyrillic ы 84 8D becomes Ы 84 5C), never through its
-// second byte alone (ャ 83 61 stays).
-std::string Maj932(std::string_view s) {
-    const OctetsDeTete tetes = Tetes932();
-    std::string r;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (tetes[c] && i + 1 < s.size()) {
-            if (c == 0x84 && static_cast<unsigned char>(s[i + 1]) == 0x8D)
-                r += "\x84\x5C";
-            else
-                r += s.substr(i, 2);
-            ++i;
-        } else {
-            r += static_cast<char>(std::toupper(c));
-        }
+// ASCII and the Cyrillic letters, as the system's upper case has them.
+std::wstring Maj(std::wstring_view s) {
+    std::wstring r(s);
+    for (wchar_t& c : r) {
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+        if (c >= 0x0430 && c <= 0x044F) c = static_cast<wchar_t>(c - 0x20);
     }
     return r;
+}
+
+// How the path functions read a name holding wildcards (what the file
+// system does with them): * and < any run of characters, ? and > any one,
+// " a dot.
+bool Motif(std::wstring_view m, std::wstring_view n) {
+    if (m.empty()) return n.empty();
+    const wchar_t c = m[0];
+    if (c == L'*' || c == L'<')
+        return Motif(m.substr(1), n) || (!n.empty() && Motif(m, n.substr(1)));
+    if (n.empty()) return false;
+    if (c == L'?' || c == L'>') return Motif(m.substr(1), n.substr(1));
+    if (c == L'"') return n[0] == L'.' && Motif(m.substr(1), n.substr(1));
+    return c == n[0] && Motif(m.substr(1), n.substr(1));
 }
 
 // A small file system: each file has a long and a short spelling, and the
-// system ignores trailing dots and blanks and takes either slash.
+// system ignores trailing dots and blanks and takes either slash. Short names
+// are made up, so two files may share one; a file's identity is its place in
+// the table.
 struct FauxSysteme {
     struct Fichier {
-        std::string long_, court;
+        std::wstring long_, court;
     };
     std::vector<Fichier> fichiers{
-        {"C:\\Program Files\\Outils\\sauve.vbs", "C:\\PROGRA~1\\OUTILS\\SAUVE.VBS"},
-        {"C:\\Travail\\Rapport annuel.js", "C:\\TRAVAIL\\RAPPOR~1.JS"},
-        {"C:\\Autre\\sauve.vbs", "C:\\AUTRE\\SAUVE.VBS"},
+        {L"C:\\Program Files\\Outils\\sauve.vbs", L"C:\\PROGRA~1\\OUTILS\\SAUVE.VBS"},
+        {L"C:\\Travail\\Rapport annuel.js", L"C:\\TRAVAIL\\RAPPOR~1.JS"},
+        {L"C:\\Autre\\sauve.vbs", L"C:\\AUTRE\\SAUVE.VBS"},
+        {L"C:\\s\\evil.vbs", L"C:\\S\\EVIL.VBS"},
+        {L"C:\\s\\good.vbs", L"C:\\S\\GOOD.VBS"},
+        {L"C:\\s\\\uFF47ood.vbs", L"C:\\S\\_OOD~1.VBS"},
+        // Sibling folders whose made-up short names are the same.
+        {L"C:\\Outils admin\\x.vbs", L"C:\\OUTI~TRH\\X.VBS"},
+        {L"C:\\Outiacehj\\x.vbs", L"C:\\OUTI~TRH\\X.VBS"},
     };
-    std::function<std::string(std::string_view)> maj = Maj;
-    OctetsDeTete tetes;
     mutable int demandes = 0;
 
-    std::string Normal(std::string_view p) const {
-        std::string s(p);
-        for (char& c : s)
-            if (c == '/') c = '\\';  // never the second byte of a character in 932
-        while (!s.empty() && (s.back() == '.' || s.back() == ' ')) s.pop_back();
-        return maj(s);
+    std::wstring Normal(std::wstring_view p) const {
+        std::wstring s(p);
+        for (wchar_t& c : s)
+            if (c == L'/') c = L'\\';
+        while (!s.empty() && (s.back() == L'.' || s.back() == L' ')) s.pop_back();
+        return Maj(s);
     }
-    const Fichier* Trouver(std::string_view p) const {
-        const std::string n = Normal(p);
+    const Fichier* Trouver(std::wstring_view p) const {
+        const std::wstring n = Normal(p);
         for (const auto& f : fichiers)
-            if (maj(f.long_) == n || maj(f.court) == n) return &f;
+            if (Motif(n, Maj(f.long_)) || Motif(n, Maj(f.court))) return &f;
         return nullptr;
     }
-    OutilsChemin Outils() const {
-        return {[this](std::string_view p) {
+    OutilsFichier Outils() const {
+        return {[this](std::wstring_view p) {
                     ++demandes;
                     const Fichier* f = Trouver(p);
-                    return f ? f->court : std::string();
+                    return f ? f->court : std::wstring();
                 },
-                [this](std::string_view p) {
+                [this](std::wstring_view p) {
                     const Fichier* f = Trouver(p);
-                    return f ? f->long_ : std::string();
+                    return f ? f->long_ : std::wstring();
                 },
-                maj, tetes};
+                Maj,
+                [this](std::wstring_view p) -> std::optional<IdentiteFichier> {
+                    const Fichier* f = Trouver(p);
+                    if (f == nullptr) return std::nullopt;
+                    return IdentiteFichier{7, static_cast<std::uint64_t>(f - fichiers.data())};
+                }};
     }
 };
 
 TEST(EstListe, MemeDecisionQueLaReference) {
     FauxSysteme fs;
-    const std::string script = "C:\\PROGRA~1\\OUTILS\\SAUVE.VBS";
+    const std::wstring script = L"C:\\PROGRA~1\\OUTILS\\SAUVE.VBS";
     struct Cas {
-        std::string entree;
+        std::wstring entree;
         bool liste;
     } const cas[] = {
-        {"C:\\Program Files\\Outils\\sauve.vbs", true},
-        {"c:\\program files\\outils\\SAUVE.vbs", true},
-        {"C:\\PROGRA~1\\OUTILS\\SAUVE.VBS", true},
-        {"C:\\Program Files\\OUTILS\\sauve~1.vbs", false},  // no such short name
-        {"C:\\PROGRA~1\\Outils\\sauve.vbs...", true},
-        {"C:/Program Files/Outils/sauve.vbs  ", true},
-        {"C:\\Autre\\sauve.vbs", false},
-        {"C:\\Disparu\\sauve.vbs", false},
-        {"", false},
-        {std::string("C:\\Program Files\\Outils\\sauve.vbs\0x", 36), false},
+        {L"C:\\Program Files\\Outils\\sauve.vbs", true},
+        {L"c:\\program files\\outils\\SAUVE.vbs", true},
+        {L"C:\\PROGRA~1\\OUTILS\\SAUVE.VBS", true},
+        {L"C:\\Program Files\\OUTILS\\sauve~1.vbs", false},  // no such short name
+        {L"C:\\PROGRA~1\\Outils\\sauve.vbs...", true},
+        {L"C:/Program Files/Outils/sauve.vbs  ", true},
+        {L"C:\\Autre\\sauve.vbs", false},
+        {L"C:\\Disparu\\sauve.vbs", false},
+        {L"", false},
+        {std::wstring(L"C:\\Program Files\\Outils\\sauve.vbs\0x", 36), false},
         // Characters no file name may hold: never a file, even where the
         // rest spells the script.
-        {"C:\\Program Files\\Outils\\sauve.vbs\t", false},
-        {"C:\\Program Files\\Outils\x01\\sauve.vbs", false},
-        {"C:\\Program Files|\\Outils\\sauve.vbs", false},
-        {"sauve.vbs", false},
+        {L"C:\\Program Files\\Outils\\sauve.vbs\t", false},
+        {L"C:\\Program Files\\Outils\x01\\sauve.vbs", false},
+        {L"C:\\Program Files|\\Outils\\sauve.vbs", false},
+        {L"sauve.vbs", false},
+        // Wildcards, which the path functions would match against the script.
+        {L"C:\\Program Files\\Outils\\sauve>vbs", false},
+        {L"C:\\Program Files\\Outils\\sauve\"vbs", false},
+        {L"C:\\Program Files\\Outils\\sauve.vb?", false},
+        {L"C:\\Program Files\\Outils\\s<", false},
+        {L"C:\\Program Files\\*\\sauve.vbs", false},
     };
     for (const auto& c : cas) {
-        const std::vector<std::string> une{c.entree};
-        EXPECT_EQ(EstListe(une, script, fs.Outils()), c.liste) << c.entree;
-        EXPECT_EQ(EstListeNaif(une, script, fs.Outils()), c.liste) << c.entree;
+        const std::vector<std::wstring> une{c.entree};
+        EXPECT_EQ(EstListe(une, script, fs.Outils()), c.liste) << testing::PrintToString(c.entree);
+        EXPECT_EQ(EstListeNaif(une, script, fs.Outils()), c.liste)
+            << testing::PrintToString(c.entree);
     }
 }
 
-// Code page 932, where '\\' and '|' may be the second byte of a character:
-// ポ is 83 7C, ソ 83 5C, and Ы (84 5C) is the capital of ы (84 8D).
-TEST(EstListe, PageDeCodeADoubleOctet) {
+// The names of other files: a look-alike letter, a folder whose short name
+// another folder was given too, an entry the path functions would read as a
+// pattern. Each is its own file and allows no other.
+TEST(EstListe, SeulementLeFichierNomme) {
     FauxSysteme fs;
-    fs.maj = Maj932;
-    fs.tetes = Tetes932();
-    fs.fichiers = {
-        {"C:\\Outils\\\x83\x7C.vbs", "C:\\OUTILS\\_IWF~1.VBS"},
-        {"C:\\Outils\\\x84\x5C"
-         "a.vbs",
-         "C:\\OUTILS\\_A5MO~1.VBS"},
-        {"C:\\Outils\\\x83\x5C"
-         "a.vbs",
-         "C:\\OUTILS\\_A7QX~1.VBS"},
-        {"C:\\\x83\x5C\x83\x74\x83\x67\\\x83\x7C\x83\x5C.vbs", "C:\\_DRI~1\\_X2B~1.VBS"},
-    };
-    const std::string po = "C:\\Outils\\\x83\x7C.vbs";
-    const std::string yeru =
-        "C:\\Outils\\\x84\x5C"
-        "a.vbs";
-    const std::string soa =
-        "C:\\Outils\\\x83\x5C"
-        "a.vbs";
-    const std::string profond = "C:\\\x83\x5C\x83\x74\x83\x67\\\x83\x7C\x83\x5C.vbs";
     struct Cas {
-        std::string script, entree;
+        std::wstring script, entree;
+        bool liste;
+    } const cas[] = {
+        {L"C:\\s\\\uFF47ood.vbs", L"C:\\s\\good.vbs", false},
+        {L"C:\\s\\good.vbs", L"C:\\s\\\uFF47ood.vbs", false},
+        {L"C:\\s\\\uFF47ood.vbs", L"C:\\s\\\uFF47ood.vbs", true},
+        {L"C:\\s\\\uFF47ood.vbs", L"C:\\S\\_OOD~1.VBS", true},
+        {L"C:\\Outiacehj\\x.vbs", L"C:\\Outils admin\\x.vbs", false},
+        {L"C:\\Outils admin\\x.vbs", L"C:\\Outiacehj\\x.vbs", false},
+        {L"C:\\Outils admin\\x.vbs", L"C:\\Outils admin\\x.vbs", true},
+        {L"C:\\Outiacehj\\x.vbs", L"C:\\Outiacehj\\x.vbs", true},
+        {L"C:\\s\\evil.vbs", L"C:\\s\\evil>vbs", false},
+        {L"C:\\s\\evil.vbs", L"C:\\s\\evil\"vbs", false},
+        {L"C:\\s\\evil.vbs", L"C:\\s\\evi?.vbs", false},
+        {L"C:\\s\\evil.vbs", L"C:\\s\\<", false},
+        {L"C:\\s\\evil.vbs", L"C:\\s\\evil.vbs", true},
+        // Nor is a script named by a pattern asked for.
+        {L"C:\\s\\evil>vbs", L"C:\\s\\evil.vbs", false},
+        {L"C:\\s\\evil>vbs", L"C:\\s\\evil>vbs", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::PrintToString(c.script) + " / " + testing::PrintToString(c.entree));
+        const std::vector<std::wstring> une{c.entree};
+        EXPECT_EQ(EstListe(une, c.script, fs.Outils()), c.liste);
+        EXPECT_EQ(EstListeNaif(une, c.script, fs.Outils()), c.liste);
+    }
+    // An entry holding a wildcard is never asked for.
+    fs.demandes = 0;
+    EXPECT_FALSE(EstListe({L"C:\\s\\evil>vbs", L"C:\\s\\*", L"C:\\s\\evi?.vbs"}, L"C:\\s\\evil.vbs",
+                          fs.Outils()));
+    EXPECT_EQ(fs.demandes, 1);  // the script only
+}
+
+// The same short forms and a file that cannot be opened: nothing allows it.
+TEST(EstListe, FormeCourteEgaleSansIdentite) {
+    FauxSysteme fs;
+    OutilsFichier outils = fs.Outils();
+    outils.identite = [](std::wstring_view) { return std::optional<IdentiteFichier>(); };
+    EXPECT_FALSE(EstListe({L"C:\\Program Files\\Outils\\sauve.vbs"},
+                          L"C:\\Program Files\\Outils\\sauve.vbs", outils));
+}
+
+// Names outside ASCII are whole characters: a Cyrillic small letter names
+// the file its capital does, and another letter ending alike does not.
+TEST(EstListe, CaracteresHorsAscii) {
+    FauxSysteme fs;
+    fs.fichiers = {
+        {L"C:\\Outils\\\u30DD.vbs", L"C:\\OUTILS\\_IWF~1.VBS"},
+        {L"C:\\Outils\\\u042Ba.vbs", L"C:\\OUTILS\\_A5MO~1.VBS"},
+        {L"C:\\Outils\\\u30BDa.vbs", L"C:\\OUTILS\\_A7QX~1.VBS"},
+        {L"C:\\\u30BD\u30D5\u30C8\\\u30DD\u30BD.vbs", L"C:\\_DRI~1\\_X2B~1.VBS"},
+    };
+    const std::wstring po = L"C:\\Outils\\\u30DD.vbs";
+    const std::wstring yeru = L"C:\\Outils\\\u042Ba.vbs";
+    const std::wstring soa = L"C:\\Outils\\\u30BDa.vbs";
+    const std::wstring profond = L"C:\\\u30BD\u30D5\u30C8\\\u30DD\u30BD.vbs";
+    struct Cas {
+        std::wstring script, entree;
         bool liste;
         bool demandee;  // the reference asks for the entry's short form
     } const cas[] = {
         {po, po, true, true},
-        {po, "c:\\OUTILS\\\x83\x7C.VBS", true, true},
-        {po, "C:\\OUTILS\\_IWF~1.VBS", true, true},
-        {"C:\\OUTILS\\_IWF~1.VBS", po + ". ", true, true},
+        {po, L"c:\\OUTILS\\\u30DD.VBS", true, true},
+        {po, L"C:\\OUTILS\\_IWF~1.VBS", true, true},
+        {L"C:\\OUTILS\\_IWF~1.VBS", po + L". ", true, true},
         {yeru, yeru, true, true},
-        {yeru,
-         "C:\\Outils\\\x84\x8D"
-         "a.vbs",
-         true, true},  // the small letter
-        {"C:\\OUTILS\\_A5MO~1.VBS",
-         "c:\\outils\\\x84\x8D"
-         "A.VBS",
-         true, true},
-        {"C:\\Outils\\\x84\x8D"
-         "a.vbs",
-         yeru, true, true},
-        {yeru, soa, false, true},  // another file, whose name ends in the same bytes
+        {yeru, L"C:\\Outils\\\u044Ba.vbs", true, true},  // the small letter
+        {L"C:\\OUTILS\\_A5MO~1.VBS", L"c:\\outils\\\u044BA.VBS", true, true},
+        {L"C:\\Outils\\\u044Ba.vbs", yeru, true, true},
+        {yeru, soa, false, true},
         {soa, yeru, false, true},
         {profond, profond, true, true},
-        {"C:\\_DRI~1\\_X2B~1.VBS", profond + " ", true, true},
-        // A '|' or a control byte of its own names no file.
-        {po, "C:\\Outils\\\x83\x7C|.vbs", false, false},
-        {po, "C:\\Outils|\\\x83\x7C.vbs", false, false},
-        {po, "C:\\Outils\\\x83\x7C.vbs\x01", false, false},
-        // Nor a control byte standing after a lead byte.
-        {po, "C:\\Outils\\\x83\x01\x83\x7C.vbs", false, false},
+        {L"C:\\_DRI~1\\_X2B~1.VBS", profond + L" ", true, true},
+        // A '|' or a control character of its own names no file.
+        {po, L"C:\\Outils\\\u30DD|.vbs", false, false},
+        {po, L"C:\\Outils|\\\u30DD.vbs", false, false},
+        {po, L"C:\\Outils\\\u30DD.vbs\x01", false, false},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::PrintToString(c.script) + " / " + testing::PrintToString(c.entree));
-        const std::vector<std::string> une{c.entree};
+        const std::vector<std::wstring> une{c.entree};
         EXPECT_EQ(EstListe(une, c.script, fs.Outils()), c.liste);
         fs.demandes = 0;
         EXPECT_EQ(EstListeNaif(une, c.script, fs.Outils()), c.liste);
@@ -186,63 +220,46 @@ TEST(EstListe, PageDeCodeADoubleOctet) {
 
 TEST(EstListe, ScriptDonneEnFormeLongueOuCourte) {
     FauxSysteme fs;
-    const std::vector<std::string> liste{"C:\\TRAVAIL\\RAPPOR~1.JS"};
-    EXPECT_TRUE(EstListe(liste, "c:\\travail\\rapport annuel.js", fs.Outils()));
+    const std::vector<std::wstring> liste{L"C:\\TRAVAIL\\RAPPOR~1.JS"};
+    EXPECT_TRUE(EstListe(liste, L"c:\\travail\\rapport annuel.js", fs.Outils()));
     EXPECT_TRUE(
-        EstListe({"C:\\Travail\\Rapport annuel.js"}, "C:\\TRAVAIL\\RAPPOR~1.JS", fs.Outils()));
-    EXPECT_FALSE(EstListe(liste, "C:\\Autre\\sauve.vbs", fs.Outils()));
-    EXPECT_FALSE(EstListe({}, "C:\\Autre\\sauve.vbs", fs.Outils()));
+        EstListe({L"C:\\Travail\\Rapport annuel.js"}, L"C:\\TRAVAIL\\RAPPOR~1.JS", fs.Outils()));
+    EXPECT_FALSE(EstListe(liste, L"C:\\Autre\\sauve.vbs", fs.Outils()));
+    EXPECT_FALSE(EstListe({}, L"C:\\Autre\\sauve.vbs", fs.Outils()));
     // A script the system cannot find matches nothing, not even a missing entry.
-    EXPECT_FALSE(EstListe({"C:\\Disparu\\x.vbs"}, "C:\\Disparu\\x.vbs", fs.Outils()));
+    EXPECT_FALSE(EstListe({L"C:\\Disparu\\x.vbs"}, L"C:\\Disparu\\x.vbs", fs.Outils()));
 }
 
 TEST(EstListe, NeDemandeQueLesEntreesQuiPeuventNommerLeScript) {
     FauxSysteme fs;
-    std::vector<std::string> liste;
+    std::vector<std::wstring> liste;
     for (int i = 0; i < 1000; ++i)
-        liste.push_back("C:\\Absent\\script" + std::to_string(i) + ".vbs");
+        liste.push_back(L"C:\\Absent\\script" + std::to_wstring(i) + L".vbs");
     // Damaged lines: control characters and wildcards, which alone would have
     // each entry asked for.
-    for (int i = 0; i < 1000; ++i) liste.push_back("C:\\Absent\x07\\*" + std::to_string(i) + ":?");
-    liste.push_back("C:\\Autre\\sauve.vbs");
-    liste.push_back("C:\\Program Files\\Outils\\sauve.vbs");
-    ASSERT_TRUE(EstListe(liste, "C:\\PROGRA~1\\OUTILS\\SAUVE.VBS", fs.Outils()));
+    for (int i = 0; i < 1000; ++i)
+        liste.push_back(L"C:\\Absent\x07\\*" + std::to_wstring(i) + L":?");
+    liste.push_back(L"C:\\Autre\\sauve.vbs");
+    liste.push_back(L"C:\\Program Files\\Outils\\sauve.vbs");
+    ASSERT_TRUE(EstListe(liste, L"C:\\PROGRA~1\\OUTILS\\SAUVE.VBS", fs.Outils()));
     EXPECT_LE(fs.demandes, 3);  // the script, then the two entries named sauve.vbs
 }
 
 TEST(NomFinal, IgnoreLesPointsEtBlancsFinaux) {
-    EXPECT_EQ(NomFinal("C:\\a\\b.vbs"), "b.vbs");
-    EXPECT_EQ(NomFinal("C:/a/b.vbs. . "), "b.vbs");
-    EXPECT_EQ(NomFinal("b.vbs"), "b.vbs");
-    EXPECT_EQ(NomFinal("C:\\a\\"), "");
-    EXPECT_EQ(NomFinal("C:\\a\\.."), "..");
+    EXPECT_EQ(NomFinal(L"C:\\a\\b.vbs"), L"b.vbs");
+    EXPECT_EQ(NomFinal(L"C:/a/b.vbs. . "), L"b.vbs");
+    EXPECT_EQ(NomFinal(L"b.vbs"), L"b.vbs");
+    EXPECT_EQ(NomFinal(L"C:\\a\\"), L"");
+    EXPECT_EQ(NomFinal(L"C:\\a\\.."), L"..");
 }
 
-TEST(NomFinal, CaracteresADoubleOctet) {
-    const OctetsDeTete tetes = Tetes932();
-    struct Cas {
-        std::string chemin, nom;
-    } const cas[] = {
-        {"C:\\a\\\x83\x5C"
-         "b.vbs",
-         "\x83\x5C"
-         "b.vbs"},  // ソb.vbs
-        {"C:\\a\\\x83\x5C", "\x83\x5C"},
-        {"C:\\\x83\x5C\\b.vbs", "b.vbs"},
-        {"C:\\\x83\x5C/b.vbs", "b.vbs"},
-        {"\x83\x5C\x83\x5C", "\x83\x5C\x83\x5C"},
-        {"C:\\a\\b\x83\x5C. ", "b\x83\x5C"},
-        {"C:\\a\\b\x83.", "b\x83."},  // the dot is the second byte
-        {"C:\\a\\b.vbs\x83", "b.vbs\x83"},
-        {"C:\\a\\\x83\x5C\\", ""},
-        {"C:\\a\\\x83\x5C\\..", ".."},
-    };
-    for (const auto& c : cas)
-        EXPECT_EQ(NomFinal(c.chemin, tetes), c.nom) << testing::PrintToString(c.chemin);
-    // The same bytes in a single-byte code page.
-    EXPECT_EQ(NomFinal("C:\\a\\\x83\x5C"
-                       "b.vbs"),
-              "b.vbs");
+// Only the two separators separate: their fullwidth look-alikes are letters
+// of the name.
+TEST(NomFinal, SeparateursSosies) {
+    EXPECT_EQ(NomFinal(L"C:\\a\\b\uFF3Cc.vbs"), L"b\uFF3Cc.vbs");
+    EXPECT_EQ(NomFinal(L"C:\\a\\b\uFF0Fc.vbs"), L"b\uFF0Fc.vbs");
+    EXPECT_EQ(NomFinal(L"C:\\a\\\u30BD\\b.vbs"), L"b.vbs");
+    EXPECT_EQ(NomFinal(L"C:\\a\\b\uFF0E"), L"b\uFF0E");
 }
 
 }  // namespace

@@ -12,9 +12,19 @@
 #include "settings/ids.h"
 #include "support/harness.h"
 #include "system/chemins_win.h"
+#include "whitelist/file.h"
 
 namespace veldorin::test {
 namespace {
+
+// The decision as the program takes it: entries read from the list's code
+// page, the script's name as the shell gives it.
+bool Liste(const std::vector<std::string>& entrees, const std::string& script, bool naif = false) {
+    const std::vector<std::wstring> larges = EntreesLarges(entrees);
+    const std::wstring s = Large(script, CP_ACP);
+    return naif ? EstListeNaif(larges, s, OutilsFichierSysteme())
+                : EstListe(larges, s, OutilsFichierSysteme());
+}
 
 constexpr DWORD kDelai = 15000;
 constexpr DWORD kGrace = 1500;
@@ -72,9 +82,9 @@ TEST_F(Japonais, MemeDecisionQueLaReferenceSurDeVraisFichiers) {
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::PrintToString(c.script) + " / " + testing::PrintToString(c.entree));
         const std::vector<std::string> une{c.entree};
-        const bool reference = EstListeNaif(une, c.script, OutilsSysteme());
+        const bool reference = Liste(une, c.script, true);
         EXPECT_EQ(reference, c.liste);
-        EXPECT_EQ(EstListe(une, c.script, OutilsSysteme()), reference);
+        EXPECT_EQ(Liste(une, c.script), reference);
     }
 }
 

@@ -112,37 +112,38 @@ TEST(DecisionInterrupteur, AvantLePremierLancementSansRienDemander) {
         FaitsDemarrage f;
         f.liste = liste;
         int demandes = 0;
-        f.tailleScript = [&](const std::string&) {
+        f.tailleScript = [&](const std::wstring&) {
             ++demandes;
             return std::optional<std::uint64_t>(10);
         };
         f.entrees = [&] {
             ++demandes;
-            return std::optional<std::vector<std::string>>(std::vector<std::string>{});
+            return std::optional<std::vector<std::wstring>>(std::vector<std::wstring>{});
         };
         f.commandeOuverte = [&](std::string_view) {
             ++demandes;
             return std::optional<CommandeOuverte>();
         };
-        f.existe = [&](const std::string&) {
+        f.existe = [&](const std::wstring&) {
             ++demandes;
             return true;
         };
-        f.outils.nomCourt = [](std::string_view) { return std::string(); };
-        f.outils.nomLong = [](std::string_view) { return std::string(); };
-        f.outils.majuscules = [](std::string_view p) { return std::string(p); };
-        for (const char* texte :
-             {"/installer", "/desinstaller /garder-liste", "/wsh pour voir", "/instaler"}) {
+        f.outils.nomCourt = [](std::wstring_view) { return std::wstring(); };
+        f.outils.nomLong = [](std::wstring_view) { return std::wstring(); };
+        f.outils.majuscules = [](std::wstring_view p) { return std::wstring(p); };
+        f.outils.identite = [](std::wstring_view) { return std::optional<IdentiteFichier>(); };
+        for (const wchar_t* texte :
+             {L"/installer", L"/desinstaller /garder-liste", L"/wsh pour voir", L"/instaler"}) {
             const Action a = DeciderDemarrage(texte, f);
-            EXPECT_EQ(a.geste, Geste::Interrupteur) << texte;
+            EXPECT_EQ(a.geste, Geste::Interrupteur) << testing::PrintToString(texte);
         }
-        EXPECT_EQ(DeciderDemarrage("/installer", f).interrupteur.quoi, Interrupteur::Installer);
-        EXPECT_EQ(DeciderDemarrage("/wsh", f).interrupteur.quoi, Interrupteur::Invalide);
-        EXPECT_EQ(DeciderDemarrage("/instaler", f).interrupteur.quoi, Interrupteur::Inconnu);
+        EXPECT_EQ(DeciderDemarrage(L"/installer", f).interrupteur.quoi, Interrupteur::Installer);
+        EXPECT_EQ(DeciderDemarrage(L"/wsh", f).interrupteur.quoi, Interrupteur::Invalide);
+        EXPECT_EQ(DeciderDemarrage(L"/instaler", f).interrupteur.quoi, Interrupteur::Inconnu);
         EXPECT_EQ(demandes, 0);
         // A path that only looks like one is decided as before.
         const Geste avant = liste == EtatListe::Absente ? Geste::PremierLancement : Geste::Bloquer;
-        EXPECT_EQ(DeciderDemarrage("/installer.vbs", f).geste, avant);
+        EXPECT_EQ(DeciderDemarrage(L"/installer.vbs", f).geste, avant);
     }
 }
 

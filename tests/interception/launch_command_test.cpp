@@ -9,69 +9,70 @@ namespace {
 
 TEST(LigneDepuisCommande, ReconstruitSousSystemRoot) {
     struct Cas {
-        const char* commande;
-        std::optional<std::string> ligne;
+        const wchar_t* commande;
+        std::optional<std::wstring> ligne;
     } const cas[] = {
-        {"%SystemRoot%\\System32\\WScript.exe \"%1\" %*", "C:\\WINDOWS\\System32\\WScript.exe  "},
-        {"\"%SystemRoot%\\System32\\WScript.exe\" \"%1\" %*",
-         "C:\\WINDOWS\\System32\\WScript.exe "},
-        {"C:\\Windows\\System32\\WScript.exe \"%1\"",
-         "C:\\WINDOWS\\Windows\\System32\\WScript.exe  "},
-        {"%windir%\\System32\\CScript.exe //nologo \"%1\"",
-         "C:\\WINDOWS\\System32\\CScript.exe //nologo  "},
-        {"a\\x\"", "C:\\WINDOWS\\x "},
-        {"\\x\"", std::nullopt},  // a backslash in first place does not count
-        {"", std::nullopt},
-        {"\\", std::nullopt},                  // the backslash must come after the first character
-        {"WScript.exe \"%1\"", std::nullopt},  // no backslash
-        {"%SystemRoot%\\System32\\WScript.exe", std::nullopt},  // no double quote
+        {L"%SystemRoot%\\System32\\WScript.exe \"%1\" %*", L"C:\\WINDOWS\\System32\\WScript.exe  "},
+        {L"\"%SystemRoot%\\System32\\WScript.exe\" \"%1\" %*",
+         L"C:\\WINDOWS\\System32\\WScript.exe "},
+        {L"C:\\Windows\\System32\\WScript.exe \"%1\"",
+         L"C:\\WINDOWS\\Windows\\System32\\WScript.exe  "},
+        {L"%windir%\\System32\\CScript.exe //nologo \"%1\"",
+         L"C:\\WINDOWS\\System32\\CScript.exe //nologo  "},
+        {L"a\\x\"", L"C:\\WINDOWS\\x "},
+        {L"\\x\"", std::nullopt},  // a backslash in first place does not count
+        {L"", std::nullopt},
+        {L"\\", std::nullopt},                  // the backslash must come after the first character
+        {L"WScript.exe \"%1\"", std::nullopt},  // no backslash
+        {L"%SystemRoot%\\System32\\WScript.exe", std::nullopt},  // no double quote
     };
     for (const auto& c : cas)
-        EXPECT_EQ(LigneDepuisCommande(c.commande, "C:\\WINDOWS"), c.ligne) << c.commande;
+        EXPECT_EQ(LigneDepuisCommande(c.commande, L"C:\\WINDOWS"), c.ligne)
+            << testing::PrintToString(c.commande);
 }
 
 TEST(CommandeHote, ProgrammeEntreGuillemetsEtScriptEntreGuillemets) {
     struct Cas {
-        const char* ligneHote;
-        const char* application;
-        const char* ligne;
+        const wchar_t* ligneHote;
+        const wchar_t* application;
+        const wchar_t* ligne;
     } const cas[] = {
-        {"C:\\WINDOWS\\System32\\WScript.exe  ", "C:\\WINDOWS\\System32\\WScript.exe",
-         "\"C:\\WINDOWS\\System32\\WScript.exe\"  \"C:\\Mes Scripts\\a.vbs\""},
-        {"C:\\WINDOWS\\System32\\CScript.EXE //nologo  ", "C:\\WINDOWS\\System32\\CScript.EXE",
-         "\"C:\\WINDOWS\\System32\\CScript.EXE\" //nologo  \"C:\\Mes Scripts\\a.vbs\""},
-        {"C:\\Mon Windows\\System32\\WScript.exe ", "C:\\Mon Windows\\System32\\WScript.exe",
-         "\"C:\\Mon Windows\\System32\\WScript.exe\" \"C:\\Mes Scripts\\a.vbs\""},
-        {"C:\\WINDOWS\\x.exet\\h  ", "C:\\WINDOWS\\x.exet\\h",
-         "\"C:\\WINDOWS\\x.exet\\h\"  \"C:\\Mes Scripts\\a.vbs\""},
+        {L"C:\\WINDOWS\\System32\\WScript.exe  ", L"C:\\WINDOWS\\System32\\WScript.exe",
+         L"\"C:\\WINDOWS\\System32\\WScript.exe\"  \"C:\\Mes Scripts\\a.vbs\""},
+        {L"C:\\WINDOWS\\System32\\CScript.EXE //nologo  ", L"C:\\WINDOWS\\System32\\CScript.EXE",
+         L"\"C:\\WINDOWS\\System32\\CScript.EXE\" //nologo  \"C:\\Mes Scripts\\a.vbs\""},
+        {L"C:\\Mon Windows\\System32\\WScript.exe ", L"C:\\Mon Windows\\System32\\WScript.exe",
+         L"\"C:\\Mon Windows\\System32\\WScript.exe\" \"C:\\Mes Scripts\\a.vbs\""},
+        {L"C:\\WINDOWS\\x.exet\\h  ", L"C:\\WINDOWS\\x.exet\\h",
+         L"\"C:\\WINDOWS\\x.exet\\h\"  \"C:\\Mes Scripts\\a.vbs\""},
     };
     for (const auto& c : cas) {
-        const Lancement l = CommandeHote(c.ligneHote, "C:\\Mes Scripts\\a.vbs");
+        const Lancement l = CommandeHote(c.ligneHote, L"C:\\Mes Scripts\\a.vbs");
         EXPECT_EQ(l.application, c.application);
         EXPECT_EQ(l.ligne, c.ligne);
     }
 }
 
 TEST(CommandeHote, HoteFixe) {
-    const Lancement l = CommandeHote(LigneHoteFixe("C:\\WINDOWS"), "C:\\a.js");
-    EXPECT_EQ(l.application, "C:\\WINDOWS\\System32\\WScript.exe");
-    EXPECT_EQ(l.ligne, "\"C:\\WINDOWS\\System32\\WScript.exe\" \"C:\\a.js\"");
+    const Lancement l = CommandeHote(LigneHoteFixe(L"C:\\WINDOWS"), L"C:\\a.js");
+    EXPECT_EQ(l.application, L"C:\\WINDOWS\\System32\\WScript.exe");
+    EXPECT_EQ(l.ligne, L"\"C:\\WINDOWS\\System32\\WScript.exe\" \"C:\\a.js\"");
 }
 
 TEST(VersSysnative, SeulementLesProgrammesDeSystem32) {
-    const Lancement hote = CommandeHote(LigneHoteFixe("C:\\WINDOWS"), "C:\\a b.vbs");
-    const Lancement natif = VersSysnative(hote, "C:\\WINDOWS");
-    EXPECT_EQ(natif.application, "C:\\WINDOWS\\Sysnative\\WScript.exe");
-    EXPECT_EQ(natif.ligne, "\"C:\\WINDOWS\\Sysnative\\WScript.exe\" \"C:\\a b.vbs\"");
+    const Lancement hote = CommandeHote(LigneHoteFixe(L"C:\\WINDOWS"), L"C:\\a b.vbs");
+    const Lancement natif = VersSysnative(hote, L"C:\\WINDOWS");
+    EXPECT_EQ(natif.application, L"C:\\WINDOWS\\Sysnative\\WScript.exe");
+    EXPECT_EQ(natif.ligne, L"\"C:\\WINDOWS\\Sysnative\\WScript.exe\" \"C:\\a b.vbs\"");
     const Lancement casse = VersSysnative(
-        CommandeHote("c:\\windows\\system32\\cscript.exe //nologo ", "x.js"), "C:\\WINDOWS");
-    EXPECT_EQ(casse.ligne, "\"C:\\WINDOWS\\Sysnative\\cscript.exe\" //nologo \"x.js\"");
-    for (const char* ailleurs :
-         {"C:\\WINDOWS\\WScript.exe ", "C:\\WINDOWS\\System32", "D:\\WINDOWS\\System32\\w.exe "}) {
-        const Lancement l = CommandeHote(ailleurs, "s.vbs");
-        const Lancement r = VersSysnative(l, "C:\\WINDOWS");
-        EXPECT_EQ(r.application, l.application) << ailleurs;
-        EXPECT_EQ(r.ligne, l.ligne) << ailleurs;
+        CommandeHote(L"c:\\windows\\system32\\cscript.exe //nologo ", L"x.js"), L"C:\\WINDOWS");
+    EXPECT_EQ(casse.ligne, L"\"C:\\WINDOWS\\Sysnative\\cscript.exe\" //nologo \"x.js\"");
+    for (const wchar_t* ailleurs : {L"C:\\WINDOWS\\WScript.exe ", L"C:\\WINDOWS\\System32",
+                                    L"D:\\WINDOWS\\System32\\w.exe "}) {
+        const Lancement l = CommandeHote(ailleurs, L"s.vbs");
+        const Lancement r = VersSysnative(l, L"C:\\WINDOWS");
+        EXPECT_EQ(r.application, l.application) << testing::PrintToString(ailleurs);
+        EXPECT_EQ(r.ligne, l.ligne) << testing::PrintToString(ailleurs);
     }
 }
 

@@ -6,9 +6,19 @@
 #include "interception/decision_naive.h"
 #include "support/harness.h"
 #include "system/chemins_win.h"
+#include "whitelist/file.h"
 
 namespace veldorin::test {
 namespace {
+
+// The decision as the program takes it: entries read from the list's code
+// page, the script's name as the shell gives it.
+bool Liste(const std::vector<std::string>& entrees, const std::string& script, bool naif = false) {
+    const std::vector<std::wstring> larges = EntreesLarges(entrees);
+    const std::wstring s = Large(script, CP_ACP);
+    return naif ? EstListeNaif(larges, s, OutilsFichierSysteme())
+                : EstListe(larges, s, OutilsFichierSysteme());
+}
 
 TEST(Correspondance, MemeDecisionQueLaReferenceSurDeVraisFichiers) {
     const std::string d = NouveauDossier();
@@ -48,16 +58,15 @@ TEST(Correspondance, MemeDecisionQueLaReferenceSurDeVraisFichiers) {
     };
     for (const auto& c : cas) {
         const std::vector<std::string> une{c.entree};
-        const bool reference = EstListeNaif(une, script, OutilsSysteme());
-        EXPECT_EQ(EstListe(une, script, OutilsSysteme()), reference) << c.entree;
+        const bool reference = Liste(une, script, true);
+        EXPECT_EQ(Liste(une, script), reference) << c.entree;
         EXPECT_EQ(reference, c.liste) << c.entree;
-        EXPECT_EQ(EstListe(une, court, OutilsSysteme()), EstListeNaif(une, court, OutilsSysteme()))
-            << c.entree;
+        EXPECT_EQ(Liste(une, court), Liste(une, court, true)) << c.entree;
     }
     std::vector<std::string> toutes;
     for (const auto& c : cas) toutes.push_back(c.entree);
-    EXPECT_TRUE(EstListe(toutes, script, OutilsSysteme()));
-    EXPECT_FALSE(EstListe({voisin, ailleurs}, script, OutilsSysteme()));
+    EXPECT_TRUE(Liste(toutes, script));
+    EXPECT_FALSE(Liste({voisin, ailleurs}, script));
 }
 
 // What lets the decision pass over entries holding control characters or '|'
@@ -118,10 +127,10 @@ TEST(Correspondance, NomCourtAuDelaDeTroisCentsCaracteres) {
     const std::string courtA = NomCourt(a);
     if (!courtA.empty()) {
         EXPECT_GT(courtA.size(), 300u);
-        EXPECT_TRUE(EstListe({a}, a, OutilsSysteme()));
+        EXPECT_TRUE(Liste({a}, a));
     }
-    EXPECT_FALSE(EstListe({b}, a, OutilsSysteme()));
-    EXPECT_FALSE(EstListeNaif({b}, a, OutilsSysteme()));
+    EXPECT_FALSE(Liste({b}, a));
+    EXPECT_FALSE(Liste({b}, a, true));
 }
 
 }  // namespace

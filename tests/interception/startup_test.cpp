@@ -4,39 +4,41 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <functional>
 #include <set>
 
 namespace veldorin {
 namespace {
 
-constexpr char kScript[] = "C:\\Mes Scripts\\sauve tout.vbs";
-constexpr char kUsuelle[] = "%SystemRoot%\\System32\\WScript.exe \"%1\" %*";
-constexpr char kHote32[] = "C:\\WINDOWS\\System32\\WScript.exe";
-constexpr char kHote64[] = "C:\\WINDOWS\\Sysnative\\WScript.exe";
+constexpr wchar_t kScript[] = L"C:\\Mes Scripts\\sauve tout.vbs";
+constexpr wchar_t kUsuelle[] = L"%SystemRoot%\\System32\\WScript.exe \"%1\" %*";
+constexpr wchar_t kHote32[] = L"C:\\WINDOWS\\System32\\WScript.exe";
+constexpr wchar_t kHote64[] = L"C:\\WINDOWS\\Sysnative\\WScript.exe";
 
-std::string Maj(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+std::wstring Maj(std::wstring_view s) {
+    std::wstring r(s);
+    for (wchar_t& c : r)
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
     return r;
 }
 
 struct Cas {
     const char* nom;
-    std::string texte = kScript;
+    std::wstring texte = kScript;
     EtatListe liste = EtatListe::Fichier;
     std::optional<std::uint64_t> taille = 120;  // of the script; nothing: no such file
-    std::optional<std::vector<std::string>> entrees = std::vector<std::string>{kScript};
+    std::optional<std::vector<std::wstring>> entrees = std::vector<std::wstring>{kScript};
     std::optional<CommandeOuverte> commande = CommandeOuverte{true, kUsuelle};
     bool wow64 = false;
     bool sysnative = false;  // the 64-bit host is there
     // What is expected.
     Geste geste = Geste::Lancer;
-    std::string application = kHote32;
-    std::string ligne = "";  // after the quoted application
+    std::wstring application = kHote32;
+    std::wstring ligne = L"";  // after the quoted application
     bool scriptRegarde = true;
     bool listeLue = true;
     std::string typeLu = "VBSFile";  // "" when the registry is not read
+    std::string pourquoi = "";       // for SansCommande
 };
 
 // Files are known by their upper-cased path, which is also their short form.
@@ -45,14 +47,14 @@ struct FauxSysteme {
     int scriptRegarde = 0, listeLue = 0;
     std::vector<std::string> typesLus = {};
 
-    bool EstFichier(std::string_view p) const {
+    bool EstFichier(std::wstring_view p) const {
         return (cas.taille && Maj(p) == Maj(cas.texte)) ||
-               Maj(p) == Maj("C:\\Mes Scripts\\autre.vbs");
+               Maj(p) == Maj(L"C:\\Mes Scripts\\autre.vbs");
     }
     FaitsDemarrage Faits() {
         FaitsDemarrage f;
         f.liste = cas.liste;
-        f.tailleScript = [this](const std::string&) {
+        f.tailleScript = [this](const std::wstring&) {
             ++scriptRegarde;
             return cas.taille;
         };
@@ -64,21 +66,25 @@ struct FauxSysteme {
             typesLus.emplace_back(type);
             return cas.commande;
         };
-        f.systemRoot = "C:\\WINDOWS";
+        f.systemRoot = L"C:\\WINDOWS";
         f.wow64 = cas.wow64;
-        f.existe = [this](const std::string& p) { return cas.sysnative && p == kHote64; };
-        f.outils.nomCourt = [this](std::string_view p) {
-            return EstFichier(p) ? Maj(p) : std::string();
+        f.existe = [this](const std::wstring& p) { return cas.sysnative && p == kHote64; };
+        f.outils.nomCourt = [this](std::wstring_view p) {
+            return EstFichier(p) ? Maj(p) : std::wstring();
         };
-        f.outils.nomLong = [this](std::string_view p) {
-            return EstFichier(p) ? std::string(p) : std::string();
+        f.outils.nomLong = [this](std::wstring_view p) {
+            return EstFichier(p) ? std::wstring(p) : std::wstring();
         };
         f.outils.majuscules = Maj;
+        f.outils.identite = [this](std::wstring_view p) -> std::optional<IdentiteFichier> {
+            if (!EstFichier(p)) return std::nullopt;
+            return IdentiteFichier{1, std::hash<std::wstring>{}(Maj(p))};
+        };
         return f;
     }
 };
 
-const std::string kLigneScript = " \"C:\\Mes Scripts\\sauve tout.vbs\"";
+const std::wstring kLigneScript = L" \"C:\\Mes Scripts\\sauve tout.vbs\"";
 
 const Cas kCas[] = {
     {.nom = "first run with a script: the script is not looked at",
@@ -88,20 +94,20 @@ const Cas kCas[] = {
      .listeLue = false,
      .typeLu = ""},
     {.nom = "first run without argument",
-     .texte = "",
+     .texte = L"",
      .liste = EtatListe::Absente,
      .geste = Geste::PremierLancement,
      .scriptRegarde = false,
      .listeLue = false,
      .typeLu = ""},
     {.nom = "no argument",
-     .texte = "",
+     .texte = L"",
      .geste = Geste::Reglages,
      .scriptRegarde = false,
      .listeLue = false,
      .typeLu = ""},
     {.nom = "a directory in the list's place is no first run",
-     .texte = "",
+     .texte = L"",
      .liste = EtatListe::Occupee,
      .geste = Geste::Reglages,
      .scriptRegarde = false,
@@ -113,7 +119,7 @@ const Cas kCas[] = {
      .geste = Geste::Bloquer,
      .typeLu = ""},
     {.nom = "one character names no script",
-     .texte = "x",
+     .texte = L"x",
      .geste = Geste::Fin,
      .scriptRegarde = false,
      .listeLue = false,
@@ -133,54 +139,62 @@ const Cas kCas[] = {
      .geste = Geste::Bloquer,
      .typeLu = ""},
     {.nom = "an empty list allows nothing",
-     .entrees = std::vector<std::string>{},
+     .entrees = std::vector<std::wstring>{},
      .geste = Geste::Bloquer,
      .typeLu = ""},
     {.nom = "not listed: the registry is not read",
-     .entrees = std::vector<std::string>{"C:\\Mes Scripts\\autre.vbs", "C:\\Mes Scripts"},
+     .entrees = std::vector<std::wstring>{L"C:\\Mes Scripts\\autre.vbs", L"C:\\Mes Scripts"},
      .geste = Geste::Bloquer,
      .typeLu = ""},
-    {.nom = "listed, the usual open command", .ligne = " " + kLigneScript},
+    {.nom = "listed, the usual open command", .ligne = L" " + kLigneScript},
     {.nom = "listed in another case",
-     .entrees = std::vector<std::string>{Maj(kScript)},
-     .ligne = " " + kLigneScript},
+     .entrees = std::vector<std::wstring>{Maj(kScript)},
+     .ligne = L" " + kLigneScript},
     {.nom = "listed, no expandable command: the fixed host line",
-     .commande = CommandeOuverte{false, ""},
+     .commande = CommandeOuverte{false, L""},
      .ligne = kLigneScript},
-    {.nom = "listed, the type's key cannot be opened",
+    {.nom = "listed, the type's key cannot be opened: recorded",
      .commande = std::nullopt,
-     .geste = Geste::Fin},
-    {.nom = "listed, the command could not be read",
-     .commande = CommandeOuverte{true, ""},
-     .geste = Geste::Fin},
-    {.nom = "listed, a command without backslash",
-     .commande = CommandeOuverte{true, "wscript.exe \"%1\""},
-     .geste = Geste::Fin},
+     .geste = Geste::SansCommande,
+     .pourquoi = "HKEY_CLASSES_ROOT\\VBSFile\\Shell\\Open\\Command introuvable"},
+    {.nom = "listed, the command could not be read: recorded",
+     .commande = CommandeOuverte{true, L""},
+     .geste = Geste::SansCommande,
+     .pourquoi = "HKEY_CLASSES_ROOT\\VBSFile\\Shell\\Open\\Command inutilisable"},
+    {.nom = "listed, a command without backslash: recorded",
+     .commande = CommandeOuverte{true, L"wscript.exe \"%1\""},
+     .geste = Geste::SansCommande,
+     .pourquoi = "HKEY_CLASSES_ROOT\\VBSFile\\Shell\\Open\\Command inutilisable"},
     {.nom = "listed, the command names another host",
-     .commande = CommandeOuverte{true, "%SystemRoot%\\System32\\CScript.exe //nologo \"%1\""},
-     .application = "C:\\WINDOWS\\System32\\CScript.exe",
-     .ligne = " //nologo " + kLigneScript},
+     .commande = CommandeOuverte{true, L"%SystemRoot%\\System32\\CScript.exe //nologo \"%1\""},
+     .application = L"C:\\WINDOWS\\System32\\CScript.exe",
+     .ligne = L" //nologo " + kLigneScript},
     {.nom = "listed, not one of the eight types: the registry is not read",
-     .texte = "C:\\Mes Scripts\\lisez.txt",
-     .entrees = std::vector<std::string>{"C:\\Mes Scripts\\lisez.txt"},
-     .geste = Geste::Fin,
+     .texte = L"C:\\Mes Scripts\\lisez.txt",
+     .entrees = std::vector<std::wstring>{L"C:\\Mes Scripts\\lisez.txt"},
+     .geste = Geste::SansCommande,
+     .typeLu = "",
+     .pourquoi = "pas un des huit types de scripts"},
+    {.nom = "an entry the list's code page could not read names nothing",
+     .entrees = std::vector<std::wstring>{L""},
+     .geste = Geste::Bloquer,
      .typeLu = ""},
     {.nom = "a .shs runs through DocShortcut's command",
-     .texte = "C:\\Mes Scripts\\raccourci.SHS",
-     .entrees = std::vector<std::string>{"C:\\Mes Scripts\\raccourci.SHS"},
-     .ligne = "  \"C:\\Mes Scripts\\raccourci.SHS\"",
+     .texte = L"C:\\Mes Scripts\\raccourci.SHS",
+     .entrees = std::vector<std::wstring>{L"C:\\Mes Scripts\\raccourci.SHS"},
+     .ligne = L"  \"C:\\Mes Scripts\\raccourci.SHS\"",
      .typeLu = "DocShortcut"},
     {.nom = "64-bit: the host the system would run, through Sysnative",
      .wow64 = true,
      .sysnative = true,
      .application = kHote64,
-     .ligne = " " + kLigneScript},
+     .ligne = L" " + kLigneScript},
     {.nom = "64-bit without a Sysnative host: System32's",
      .wow64 = true,
-     .ligne = " " + kLigneScript},
+     .ligne = L" " + kLigneScript},
     {.nom = "32-bit: System32's, whatever Sysnative holds",
      .sysnative = true,
-     .ligne = " " + kLigneScript},
+     .ligne = L" " + kLigneScript},
 };
 
 void PrintTo(const Cas& c, std::ostream* os) {
@@ -194,9 +208,10 @@ TEST_P(DecisionDemarrage, UneLigneParBranche) {
     FauxSysteme systeme{c};
     const Action a = DeciderDemarrage(c.texte, systeme.Faits());
     EXPECT_EQ(a.geste, c.geste);
+    EXPECT_EQ(a.pourquoi, c.pourquoi);
     if (c.geste == Geste::Lancer) {
         EXPECT_EQ(a.lancement.application, c.application);
-        EXPECT_EQ(a.lancement.ligne, '"' + c.application + '"' + c.ligne);
+        EXPECT_EQ(a.lancement.ligne, L'"' + c.application + L'"' + c.ligne);
     }
     EXPECT_EQ(systeme.scriptRegarde, c.scriptRegarde ? 1 : 0) << "script looked at";
     EXPECT_EQ(systeme.listeLue, c.listeLue ? 1 : 0) << "list read";
@@ -209,6 +224,35 @@ INSTANTIATE_TEST_SUITE_P(Branches, DecisionDemarrage, testing::ValuesIn(kCas),
                          [](const testing::TestParamInfo<Cas>& i) {
                              return "Cas" + std::to_string(i.index);
                          });
+
+// A switch's path goes to the list as it is, or not at all: a name its code
+// page cannot hold is never stored as some other name.
+TEST(DecisionDemarrage, InterrupteurDontLeCheminSortDeLaPageDeCode) {
+    Cas cas{.nom = "switch"};
+    FauxSysteme systeme{cas};
+    FaitsDemarrage f = systeme.Faits();
+    // Latin-1 here: é is E9, and nothing else outside ASCII.
+    f.versPageListe = [](std::wstring_view t) -> std::optional<std::string> {
+        std::string s;
+        for (const wchar_t c : t) {
+            if (c > 0xFF) return std::nullopt;
+            s += static_cast<char>(c);
+        }
+        return s;
+    };
+    const Action e = DeciderDemarrage(L"/ajouter \"C:\\s\\\u00E9t\u00E9.vbs\"", f);
+    EXPECT_EQ(e.geste, Geste::Interrupteur);
+    EXPECT_EQ(e.interrupteur.quoi, Interrupteur::Ajouter);
+    EXPECT_EQ(e.interrupteur.chemin, "C:\\s\\\xE9t\xE9.vbs");
+    for (const wchar_t* texte :
+         {L"/ajouter \"C:\\s\\\u0434\u043E\u043C.vbs\"", L"/retirer \"C:\\s\\\uFF47ood.vbs\""}) {
+        const Action a = DeciderDemarrage(texte, f);
+        EXPECT_EQ(a.geste, Geste::Interrupteur);
+        EXPECT_EQ(a.interrupteur.quoi, Interrupteur::Invalide);
+        EXPECT_EQ(a.interrupteur.chemin, "");
+    }
+    EXPECT_EQ(systeme.scriptRegarde + systeme.listeLue, 0);
+}
 
 }  // namespace
 }  // namespace veldorin

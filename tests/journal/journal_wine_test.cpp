@@ -5,6 +5,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <thread>
 
@@ -47,6 +48,10 @@ std::wstring Decoder(std::string_view s) {
         else if (c == 'x' && i + 4 < s.size()) {
             w += static_cast<wchar_t>(std::stoul(std::string(s.substr(i + 1, 4)), nullptr, 16));
             i += 4;
+        } else if (std::isxdigit(static_cast<unsigned char>(c)) && i + 3 < s.size()) {
+            // Past ASCII: a backslash and four hex digits.
+            w += static_cast<wchar_t>(std::stoul(std::string(s.substr(i, 4)), nullptr, 16));
+            i += 3;
         } else
             w += static_cast<wchar_t>(c);
     }
@@ -494,6 +499,70 @@ TEST_F(Journal, UnLancementAutoriseEstEcritAvecLaLigneDeCommande) {
     ASSERT_EQ(evenements.size(), 1u);
     EXPECT_EQ(evenements[0].type, static_cast<unsigned>(EVENTLOG_INFORMATION_TYPE));
     EXPECT_EQ(evenements[0].id, 1100u);
+    EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(e)));
+}
+
+// A name outside the ANSI code page is blocked and recorded as it is, not
+// dropped in silence.
+TEST_F(Journal, UnNomHorsDeLaPageDeCodeEstBloqueEtEcrit) {
+    const std::wstring script = Large(dossier_, CP_ACP) + L"\\\u0434\u043E\u043C.vbs";
+    {
+        const Fichier f(CreateFileW(script.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(f);
+        DWORD ecrits = 0;
+        ASSERT_TRUE(WriteFile(f.get(), "abc", 3, &ecrits, nullptr));
+    }
+    const std::string utf8 = dossier_ + "\\\xD0\xB4\xD0\xBE\xD0\xBC.vbs";
+    ASSERT_EQ(Large(utf8), script);
+    const Processus p = LancerLarge(inst_.exe, script);
+    HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    ASSERT_NE(banniere, nullptr) << "no banner for a name outside the code page";
+    std::optional<veldorin::Enregistrement> e;
+    EXPECT_TRUE(Attendre(
+        [&] {
+            for (const auto& l : LignesJournal(journal_))
+                if (l && l->script == utf8) e = l;
+            return e.has_value();
+        },
+        kDelai));
+    Fermer(p, banniere);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->evenement, veldorin::Evenement::BloqueNonListe);
+    EXPECT_EQ(e->cheminLong, utf8);
+    EXPECT_EQ(e->taille, std::optional<std::uint64_t>(3));
+    const auto evenements = sortie_.Evenements(p.pid);
+    ASSERT_EQ(evenements.size(), 1u);
+    EXPECT_EQ(evenements[0].id, 1000u);
+    EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(*e)));
+}
+
+// A listed script whose type has no open command runs nothing: the journal
+// and the event log say so.
+TEST_F(Journal, UnScriptListeSansCommandeDOuvertureEstEcrit) {
+    // Not registered under this Wine: the key cannot be opened.
+    HKEY cle = nullptr;
+    ASSERT_NE(
+        RegOpenKeyExA(HKEY_CLASSES_ROOT, "DocShortcut\\Shell\\Open\\Command", 0, KEY_READ, &cle),
+        ERROR_SUCCESS);
+    const std::string script = dossier_ + "\\liste.shs";
+    EcrireFichier(script, "abc");
+    EcrireFichier(inst_.liste, "\"" + script + "\"\r\n");
+    const Processus p = Lancer(inst_.exe, script);
+    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+    EXPECT_EQ(FenetreVisible(p.pid, VELDORIN_CLASSE_SPLASH), nullptr);
+    const auto lignes = LignesJournal(journal_);
+    ASSERT_EQ(lignes.size(), 1u);
+    ASSERT_TRUE(lignes[0].has_value());
+    const veldorin::Enregistrement& e = *lignes[0];
+    EXPECT_EQ(e.evenement, veldorin::Evenement::SansCommande);
+    EXPECT_EQ(e.script, script);
+    EXPECT_EQ(e.detail, "HKEY_CLASSES_ROOT\\DocShortcut\\Shell\\Open\\Command introuvable");
+    EXPECT_EQ(e.empreinte, Sha256Hexa("abc"));
+    const auto evenements = sortie_.Evenements(p.pid);
+    ASSERT_EQ(evenements.size(), 1u);
+    EXPECT_EQ(evenements[0].type, static_cast<unsigned>(EVENTLOG_ERROR_TYPE));
+    EXPECT_EQ(evenements[0].id, 1101u);
     EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(e)));
 }
 

@@ -54,6 +54,9 @@ struct Processus {
 // Starts "exe" followed by one blank and the text as it is.
 Processus Lancer(const std::string& exe, const std::string& texteCommande,
                  const std::string& dossierCourant = "");
+// The same with a text the ANSI code page may not hold, as the shell passes
+// any file name on.
+Processus LancerLarge(const std::string& exe, const std::wstring& texteCommande);
 // The same, as a starter that says where the program's new windows go
 // (STARTF_USEPOSITION): the system's place for them in that process.
 Processus LancerALaPlace(const std::string& exe, const std::string& texteCommande, POINT place);

@@ -153,6 +153,24 @@ Processus Lancer(const std::string& exe, const std::string& texteCommande,
     return Demarrer(exe, texteCommande, dossierCourant, STARTUPINFOA{});
 }
 
+Processus LancerLarge(const std::string& exe, const std::wstring& texteCommande) {
+    const std::wstring application = Large(exe, CP_ACP);
+    std::wstring ligne = L"\"" + application + L"\" " + texteCommande;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    Processus p;
+    if (!CreateProcessW(application.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &pi)) {
+        ADD_FAILURE() << "CreateProcess " << exe << " : " << GetLastError();
+        return p;
+    }
+    const Noyau fil(pi.hThread);
+    p.handle.reset(pi.hProcess);
+    p.pid = pi.dwProcessId;
+    return p;
+}
+
 Processus LancerALaPlace(const std::string& exe, const std::string& texteCommande, POINT place) {
     STARTUPINFOA si{};
     si.dwFlags = STARTF_USEPOSITION;
