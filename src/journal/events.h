@@ -24,6 +24,9 @@ enum class Evenement {
     WshDesactive,
     NiveauOffice,
     EchecJournal,
+    ProtectionReparee,
+    EntreeAjoutee,
+    EntreeRetiree,
 };
 
 // The values of the event log's EVENTLOG_ERROR_TYPE, EVENTLOG_WARNING_TYPE and
@@ -74,7 +77,7 @@ inline constexpr Champ kInsertionsEntrees[] = {Champ::Entrees, Champ::Utilisateu
 inline constexpr Champ kInsertionsDetail[] = {Champ::Detail, Champ::Utilisateur};
 }  // namespace detail
 
-inline constexpr std::array<DescriptionEvenement, 10> Evenements{{
+inline constexpr std::array<DescriptionEvenement, 13> Evenements{{
     {Evenement::BloqueNonListe, 1000, Gravite::Avertissement, "Bloqué : non listé",
      "Script bloqué : %1 ne figure pas dans la liste blanche.%n%n"
      "Chemin long : %2%nTaille (octets) : %3%nSHA-256 : %4%nOuvert par : %5%nUtilisateur : %6",
@@ -110,6 +113,14 @@ inline constexpr std::array<DescriptionEvenement, 10> Evenements{{
      detail::kInsertionsDetail, true},
     {Evenement::EchecJournal, 3000, Gravite::Erreur, "Journal non écrit",
      "Le journal n'a pas pu être écrit : %1%n%nUtilisateur : %2", detail::kInsertionsDetail, false},
+    {Evenement::ProtectionReparee, 2002, Gravite::Information, "Protection réparée",
+     "Réparer (fenêtre État) : %1%n%nUtilisateur : %2", detail::kInsertionsDetail, true},
+    {Evenement::EntreeAjoutee, 2101, Gravite::Information, "Entrée ajoutée",
+     "Entrée ajoutée à la liste blanche : %1%n%nUtilisateur : %2", detail::kInsertionsDetail,
+     true},
+    {Evenement::EntreeRetiree, 2102, Gravite::Information, "Entrée retirée",
+     "Entrée retirée de la liste blanche : %1%n%nUtilisateur : %2", detail::kInsertionsDetail,
+     true},
 }};
 
 // Rows in the order of Evenement, so that a kind finds its row by its value.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "journal/journal_win.h"
 #include "settings/config_win.h"
 #include "settings/etat_protection_win.h"
 #include "settings/ids.h"
@@ -79,9 +80,16 @@ std::unique_ptr<Etat> Etat::Ouvrir(HINSTANCE instance, Config& config, bool droi
 
 void Etat::Presenter() {
     Relire();
-    SetWindowTextW(Element(kEtatMessage),
-                   LargeDepuisUtf8(TexteAvantReparation(plan_, droits_)).c_str());
+    Dire(TexteAvantReparation(plan_, droits_));
     Montrer();
+}
+
+// The message, and under it what the journal's folder allows.
+void Etat::Dire(const std::string& texte) {
+    std::string message = texte;
+    const std::string journal = TexteEtatDossier(EtatDossierJournal());
+    if (!journal.empty()) message += (message.empty() ? "" : "\n") + journal;
+    SetWindowTextW(Element(kEtatMessage), LargeDepuisUtf8(message).c_str());
 }
 
 void Etat::MontrerLigne(int i, const LigneEtat& ligne) {
@@ -130,8 +138,11 @@ void Etat::PlacerPied() {
 
 void Etat::ToutReparer() {
     const BilanReparation bilan = Reparer(plan_, droits_);
+    const std::string texte = TexteBilan(bilan);
+    // Recorded with what the window says of it.
+    if (bilan.retirees > 0 || bilan.crochets || bilan.wsh) EnregistrerReparation(texte);
     Relire();
-    SetWindowTextW(Element(kEtatMessage), LargeDepuisUtf8(TexteBilan(bilan)).c_str());
+    Dire(texte);
     config_.RafraichirResume();
 }
 
