@@ -28,11 +28,11 @@ struct FaitsDossier {
 };
 
 enum class EtatDossier {
-    Absent,     // to be created, with its rights
-    Sur,        // the journal goes there
-    Lien,       // a junction or a link in its place: never used, never followed
-    PasDossier, // a file in its place
-    Etranger,   // owned by another account: taken over by an installation with rights
+    Absent,      // to be created, with its rights
+    Sur,         // the journal goes there
+    Lien,        // a junction or a link in its place: never used, never followed
+    PasDossier,  // a file in its place
+    Etranger,    // owned by another account: taken over by an installation with rights
 };
 
 EtatDossier JugerDossier(const FaitsDossier& faits);

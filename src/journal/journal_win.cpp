@@ -246,10 +246,9 @@ Proprietaire ProprietaireDe(HANDLE f) {
 
 // The folder itself, never what a link in its place leads to.
 Fichier OuvrirSansSuivre(const std::wstring& chemin, DWORD acces) {
-    return Fichier(CreateFileW(chemin.c_str(), acces,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return Fichier(CreateFileW(
+        chemin.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
 FaitsDossier FaitsDe(HANDLE f) {
@@ -305,9 +304,9 @@ bool Reprendre(HANDLE f, const wchar_t* sddl, bool proprietaire = true) {
     BOOL defaut = FALSE, presente = FALSE;
     GetSecurityDescriptorOwner(d.sd, &administrateurs, &defaut);
     GetSecurityDescriptorDacl(d.sd, &presente, &dacl, &defaut);
-    const SECURITY_INFORMATION quoi =
-        DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION |
-        (proprietaire ? OWNER_SECURITY_INFORMATION : 0);
+    const SECURITY_INFORMATION quoi = DACL_SECURITY_INFORMATION |
+                                      PROTECTED_DACL_SECURITY_INFORMATION |
+                                      (proprietaire ? OWNER_SECURITY_INFORMATION : 0);
     return SetSecurityInfo(f, SE_FILE_OBJECT, quoi, proprietaire ? administrateurs : nullptr,
                            nullptr, dacl, nullptr) == ERROR_SUCCESS;
 }
@@ -317,8 +316,7 @@ bool Reprendre(HANDLE f, const wchar_t* sddl, bool proprietaire = true) {
 void ReprendreFichiers(const std::wstring& dossier) {
     for (const std::string_view nom : {kNomJournal, kNomAncienJournal}) {
         const std::wstring chemin = dossier + L"\\" + LargeDepuisUtf8(nom);
-        const Fichier f =
-            OuvrirSansSuivre(chemin, READ_CONTROL | WRITE_DAC | WRITE_OWNER | DELETE);
+        const Fichier f = OuvrirSansSuivre(chemin, READ_CONTROL | WRITE_DAC | WRITE_OWNER | DELETE);
         if (!f) continue;
         if (FaitsDe(f.get()).lien) {
             FILE_DISPOSITION_INFO efface{TRUE};
@@ -360,8 +358,8 @@ bool PreparerDossierJournal(bool installation, std::string& raison) {
     EtatDossier etat = JugerDossier(faits);
     if (installation && (etat == EtatDossier::Sur || etat == EtatDossier::Etranger)) {
         ActiverPrivileges();
-        const Fichier f = OuvrirSansSuivre(dossier, READ_CONTROL | WRITE_DAC | WRITE_OWNER |
-                                                        FILE_READ_ATTRIBUTES);
+        const Fichier f = OuvrirSansSuivre(
+            dossier, READ_CONTROL | WRITE_DAC | WRITE_OWNER | FILE_READ_ATTRIBUTES);
         const FaitsDossier tenu = f ? FaitsDe(f.get()) : FaitsDossier{};
         if (f && tenu.dossier && !tenu.lien) {
             const bool etranger = etat == EtatDossier::Etranger;

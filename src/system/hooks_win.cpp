@@ -157,8 +157,7 @@ std::optional<std::string> VerbeGarde(const Classes& classes, const std::string&
     char tampon[kLongueurMaxVerbe + 2] = {};
     DWORD taille = sizeof tampon - 1;
     if (RegGetValueA(classes.racine, classes.Cle(type + "\\Shell\\Warn").c_str(),
-                     kValeurVerbeOrigine, RRF_RT_REG_SZ, nullptr, tampon,
-                     &taille) != ERROR_SUCCESS)
+                     kValeurVerbeOrigine, RRF_RT_REG_SZ, nullptr, tampon, &taille) != ERROR_SUCCESS)
         return std::nullopt;
     return std::string(tampon);
 }

@@ -29,7 +29,9 @@ TEST(VerbeOrigine, SeulUnNomDeVerbeEstRemis) {
         {"\"Edit\"", "Open"},
         {"%SystemRoot%", "Open"},
         {std::string("Ed\0it", 5), "Open"},
-        {"\xc3\xa9" "dition", "Open"},
+        {"\xc3\xa9"
+         "dition",
+         "Open"},
     };
     for (const Cas& c : cas) {
         const std::string attendu = c.remis != nullptr ? c.remis : *c.garde;
