@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "journal/journal_win.h"
+#include "settings/installation.h"
 #include "settings/wsh_effectif_win.h"
 #include "settings/wsh_state.h"
 #include "system/chemins_win.h"
@@ -59,7 +61,8 @@ const std::wstring kUsage =
 const std::wstring kAdministrateur = L" : exécutez la commande en tant qu'administrateur.";
 
 // What the first run does, without its window: the whitelist made when
-// missing, then the hooks. A refusal leaves no hook, and no list it made.
+// missing, then the whole installation. A refusal leaves no hook, and no list
+// it made.
 unsigned Installer() {
     const std::string liste = CheminListeBlanche();
     const bool existait = CheminOccupe(liste);
@@ -69,7 +72,7 @@ unsigned Installer() {
     if (!existait && !CreerVide(liste))
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être créée, rien n'est installé.");
-    if (ReglerVerbes("Warn") == Reglage::Refuse) {
+    if (InstallerProtection() == Reglage::Refuse) {
         // A list that was there before is the user's: only one made here goes.
         if (!existait) Supprimer(liste);
         return Sortir(kSortieRefus, L"installation refusée" + kAdministrateur);
@@ -80,7 +83,7 @@ unsigned Installer() {
 // What DESINSTALLER does, without its window. A refusal keeps the list: the
 // removal that ran it is rolled back and needs it again.
 unsigned Desinstaller(bool garderListe) {
-    if (ReglerVerbes("Open") == Reglage::Refuse)
+    if (RetirerProtection() == Reglage::Refuse)
         return Sortir(kSortieRefus, L"restauration refusée" + kAdministrateur);
     if (garderListe)
         return Sortir(kSortieFait, L"paramètres d'origine restaurés, liste blanche conservée.");
@@ -158,6 +161,7 @@ unsigned ChangerListe(const std::string& chemin, bool ajouter) {
     if (!EcrireTout(liste, *entrees))
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être enregistrée, elle est inchangée.");
+    EnregistrerEntree(chemin, ajouter);
     return Sortir(kSortieFait, entree + (ajouter ? L" ajouté à la liste blanche."
                                                  : L" retiré de la liste blanche."));
 }
@@ -169,6 +173,7 @@ unsigned Wsh(EtatWsh voulu) {
         ExecuterEtAttendre(CheminSysteme("reg.exe"), commande, SW_HIDE, kAttenteReg);
     const bool tenu = MachineTient(EtatWshLu(LireWsh()), voulu);
     const bool activer = voulu == EtatWsh::Active;
+    if (tenu) EnregistrerWsh(activer);
     if (tenu) return Sortir(kSortieFait, activer ? L"WSH est activé." : L"WSH est désactivé.");
     return Sortir(kSortieEchec,
                   activer ? L"WSH n'a pas pu être activé." : L"WSH n'a pas pu être désactivé.");

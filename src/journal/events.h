@@ -25,6 +25,9 @@ enum class Evenement {
     NiveauOffice,
     EchecJournal,
     SansCommande,
+    ProtectionReparee,
+    EntreeAjoutee,
+    EntreeRetiree,
 };
 
 // The values of the event log's EVENTLOG_ERROR_TYPE, EVENTLOG_WARNING_TYPE and
@@ -78,7 +81,7 @@ inline constexpr Champ kInsertionsSansCommande[] = {
     Champ::Empreinte, Champ::OuvertPar, Champ::Utilisateur};
 }  // namespace detail
 
-inline constexpr std::array<DescriptionEvenement, 11> Evenements{{
+inline constexpr std::array<DescriptionEvenement, 14> Evenements{{
     {Evenement::BloqueNonListe, 1000, Gravite::Avertissement, "Bloqué : non listé",
      "Script bloqué : %1 ne figure pas dans la liste blanche.%n%n"
      "Chemin long : %2%nTaille (octets) : %3%nSHA-256 : %4%nOuvert par : %5%nUtilisateur : %6",
@@ -120,6 +123,13 @@ inline constexpr std::array<DescriptionEvenement, 11> Evenements{{
      "Détail : %2%nChemin long : %3%nTaille (octets) : %4%nSHA-256 : %5%nOuvert par : %6%n"
      "Utilisateur : %7",
      detail::kInsertionsSansCommande, true},
+    {Evenement::ProtectionReparee, 2002, Gravite::Information, "Protection réparée",
+     "Réparer (fenêtre État) : %1%n%nUtilisateur : %2", detail::kInsertionsDetail, true},
+    {Evenement::EntreeAjoutee, 2101, Gravite::Information, "Entrée ajoutée",
+     "Entrée ajoutée à la liste blanche : %1%n%nUtilisateur : %2", detail::kInsertionsDetail, true},
+    {Evenement::EntreeRetiree, 2102, Gravite::Information, "Entrée retirée",
+     "Entrée retirée de la liste blanche : %1%n%nUtilisateur : %2", detail::kInsertionsDetail,
+     true},
 }};
 
 // Rows in the order of Evenement, so that a kind finds its row by its value.

@@ -1,6 +1,7 @@
 #include "journal/journal_win.h"
 
 #include <windows.h>
+#include <aclapi.h>
 #include <sddl.h>
 #include <tlhelp32.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "journal/dates.h"
+#include "journal/dossier.h"
 #include "journal/sha256.h"
 #include "system/dll_win.h"
 #include "system/redirection.h"
@@ -183,25 +185,197 @@ std::wstring DossierJournal() {
 
 namespace {
 
-// The journal's folder with its rights; one already there keeps its own
-// unless `redonner`.
-bool CreerDossierJournal(bool redonner) {
-    const std::wstring dossier = DossierJournal();
+// Rights of the journal files taken over from another owner: those the
+// folder gives the files made in it.
+constexpr wchar_t kSddlFichierJournal[] =
+    L"D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x12008d;;;BU)(A;;0x12008d;;;OW)";
+
+struct Descripteur {
     PSECURITY_DESCRIPTOR sd = nullptr;
-    if (dossier.empty() || !ConvertStringSecurityDescriptorToSecurityDescriptorW(
-                               kSddlDossierJournal, SDDL_REVISION_1, &sd, nullptr))
-        return false;
-    SECURITY_ATTRIBUTES sa{sizeof sa, sd, FALSE};
-    bool ok = CreateDirectoryW(dossier.c_str(), &sa) != FALSE;
-    if (!ok && GetLastError() == ERROR_ALREADY_EXISTS)
-        ok = !redonner ||
-             SetFileSecurityW(dossier.c_str(),
-                              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, sd);
+    explicit Descripteur(const std::wstring& sddl) {
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &sd,
+                                                             nullptr);
+    }
+    ~Descripteur() {
+        if (sd != nullptr) LocalFree(sd);
+    }
+    Descripteur(const Descripteur&) = delete;
+    Descripteur& operator=(const Descripteur&) = delete;
+};
+
+bool EstAdministrateur() {
+    alignas(SID) unsigned char sid[SECURITY_MAX_SID_SIZE];
+    DWORD taille = sizeof sid;
+    BOOL membre = FALSE;
+    return CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid, &taille) &&
+           CheckTokenMembership(nullptr, sid, &membre) && membre;
+}
+
+bool EstCeCompte(PSID sid) {
+    HANDLE jeton = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &jeton)) return false;
+    const Noyau tenu(jeton);
+    alignas(TOKEN_USER) unsigned char tampon[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD taille = 0;
+    return GetTokenInformation(jeton, TokenUser, tampon, sizeof tampon, &taille) &&
+           EqualSid(sid, reinterpret_cast<TOKEN_USER*>(tampon)->User.Sid);
+}
+
+Proprietaire ProprietaireDe(HANDLE f) {
+    PSID sid = nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (GetSecurityInfo(f, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &sid, nullptr, nullptr,
+                        nullptr, &sd) != ERROR_SUCCESS)
+        return Proprietaire::Inconnu;
+    Proprietaire p = Proprietaire::Autre;
+    if (sid == nullptr)
+        p = Proprietaire::Inconnu;
+    else if (IsWellKnownSid(sid, WinLocalSystemSid))
+        p = Proprietaire::Systeme;
+    else if (IsWellKnownSid(sid, WinBuiltinAdministratorsSid))
+        p = Proprietaire::Administrateurs;
+    else if (EstCeCompte(sid) && EstAdministrateur())
+        p = Proprietaire::AdministrateurCourant;
     LocalFree(sd);
-    return ok;
+    return p;
+}
+
+// The folder itself, never what a link in its place leads to.
+Fichier OuvrirSansSuivre(const std::wstring& chemin, DWORD acces) {
+    return Fichier(CreateFileW(
+        chemin.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+FaitsDossier FaitsDe(HANDLE f) {
+    FaitsDossier faits;
+    faits.present = true;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(f, &info)) return faits;
+    faits.dossier = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    faits.lien = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    faits.proprietaire = ProprietaireDe(f);
+    return faits;
+}
+
+FaitsDossier LireFaitsDossier(const std::wstring& dossier) {
+    const Fichier f = OuvrirSansSuivre(dossier, READ_CONTROL | FILE_READ_ATTRIBUTES);
+    if (f) return FaitsDe(f.get());
+    const DWORD code = GetLastError();
+    FaitsDossier faits;
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return faits;
+    // There, but not to be opened: judged by its attributes, owner unknown.
+    faits.present = true;
+    const DWORD attributs = GetFileAttributesW(dossier.c_str());
+    if (attributs != INVALID_FILE_ATTRIBUTES) {
+        faits.dossier = (attributs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        faits.lien = (attributs & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    }
+    return faits;
+}
+
+// Taking a folder over from its owner needs these, which administrators hold
+// disabled.
+void ActiverPrivileges() {
+    HANDLE jeton = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &jeton))
+        return;
+    const Noyau tenu(jeton);
+    for (const wchar_t* nom : {L"SeTakeOwnershipPrivilege", L"SeRestorePrivilege"}) {
+        TOKEN_PRIVILEGES tp{};
+        tp.PrivilegeCount = 1;
+        tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+        if (LookupPrivilegeValueW(nullptr, nom, &tp.Privileges[0].Luid))
+            AdjustTokenPrivileges(jeton, FALSE, &tp, 0, nullptr, nullptr);
+    }
+}
+
+// These rights, with the administrators as owner when `proprietaire`, set
+// through the handle: a link put in its place meanwhile is never followed.
+bool Reprendre(HANDLE f, const wchar_t* sddl, bool proprietaire = true) {
+    const Descripteur d(std::wstring(L"O:BA") + sddl);
+    if (d.sd == nullptr) return false;
+    PSID administrateurs = nullptr;
+    PACL dacl = nullptr;
+    BOOL defaut = FALSE, presente = FALSE;
+    GetSecurityDescriptorOwner(d.sd, &administrateurs, &defaut);
+    GetSecurityDescriptorDacl(d.sd, &presente, &dacl, &defaut);
+    const SECURITY_INFORMATION quoi = DACL_SECURITY_INFORMATION |
+                                      PROTECTED_DACL_SECURITY_INFORMATION |
+                                      (proprietaire ? OWNER_SECURITY_INFORMATION : 0);
+    return SetSecurityInfo(f, SE_FILE_OBJECT, quoi, proprietaire ? administrateurs : nullptr,
+                           nullptr, dacl, nullptr) == ERROR_SUCCESS;
+}
+
+// The journal files another owner left in a folder taken over: his no more;
+// a link among them is removed, not followed.
+void ReprendreFichiers(const std::wstring& dossier) {
+    for (const std::string_view nom : {kNomJournal, kNomAncienJournal}) {
+        const std::wstring chemin = dossier + L"\\" + LargeDepuisUtf8(nom);
+        const Fichier f = OuvrirSansSuivre(chemin, READ_CONTROL | WRITE_DAC | WRITE_OWNER | DELETE);
+        if (!f) continue;
+        if (FaitsDe(f.get()).lien) {
+            FILE_DISPOSITION_INFO efface{TRUE};
+            SetFileInformationByHandle(f.get(), FileDispositionInfo, &efface, sizeof efface);
+        } else {
+            Reprendre(f.get(), kSddlFichierJournal);
+        }
+    }
+}
+
+// The journal's folder, fit to hold the journal: made with its owner and
+// rights when missing (a user without rights cannot make it his). By an
+// installation (`installation`), one already there gets its rights again, and
+// one of another owner is taken over; a link there is never used. False, with
+// the reason, when the journal may not go there.
+bool PreparerDossierJournal(bool installation, std::string& raison) {
+    const std::wstring dossier = DossierJournal();
+    if (dossier.empty()) {
+        raison = "dossier ProgramData inconnu";
+        return false;
+    }
+    FaitsDossier faits = LireFaitsDossier(dossier);
+    if (!faits.present) {
+        const Descripteur d(std::wstring(L"O:BA") + kSddlDossierJournal);
+        SECURITY_ATTRIBUTES sa{sizeof sa, d.sd, FALSE};
+        if (d.sd == nullptr) {
+            raison = Erreur(Utf8DepuisLarge(dossier), ERROR_INVALID_SECURITY_DESCR);
+            return false;
+        }
+        if (CreateDirectoryW(dossier.c_str(), &sa)) return true;
+        const DWORD code = GetLastError();
+        // Made meanwhile by another: judged as found.
+        if (code != ERROR_ALREADY_EXISTS) {
+            raison = Erreur(Utf8DepuisLarge(dossier), code);
+            return false;
+        }
+        faits = LireFaitsDossier(dossier);
+    }
+    EtatDossier etat = JugerDossier(faits);
+    if (installation && (etat == EtatDossier::Sur || etat == EtatDossier::Etranger)) {
+        ActiverPrivileges();
+        const Fichier f = OuvrirSansSuivre(
+            dossier, READ_CONTROL | WRITE_DAC | WRITE_OWNER | FILE_READ_ATTRIBUTES);
+        const FaitsDossier tenu = f ? FaitsDe(f.get()) : FaitsDossier{};
+        if (f && tenu.dossier && !tenu.lien) {
+            const bool etranger = etat == EtatDossier::Etranger;
+            if (etranger) ReprendreFichiers(dossier);
+            // An owner of ours stays; the rights are the journal's again.
+            Reprendre(f.get(), kSddlDossierJournal, etranger);
+        }
+        etat = JugerDossier(f ? FaitsDe(f.get()) : LireFaitsDossier(dossier));
+    }
+    raison = RaisonDossier(etat, Utf8DepuisLarge(dossier));
+    return etat == EtatDossier::Sur;
 }
 
 }  // namespace
+
+EtatDossier EtatDossierJournal() {
+    const std::wstring dossier = DossierJournal();
+    if (dossier.empty()) return EtatDossier::Absent;
+    return JugerDossier(LireFaitsDossier(dossier));
+}
 
 bool InstallerEnregistrement() {
     bool ok = true;
@@ -220,8 +394,10 @@ bool InstallerEnregistrement() {
     } else {
         ok = false;
     }
-    // A folder already there (an earlier installation) is given the rights again.
-    return CreerDossierJournal(true) && ok;
+    // A folder already there (an earlier installation) is given the rights
+    // again; one of another owner is taken over.
+    std::string raison;
+    return PreparerDossierJournal(true, raison) && ok;
 }
 
 bool RetirerSourceEvenements() {
@@ -349,6 +525,8 @@ bool AjouterAuJournal(std::string_view ligne, std::string& erreur) {
         erreur = "dossier ProgramData inconnu";
         return false;
     }
+    // Never into a folder another account made or a link leads from.
+    if (!PreparerDossierJournal(false, erreur)) return false;
     const std::wstring chemin = CheminJournal(kNomJournal);
     // One writer at a time, across processes and sessions: an append is then
     // whole on any file system, and the size read is still the size when the
@@ -359,9 +537,6 @@ bool AjouterAuJournal(std::string_view ligne, std::string& erreur) {
     const bool tenu = attente == WAIT_OBJECT_0 || attente == WAIT_ABANDONED;
     DWORD code = 0;
     Fichier f = OuvrirJournal(chemin, code);
-    // Not installed here, or installed by an older version.
-    if (!f && code == ERROR_PATH_NOT_FOUND && CreerDossierJournal(false))
-        f = OuvrirJournal(chemin, code);
     bool ecrit = false;
     if (f) {
         LARGE_INTEGER taille{};
@@ -451,6 +626,19 @@ void EnregistrerWsh(bool active) {
 void EnregistrerNiveauOffice(std::wstring_view libelle) {
     Enregistrement e = NouvelEnregistrement(Evenement::NiveauOffice);
     e.detail = Utf8DepuisLarge(libelle);
+    Enregistrer(e);
+}
+
+void EnregistrerEntree(std::string_view entreeAnsi, bool ajoutee) {
+    Enregistrement e =
+        NouvelEnregistrement(ajoutee ? Evenement::EntreeAjoutee : Evenement::EntreeRetiree);
+    e.detail = AnsiEnUtf8(entreeAnsi);
+    Enregistrer(e);
+}
+
+void EnregistrerReparation(std::string_view bilan) {
+    Enregistrement e = NouvelEnregistrement(Evenement::ProtectionReparee);
+    e.detail = std::string(bilan);
     Enregistrer(e);
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "journal/dossier.h"
 #include "journal/record.h"
 
 namespace veldorin {
@@ -27,12 +28,17 @@ inline constexpr wchar_t kSddlDossierJournal[] =
     L"(A;OIIO;0x12008d;;;OW)";
 
 // Registers the event source and creates the journal's folder with its
-// rights, at the installation. False when either failed (a user without
-// rights): the hooks do not depend on it.
+// owner (the administrators) and rights, at the installation; a folder found
+// there is used only when it is no link and the system or the administrators
+// own it, and one of another owner is taken over. False when either failed (a
+// user without rights, a folder that could not be taken over: the journal is
+// then not written, only the event log): the hooks do not depend on it.
 bool InstallerEnregistrement();
 // Removes the event source, at the uninstall. The journal stays: it is the
 // machine's history.
 bool RetirerSourceEvenements();
+// The journal's folder as found now, for the state window.
+EtatDossier EtatDossierJournal();
 
 // A new record of that kind, dated now and naming the user.
 Enregistrement NouvelEnregistrement(Evenement evenement);
@@ -82,5 +88,9 @@ void EnregistrerCrochets(bool installes);
 void EnregistrerSauvegarde(std::uint32_t entrees);
 void EnregistrerWsh(bool active);
 void EnregistrerNiveauOffice(std::wstring_view libelle);
+// A switch's change of the whitelist: the entry (ANSI) added or removed.
+void EnregistrerEntree(std::string_view entreeAnsi, bool ajoutee);
+// A repair of the state window, with what it did.
+void EnregistrerReparation(std::string_view bilan);
 
 }  // namespace veldorin

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "journal/journal_win.h"
 #include "settings/config_win.h"
 #include "settings/etat_protection_win.h"
 #include "settings/ids.h"
@@ -82,9 +83,16 @@ std::unique_ptr<Etat> Etat::Ouvrir(HINSTANCE instance, Config& config, bool droi
 
 void Etat::Presenter() {
     Relire();
-    SetWindowTextW(Element(kEtatMessage),
-                   LargeDepuisUtf8(TexteAvantReparation(plan_, droits_)).c_str());
+    Dire(TexteAvantReparation(plan_, droits_));
     Montrer();
+}
+
+// The message, and under it what the journal's folder allows.
+void Etat::Dire(const std::string& texte) {
+    std::string message = texte;
+    const std::string journal = TexteEtatDossier(EtatDossierJournal());
+    if (!journal.empty()) message += (message.empty() ? "" : "\n") + journal;
+    SetWindowTextW(Element(kEtatMessage), LargeDepuisUtf8(message).c_str());
 }
 
 void Etat::MontrerLigne(int i, const LigneEtat& ligne) {
@@ -139,15 +147,21 @@ void Etat::ToutReparer() {
     HWND bouton = Element(kEtatReparer);
     SetWindowTextW(bouton, kTexteEnCours);
     EnableWindow(bouton, FALSE);
-    reparation_.Lancer(hwnd_, kMessageReparee,
-                       [plan = plan_, droits = droits_] { return Reparer(plan, droits); });
+    // Recorded by the worker with what the window says of it, so that closing
+    // the window mid-repair loses no record.
+    reparation_.Lancer(hwnd_, kMessageReparee, [plan = plan_, droits = droits_] {
+        const BilanReparation bilan = Reparer(plan, droits);
+        if (bilan.retirees > 0 || bilan.crochets || bilan.wsh)
+            EnregistrerReparation(TexteBilan(bilan));
+        return bilan;
+    });
 }
 
 void Etat::FinReparation() {
     const std::optional<BilanReparation> bilan = reparation_.Recevoir();
     SetWindowTextW(Element(kEtatReparer), TexteDuModele(kElements, kEtatReparer));
     Relire();
-    if (bilan) SetWindowTextW(Element(kEtatMessage), LargeDepuisUtf8(TexteBilan(*bilan)).c_str());
+    if (bilan) Dire(TexteBilan(*bilan));
     config_.RafraichirResume();
 }
 

@@ -35,6 +35,7 @@ class Etat : public Fenetre<Etat> {
     void PlacerPied();
     // Gathers everything once and shows it; the message line is left as it is.
     void Relire();
+    void Dire(const std::string& texte);
     void MontrerLigne(int i, const LigneEtat& ligne);
     void ToutReparer();
     void FinReparation();

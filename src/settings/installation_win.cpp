@@ -23,27 +23,40 @@ void OublierListe() {
 
 }  // namespace
 
-Reglage InstallerCrochets() {
-    // The types already hooked were put back before the message shows.
-    const Reglage r = ReglerVerbes("Warn");
-    if (r == Reglage::Refuse) {
-        SignalerRefus();
-        OublierListe();
-    } else {
+Reglage InstallerProtection() {
+    // The types already hooked were put back when it is refused.
+    const Reglage r = ReglerVerbes("Warn", RacineCrochets::Machine);
+    if (r == Reglage::Fait) {
+        // Without the source or the folder the hooks still hold: the record
+        // then says why the journal was not written.
         InstallerEnregistrement();
         EnregistrerCrochets(true);
     }
     return r;
 }
 
-Reglage RestaurerEtOublier() {
-    const Reglage r = ReglerVerbes("Open");
-    if (r == Reglage::Refuse)
-        SignalerRefus();
-    else {
+Reglage RetirerProtection() {
+    const Reglage r = ReglerVerbes("Open", RacineCrochets::Machine);
+    if (r == Reglage::Fait) {
+        // Recorded while the source still gives its texts.
         EnregistrerCrochets(false);
         RetirerSourceEvenements();
     }
+    return r;
+}
+
+Reglage InstallerCrochets() {
+    const Reglage r = InstallerProtection();
+    if (r == Reglage::Refuse) {
+        SignalerRefus();
+        OublierListe();
+    }
+    return r;
+}
+
+Reglage RestaurerEtOublier() {
+    const Reglage r = RetirerProtection();
+    if (r == Reglage::Refuse) SignalerRefus();
     OublierListe();
     return r;
 }

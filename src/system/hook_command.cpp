@@ -1,5 +1,7 @@
 #include "system/hook_command.h"
 
+#include "system/ascii.h"
+
 namespace veldorin {
 
 std::string CommandeIntercepteur(std::string_view repertoire, std::string_view nomFichierExe) {
@@ -13,6 +15,21 @@ std::string CommandeIntercepteur(std::string_view repertoire, std::string_view n
     commande += base;
     commande += ".exe\" %1";
     return commande;
+}
+
+bool VerbeGardable(std::string_view verbe) {
+    if (verbe.empty() || verbe.size() > kLongueurMaxVerbe) return false;
+    for (const char c : verbe) {
+        const bool lettre = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!lettre && !(c >= '0' && c <= '9') && c != '_' && c != '-') return false;
+    }
+    // Ours: putting it back would leave the type pointing to a removed verb.
+    return !EgauxAscii(verbe, "Warn");
+}
+
+std::string VerbeARemettre(const std::optional<std::string>& garde) {
+    if (!garde || !VerbeGardable(*garde)) return "Open";
+    return *garde;
 }
 
 }  // namespace veldorin

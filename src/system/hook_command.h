@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,21 @@ namespace veldorin {
 // "C:\Program.exe" can never stand in for a program kept under a folder with
 // blanks, then %1 unquoted so the whole script path arrives as the command text.
 std::string CommandeIntercepteur(std::string_view repertoire, std::string_view nomFichierExe);
+
+// The value, beside the Warn verb, that keeps the type's default verb as it
+// was before the installation.
+inline constexpr char kValeurVerbeOrigine[] = "VerbeOrigine";
+
+// The default verb an uninstall puts back, from the kept value (nothing: none
+// kept, or not a string). Anyone able to write the key may have written it:
+// only a plain verb name of at most kLongueurMaxVerbe letters, digits, '_' or
+// '-' is put back. Anything else, and nothing kept (a hook of an older
+// version, or a type that had no default verb: the shell then took Open),
+// gives "Open".
+inline constexpr size_t kLongueurMaxVerbe = 64;
+std::string VerbeARemettre(const std::optional<std::string>& garde);
+// Whether `verbe` may be kept as the earlier default verb: a verb name as
+// above, never our own "Warn".
+bool VerbeGardable(std::string_view verbe);
 
 }  // namespace veldorin

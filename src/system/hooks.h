@@ -12,11 +12,13 @@ enum class Reglage { Fait, Refuse };
 // cannot hook every type: the types it had hooked are then put back as they
 // were before it returns. Telling the user, and what the run does next, is
 // the caller's.
-// `racine` Fusion writes through HKEY_CLASSES_ROOT, as an installation does;
-// Machine under HKEY_LOCAL_MACHINE\Software\Classes itself, so that a type the
-// user also has keys for gets the machine's hooks back, not the user's.
+// Installing keeps each type's earlier default verb beside the hook; restoring
+// puts it back (Open where none was kept).
+// `racine` Machine writes under HKEY_LOCAL_MACHINE\Software\Classes itself, so
+// that a type the installing account also has keys for gets the machine's
+// hooks, not that account's; Fusion goes through HKEY_CLASSES_ROOT.
 enum class RacineCrochets { Fusion, Machine };
-Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine = RacineCrochets::Fusion);
+Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine = RacineCrochets::Machine);
 
 // The Warn verb's command for this program where it now is.
 std::string CommandeDuProgramme();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,38 @@ void Defaire(const Classes& classes, const std::vector<Releve>& releves) {
     }
 }
 
+std::string TexteDe(const Defaut& d) {
+    std::string t = d.octets;
+    while (!t.empty() && t.back() == '\0') t.pop_back();
+    return t;
+}
+
+// The default verb found before the hook, kept beside it for the uninstall.
+// A type already hooked keeps what its first installation kept; no default,
+// or one that is no plain verb name, is not kept (the uninstall then gives
+// Open).
+void GarderVerbe(const Classes& classes, const std::string& type, const Defaut& avant) {
+    if (!avant.present || avant.type != REG_SZ) return;
+    const std::string verbe = TexteDe(avant);
+    if (!VerbeGardable(verbe)) return;
+    const Cle warn = OuvrirCle(classes.racine, classes.Cle(type + "\\Shell\\Warn"));
+    if (!warn) return;
+    RegSetValueExA(warn.get(), kValeurVerbeOrigine, 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(verbe.c_str()),
+                   static_cast<DWORD>(verbe.size() + 1));
+}
+
+// What the installation kept, read as untrusted text: a string value only,
+// of bounded size.
+std::optional<std::string> VerbeGarde(const Classes& classes, const std::string& type) {
+    char tampon[kLongueurMaxVerbe + 2] = {};
+    DWORD taille = sizeof tampon - 1;
+    if (RegGetValueA(classes.racine, classes.Cle(type + "\\Shell\\Warn").c_str(),
+                     kValeurVerbeOrigine, RRF_RT_REG_SZ, nullptr, tampon, &taille) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::string(tampon);
+}
+
 }  // namespace
 
 std::string CommandeDuProgramme() {
@@ -166,10 +199,11 @@ Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine) {
             // A verb that could not be put back is not changed.
             releves.back().verbe = LireDefaut(shell.get());
             if (!releves.back().verbe.lu) return refus();
+            GarderVerbe(classes, type, releves.back().verbe);
             releves.back().verbePose = true;
             if (!PoserDefaut(shell.get(), verbe)) return refus();
         } else if (shell) {
-            PoserDefaut(shell.get(), verbe);
+            PoserDefaut(shell.get(), VerbeARemettre(VerbeGarde(classes, type)));
         }
         // Waited for: the removal is over when this returns, and msiexec may
         // take the program's file away next.

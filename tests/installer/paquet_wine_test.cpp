@@ -347,6 +347,8 @@ TEST_F(Paquet, MemeVersionReconstruiteRemplaceLaPremiere) {
 
 TEST_F(Paquet, SurUneMachineNeuveInstalleLesCrochetsSansAttendrePuisLesRetire) {
     MachineNeuve();
+    const char* source = "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\VELDORIN";
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, source);
     const Issue installation = Msiexec("/i \"" + CheminPaquet("veldorin.msi") + "\"");
     ASSERT_EQ(installation.code, static_cast<DWORD>(ERROR_SUCCESS))
         << "259: still running, a window waits";
@@ -355,11 +357,20 @@ TEST_F(Paquet, SurUneMachineNeuveInstalleLesCrochetsSansAttendrePuisLesRetire) {
     ASSERT_TRUE(LireFichier(liste_, liste)) << "made by /installer";
     EXPECT_EQ(liste, "");
     VerifierCrochets();
+    // A whole installation: the event source and the journal's folder too.
+    EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, source, "EventMessageFile"), exe_);
+    char donnees[MAX_PATH] = "";
+    GetEnvironmentVariableA("ProgramData", donnees, MAX_PATH);
+    const std::string journal = std::string(donnees) + "\\VELDORIN";
+    EXPECT_TRUE(GetFileAttributesA(journal.c_str()) & FILE_ATTRIBUTE_DIRECTORY) << journal;
+    EXPECT_TRUE(ProprietaireSur(journal)) << journal;
+    EXPECT_FALSE(AutruiPeutModifier(journal)) << journal;
     ListeLanceeAutreBloquee([](const std::string& script) { return Ouvrir(script); });
 
     const Issue suppression = Msiexec("/x " + Seul());
     ASSERT_EQ(suppression.code, static_cast<DWORD>(ERROR_SUCCESS));
     Mesure("suppression silencieuse, crochets retires", suppression.secondes, "s");
+    EXPECT_FALSE(CleExiste(HKEY_LOCAL_MACHINE, source));
     for (const char* t : kTypes)
         EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
     EXPECT_TRUE(Attendre([] { return !CleExiste(HKEY_CLASSES_ROOT, "VBSFile\\Shell\\Warn"); },

@@ -1,6 +1,10 @@
 // The silent switches played end to end on a copy of the program: their exit
 // codes, what they change, and that none of them shows a window or waits.
+#include <windows.h>
 #include <gtest/gtest.h>
+#include <sddl.h>
+
+#include <memory>
 
 #include "interception/ids.h"
 #include "settings/ids.h"
@@ -13,6 +17,8 @@ constexpr DWORD kDelai = 20000;
 constexpr const char* kTypes[] = {"JSFile",  "JSEFile", "VBSFile",     "VBEFile",
                                   "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"};
 constexpr char kCleWsh[] = "Software\\Microsoft\\Windows Script Host\\Settings";
+constexpr char kCleSource[] =
+    "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\VELDORIN";
 
 class Interrupteurs : public testing::Test {
   protected:
@@ -56,25 +62,49 @@ class Interrupteurs : public testing::Test {
         return v;
     }
 
+    // The installation's registrations, as the registry and the folder show
+    // them.
+    void AttendreEnregistrement() {
+        EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleSource, "EventMessageFile"), inst_.exe);
+        EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleSource, "TypesSupported"), "\x07")
+            << "a REG_DWORD 7";
+        const DWORD attributs = GetFileAttributesA(journal_.c_str());
+        ASSERT_NE(attributs, INVALID_FILE_ATTRIBUTES) << journal_ << " not made";
+        EXPECT_TRUE(attributs & FILE_ATTRIBUTE_DIRECTORY);
+        EXPECT_TRUE(ProprietaireSur(journal_));
+        EXPECT_FALSE(AutruiPeutModifier(journal_));
+    }
+
     EtatTypes types_;
     ValeurTemporaire ouvrirJs_{HKEY_CLASSES_ROOT, "JSFile\\Shell\\Open\\Command", ""};
     std::string dossier_;
     Installation inst_;
+    // A machine of its own: its %ProgramData%, and no event source yet.
+    std::string donnees_ = NouveauDossier("-donnees");
+    VariableTemporaire programData_{"ProgramData", donnees_};
+    std::string journal_ = donnees_ + "\\VELDORIN";
+    bool sansSource_ = RegDeleteKeyA(HKEY_LOCAL_MACHINE, kCleSource) != 5;
 };
 
 TEST_F(Interrupteurs, InstallerSurUnePremiereMachinePuisVerifierPuisDesinstaller) {
+    ASSERT_TRUE(sansSource_);
+    ASSERT_FALSE(Existe(journal_));
     ASSERT_EQ(Jouer("/installer"), 0u);
     EXPECT_EQ(Liste(), "") << "the empty whitelist of a first run";
     AttendreCrochets();
+    AttendreEnregistrement();
     EXPECT_EQ(Jouer("/verifier"), 0u);
     // Run again, as an upgrade or a repair does: nothing changes.
     EcrireFichier(inst_.liste, "\"C:\\scripts\\a.vbs\"\r\n");
     ASSERT_EQ(Jouer("/INSTALLER"), 0u);
     EXPECT_EQ(Liste(), "\"C:\\scripts\\a.vbs\"\r\n");
     AttendreCrochets();
+    AttendreEnregistrement();
 
     ASSERT_EQ(Jouer("/desinstaller"), 0u);
     EXPECT_EQ(Liste(), "(absente)");
+    EXPECT_FALSE(CleExiste(HKEY_LOCAL_MACHINE, kCleSource));
+    EXPECT_TRUE(Existe(journal_)) << "the journal is the machine's history: it stays";
     for (const char* t : kTypes)
         EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
     EXPECT_TRUE(
@@ -83,6 +113,84 @@ TEST_F(Interrupteurs, InstallerSurUnePremiereMachinePuisVerifierPuisDesinstaller
     const DWORD masque = Jouer("/verifier");
     EXPECT_EQ(masque & 0b101u, 0b101u) << masque;
     EXPECT_EQ(masque & ~0xFFu, 0u) << masque;
+}
+
+// A folder made before the installation, open to everyone: its rights are
+// the journal's once /installer has run.
+TEST_F(Interrupteurs, InstallerRedonneSesDroitsAuDossierDuJournal) {
+    ASSERT_TRUE(CreateDirectoryA(journal_.c_str(), nullptr));
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(
+        "D:(A;OICI;FA;;;WD)", SDDL_REVISION_1, &sd, nullptr));
+    ASSERT_TRUE(SetFileSecurityA(journal_.c_str(), DACL_SECURITY_INFORMATION, sd));
+    LocalFree(sd);
+    ASSERT_TRUE(AutruiPeutModifier(journal_));
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    AttendreEnregistrement();
+}
+
+// The installing account's own class for a type takes no hook: the machine's
+// does, where every account reads it.
+TEST_F(Interrupteurs, LesCrochetsVontDansLesClassesDeLaMachine) {
+    const std::string utilisateur = "Software\\Classes\\VBSFile";
+    ASSERT_FALSE(CleExiste(HKEY_CURRENT_USER, utilisateur));
+    ValeurTemporaire propre(HKEY_CURRENT_USER, utilisateur + "\\Shell", "");
+    propre.Ecrire(REG_SZ, std::string("Open", 5));
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    EXPECT_EQ(DefautDe(HKEY_LOCAL_MACHINE, "Software\\Classes\\VBSFile\\Shell"), "Warn");
+    EXPECT_EQ(DefautDe(HKEY_LOCAL_MACHINE, "Software\\Classes\\VBSFile\\Shell\\Warn\\Command"),
+              Commande());
+    EXPECT_EQ(DefautDe(HKEY_CURRENT_USER, utilisateur + "\\Shell"), "Open");
+    EXPECT_FALSE(CleExiste(HKEY_CURRENT_USER, utilisateur + "\\Shell\\Warn"));
+    ASSERT_EQ(Jouer("/desinstaller"), 0u);
+    EXPECT_EQ(DefautDe(HKEY_CURRENT_USER, utilisateur + "\\Shell"), "Open");
+    RegDeleteTreeA(HKEY_CURRENT_USER, utilisateur.c_str());
+}
+
+// A machine hardened with Edit as the default verb gets it back at the
+// removal; what was kept is checked before it is put back.
+TEST_F(Interrupteurs, DesinstallerRemetLeVerbeParDefautDAvant) {
+    const std::string machine = "Software\\Classes\\";
+    struct Type {
+        const char* nom;
+        const char* avant;  // nullptr: left as the prefix has it
+        const char* garde;  // forged after /installer; "" removed (an older version's hook)
+        const char* apres;
+    } const types[] = {
+        {"VBSFile", "Edit", nullptr, "Edit"},
+        {"JSEFile", "edit", nullptr, "edit"},
+        {"VBEFile", "Edit", "..\\..\\Edit", "Open"},
+        {"WSFFile", "Edit", "C:\\x.exe", "Open"},
+        {"WSHFile", "Edit", "", "Open"},
+        {"JSFile", nullptr, nullptr, "Open"},
+    };
+    std::vector<std::unique_ptr<ValeurTemporaire>> verbes;
+    for (const Type& t : types) {
+        if (t.avant == nullptr) continue;
+        verbes.push_back(std::make_unique<ValeurTemporaire>(HKEY_LOCAL_MACHINE,
+                                                            machine + t.nom + "\\Shell", ""));
+        verbes.back()->Ecrire(REG_SZ, std::string(t.avant) + '\0');
+    }
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    // Run again, as a repair of the package does: what was kept stays.
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    AttendreCrochets();
+    for (const Type& t : types) {
+        if (t.garde == nullptr) continue;
+        const std::string warn = machine + t.nom + "\\Shell\\Warn";
+        HKEY cle = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, warn.c_str(), 0, KEY_SET_VALUE, &cle),
+                  ERROR_SUCCESS);
+        if (*t.garde == '\0')
+            RegDeleteValueA(cle, "VerbeOrigine");
+        else
+            RegSetValueExA(cle, "VerbeOrigine", 0, REG_SZ, reinterpret_cast<const BYTE*>(t.garde),
+                           static_cast<DWORD>(strlen(t.garde) + 1));
+        RegCloseKey(cle);
+    }
+    ASSERT_EQ(Jouer("/desinstaller"), 0u);
+    for (const Type& t : types)
+        EXPECT_EQ(DefautDe(HKEY_LOCAL_MACHINE, machine + t.nom + "\\Shell"), t.apres) << t.nom;
 }
 
 TEST_F(Interrupteurs, VerifierDitQuelTypeNEstPasProtege) {

@@ -33,6 +33,9 @@ constexpr Attendu kAttendus[] = {
     {Evenement::NiveauOffice, 2300, Gravite::Information, true, false},
     {Evenement::EchecJournal, 3000, Gravite::Erreur, false, false},
     {Evenement::SansCommande, 1101, Gravite::Erreur, true, false},
+    {Evenement::ProtectionReparee, 2002, Gravite::Information, true, false},
+    {Evenement::EntreeAjoutee, 2101, Gravite::Information, true, false},
+    {Evenement::EntreeRetiree, 2102, Gravite::Information, true, false},
 };
 
 TEST(Evenements, IdentifiantsStables) {
@@ -50,7 +53,7 @@ TEST(Evenements, IdentifiantsStables) {
 
 TEST(Evenements, IdentifiantsInconnus) {
     for (const std::uint32_t id :
-         {0u, 999u, 1002u, 1099u, 1102u, 2002u, 3001u, 65536u + 1000u, 0xFFFFFFFFu})
+         {0u, 999u, 1002u, 1099u, 1102u, 2003u, 2103u, 3001u, 65536u + 1000u, 0xFFFFFFFFu})
         EXPECT_EQ(EvenementDIdentifiant(id), nullptr) << id;
 }
 

@@ -16,6 +16,7 @@
 #include "settings/ids.h"
 #include "support/harness.h"
 #include "system/systeme_win.h"
+#include "system/texte_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -30,7 +31,7 @@ struct Evenement {
     std::vector<std::wstring> textes;
 };
 
-// debugstr_w's quoting undone: \\ \" \n \r \t and \xHHHH.
+// debugstr_w's quoting undone: \\ \" \n \r \t, \xHHHH and \HHHH.
 std::wstring Decoder(std::string_view s) {
     std::wstring w;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -48,8 +49,10 @@ std::wstring Decoder(std::string_view s) {
         else if (c == 'x' && i + 4 < s.size()) {
             w += static_cast<wchar_t>(std::stoul(std::string(s.substr(i + 1, 4)), nullptr, 16));
             i += 4;
-        } else if (std::isxdigit(static_cast<unsigned char>(c)) && i + 3 < s.size()) {
-            // Past ASCII: a backslash and four hex digits.
+        } else if (i + 3 < s.size() && std::all_of(s.begin() + static_cast<std::ptrdiff_t>(i),
+                                                   s.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                                                   [](char h) { return std::isxdigit(h) != 0; })) {
+            // Wine prints a character past ASCII as \ and four hex digits.
             w += static_cast<wchar_t>(std::stoul(std::string(s.substr(i, 4)), nullptr, 16));
             i += 3;
         } else
@@ -240,6 +243,13 @@ TEST_F(Ecriture, LInstallationInscritLaSourceEtDonneSesDroitsAuDossier) {
         RemoveDirectoryA(dossier.c_str());
         if (existait) {
             ASSERT_TRUE(CreateDirectoryA(dossier.c_str(), nullptr));
+            // Open to everyone, as a folder a user made would be.
+            PSECURITY_DESCRIPTOR ouvert = nullptr;
+            ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                L"D:(A;OICI;FA;;;WD)", SDDL_REVISION_1, &ouvert, nullptr));
+            ASSERT_TRUE(SetFileSecurityA(dossier.c_str(), DACL_SECURITY_INFORMATION, ouvert));
+            LocalFree(ouvert);
+            ASSERT_TRUE(AutruiPeutModifier(dossier));
             if (conservee) {
                 ASSERT_NE(DaclDe(dossier), Normalise(kSddlDossierJournal));
             }
@@ -254,8 +264,10 @@ TEST_F(Ecriture, LInstallationInscritLaSourceEtDonneSesDroitsAuDossier) {
         RegCloseKey(cle);
         EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
         EXPECT_EQ(types, 7u);
-        // Wine does not enforce them: what is checked is that they are set.
-        EXPECT_NE(Normalise(kSddlDossierJournal), L"?");
+        // Read from the folder: Wine keeps them as mode bits, and an owner
+        // of its own for a file another account made.
+        EXPECT_TRUE(ProprietaireSur(dossier));
+        EXPECT_FALSE(AutruiPeutModifier(dossier));
         if (conservee) {
             EXPECT_EQ(DaclDe(dossier), Normalise(kSddlDossierJournal));
         }
@@ -602,6 +614,112 @@ TEST_F(Journal, LInstallationEtLaDesinstallationSontEcritesEtSignalees) {
         EXPECT_EQ(evenements[0].type, genres[i]);
         EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(*lignes[i])));
     }
+}
+
+// The switches, and so the package, record what they change as the windows
+// do; the installation registers the source its events are read with.
+TEST_F(Journal, LesInterrupteursSontEcritsEtSignales) {
+    EtatTypes types;
+    ValeurTemporaire wsh{HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
+                         "Enabled"};
+    ValeurTemporaire verrou{HKEY_LOCAL_MACHINE,
+                            "SOFTWARE\\Microsoft\\Windows Script Host\\Settings",
+                            "IgnoreUserSettings"};
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kCleSource);
+    struct Pas {
+        const char* texte;
+        unsigned id;
+        veldorin::Evenement evenement;
+        const char* detail;
+    } const pas[] = {
+        {"/installer", 2000, veldorin::Evenement::CrochetsInstalles, ""},
+        {"/ajouter \"C:\\Mes scripts\\\xe9t\xe9.vbs\"", 2101, veldorin::Evenement::EntreeAjoutee,
+         "C:\\Mes scripts\\\xc3\xa9t\xc3\xa9.vbs"},
+        {"/retirer \"C:\\rien.vbs\"", 2102, veldorin::Evenement::EntreeRetiree, "C:\\rien.vbs"},
+        {"/wsh desactiver", 2201, veldorin::Evenement::WshDesactive, ""},
+        {"/wsh activer", 2200, veldorin::Evenement::WshActive, ""},
+        {"/desinstaller", 2001, veldorin::Evenement::CrochetsRetires, ""},
+    };
+    size_t lignes = 0;
+    for (const Pas& p : pas) {
+        SCOPED_TRACE(p.texte);
+        const Processus processus = Lancer(inst_.exe, p.texte);
+        ASSERT_EQ(AttendreFin(processus, kDelai), 0u);
+        if (p.id == 2000) {
+            EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleSource, "EventMessageFile"), inst_.exe);
+            EXPECT_TRUE(ProprietaireSur(dossier_ + "\\data\\VELDORIN"));
+            EXPECT_FALSE(AutruiPeutModifier(dossier_ + "\\data\\VELDORIN"));
+        }
+        const auto journal = LignesJournal(journal_);
+        ASSERT_EQ(journal.size(), ++lignes);
+        ASSERT_TRUE(journal.back());
+        EXPECT_EQ(journal.back()->evenement, p.evenement);
+        EXPECT_EQ(journal.back()->detail, p.detail);
+        const auto evenements = sortie_.Evenements(processus.pid);
+        ASSERT_EQ(evenements.size(), 1u);
+        EXPECT_EQ(evenements[0].id, p.id);
+        EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(*journal.back())));
+    }
+    EXPECT_FALSE(CleExiste(HKEY_LOCAL_MACHINE, kCleSource));
+}
+
+// A folder another account made in the journal's place before the
+// installation (or a file there) is never written to: the events go on, and
+// event 3000 says why.
+TEST_F(Journal, UnDossierQuUnAutreCompteAFaitNeRecoitPasLeJournal) {
+    EtatTypes types;
+    const std::string dossier = dossier_ + "\\data\\VELDORIN";
+    struct Cas {
+        const char* nom;
+        bool fichier;  // a file in its place; else a folder of another account
+        const wchar_t* raison;
+    } const cas[] = {
+        {"dossier d'un autre compte", false, L"n'appartient ni aux administrateurs ni au système"},
+        {"un fichier à sa place", true, L"n'est pas un dossier"},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        RemoveDirectoryA(dossier.c_str());
+        DeleteFileA(dossier.c_str());
+        if (c.fichier) {
+            EcrireFichier(dossier, "");
+        } else {
+            ASSERT_TRUE(CreateDirectoryA(dossier.c_str(), nullptr));
+            ASSERT_TRUE(DonnerAUnAutreCompte(dossier));
+        }
+        // The installation, then a blocked script.
+        const std::string script = dossier_ + "\\etranger" + std::to_string(++n) + ".vbs";
+        EcrireFichier(script, "abc");
+        struct Run {
+            std::string texte;
+            unsigned id;
+        } const runs[] = {{"/installer", 2000}, {script, 1000}};
+        for (const Run& r : runs) {
+            const Processus p = Lancer(inst_.exe, r.texte);
+            if (r.id == 1000) {
+                HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+                ASSERT_NE(banniere, nullptr);
+                EXPECT_TRUE(
+                    Attendre([&] { return sortie_.Evenements(p.pid).size() == 2; }, kDelai));
+                Fermer(p, banniere);
+            } else {
+                EXPECT_EQ(AttendreFin(p, kDelai), 0u) << "the hooks do not depend on the journal";
+            }
+            const auto evenements = sortie_.Evenements(p.pid);
+            ASSERT_EQ(evenements.size(), 2u) << r.texte;
+            EXPECT_EQ(evenements[0].id, 3000u);
+            ASSERT_EQ(evenements[0].textes.size(), 2u);
+            EXPECT_NE(evenements[0].textes[0].find(c.raison), std::wstring::npos)
+                << Utf8DepuisLarge(evenements[0].textes[0]);
+            EXPECT_EQ(evenements[1].id, r.id);
+        }
+        EXPECT_FALSE(Existe(journal_)) << "written into it";
+        EXPECT_EQ(GetFileAttributesA(dossier.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+                  c.fichier ? 0u : static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    }
+    RemoveDirectoryA(dossier.c_str());
+    DeleteFileA(dossier.c_str());
 }
 
 // The settings window's changes: the script host switched, an Office level

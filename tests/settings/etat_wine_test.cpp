@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/record.h"
 #include "settings/ids.h"
 #include "support/harness.h"
 #include "support/lenteur_win.h"
@@ -458,6 +459,56 @@ TEST_F(EtatFenetre, ReparerSansFigerLesFenetres) {
                         s->PlusLongue());
         }
         Fermer();
+    }
+}
+
+// A repair is recorded with what the window says of it; a journal folder
+// that another account made gets a line under the message, which the repair
+// keeps, and receives nothing.
+TEST_F(EtatFenetre, LaReparationEstEcriteEtUnDossierDeJournalEtrangerSignale) {
+    const std::wstring ligneJournal =
+        L"Journal : dossier d'un autre compte, seuls les événements sont écrits.";
+    for (const bool etranger : {false, true}) {
+        SCOPED_TRACE(etranger);
+        const std::string donnees = NouveauDossier(etranger ? "-etranger" : "-sur");
+        const VariableTemporaire programData("ProgramData", donnees);
+        const std::string journal = donnees + "\\VELDORIN\\journal.txt";
+        if (etranger) {
+            ASSERT_TRUE(CreateDirectoryA((donnees + "\\VELDORIN").c_str(), nullptr));
+            ASSERT_TRUE(DonnerAUnAutreCompte(donnees + "\\VELDORIN"));
+        }
+        Cles etat;
+        etat.Poser(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled", REG_DWORD, std::string("\0\0\0\0", 4));
+        etat.Poser(HKEY_LOCAL_MACHINE, kCleWsh, "IgnoreUserSettings", REG_SZ, Sz("0"));
+        etat.Poser(HKEY_CURRENT_USER, kCleWsh, "Enabled", REG_SZ, Sz("1"));
+        ASSERT_NE(OuvrirReglages(), nullptr);
+        ASSERT_NE(OuvrirEtat(), nullptr);
+        EXPECT_EQ(Texte(E(kEtatMessage)), etranger ? ligneJournal : L"");
+        if (etranger) Capturer(etat_, "etat-journal-etranger");
+        Cliquer(E(kEtatReparer));
+        const std::wstring bilan = L"Réparé : IgnoreUserSettings mis à 1.";
+        const std::wstring attendu = etranger ? bilan + L"\n" + ligneJournal : bilan;
+        EXPECT_TRUE(Attendre([&] { return Texte(E(kEtatMessage)) == attendu; }, kDelai))
+            << Texte(E(kEtatMessage));
+        Fermer();
+        std::string texte;
+        LireFichier(journal, texte);
+        if (etranger) {
+            EXPECT_EQ(texte, "") << "written into another account's folder";
+            continue;
+        }
+        std::vector<Enregistrement> reparations;
+        for (size_t debut = 0; debut < texte.size();) {
+            size_t fin = texte.find("\r\n", debut);
+            if (fin == std::string::npos) fin = texte.size();
+            const auto e = LireLigne(std::string_view(texte).substr(debut, fin - debut));
+            if (e && e->evenement == veldorin::Evenement::ProtectionReparee)
+                reparations.push_back(*e);
+            debut = fin + 2;
+        }
+        ASSERT_EQ(reparations.size(), 1u) << texte;
+        EXPECT_EQ(reparations[0].detail,
+                  "R\xc3\xa9par\xc3\xa9 : IgnoreUserSettings mis \xc3\xa0 1.");
     }
 }
 

@@ -197,6 +197,17 @@ std::string DefautDe(HKEY racine, const std::string& sousCle);  // "" when absen
 std::string TexteDe(HKEY racine, const std::string& sousCle, const char* nom);
 bool CleExiste(HKEY racine, const std::string& sousCle);
 
+// A folder's security as the folder itself gives it. Its owner is the system,
+// the administrators, or this account when it is an administrator (Wine gives
+// every file the running account).
+bool ProprietaireSur(const std::string& chemin);
+// Whether its DACL lets any account but those and the owner delete it, change
+// its rights or owner, or delete what it holds.
+bool AutruiPeutModifier(const std::string& chemin);
+// Gives the file or folder to another Unix account (nobody) through the
+// system's chown: under Wine, the owner another account would be.
+bool DonnerAUnAutreCompte(const std::string& chemin);
+
 // Sets a key's default value for the test and puts back what was there.
 class ValeurTemporaire {
   public:

@@ -1,8 +1,10 @@
 #include "support/harness.h"
 
 #include <windows.h>
+#include <aclapi.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <sddl.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -763,6 +765,112 @@ CleVerrouillee::~CleVerrouillee() {
         RegSetKeySecurity(cle.get(), DACL_SECURITY_INFORMATION, &sd);
     }
     if (!creee_.empty()) RegDeleteTreeA(racine_, creee_.c_str());
+}
+
+namespace {
+
+bool EstCeCompteAdministrateur(PSID sid) {
+    HANDLE jeton = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &jeton)) return false;
+    alignas(TOKEN_USER) unsigned char tampon[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD taille = 0;
+    const bool moi = GetTokenInformation(jeton, TokenUser, tampon, sizeof tampon, &taille) &&
+                     EqualSid(sid, reinterpret_cast<TOKEN_USER*>(tampon)->User.Sid);
+    CloseHandle(jeton);
+    alignas(SID) unsigned char admins[SECURITY_MAX_SID_SIZE];
+    taille = sizeof admins;
+    BOOL membre = FALSE;
+    return moi && CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, admins, &taille) &&
+           CheckTokenMembership(nullptr, admins, &membre) && membre;
+}
+
+bool SidSur(PSID sid) {
+    return IsWellKnownSid(sid, WinLocalSystemSid) ||
+           IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || EstCeCompteAdministrateur(sid);
+}
+
+// Owner and DACL of the object itself, a link in its place not followed.
+struct Securite {
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    PSID proprietaire = nullptr;
+    PACL dacl = nullptr;
+    explicit Securite(const std::string& chemin) {
+        HANDLE f = CreateFileA(chemin.c_str(), READ_CONTROL,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (f == INVALID_HANDLE_VALUE) return;
+        if (GetSecurityInfo(f, SE_FILE_OBJECT,
+                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &proprietaire,
+                            nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
+            sd = nullptr;
+        CloseHandle(f);
+    }
+    ~Securite() {
+        if (sd != nullptr) LocalFree(sd);
+    }
+};
+
+}  // namespace
+
+bool ProprietaireSur(const std::string& chemin) {
+    const Securite s(chemin);
+    return s.sd != nullptr && s.proprietaire != nullptr && SidSur(s.proprietaire);
+}
+
+bool AutruiPeutModifier(const std::string& chemin) {
+    const Securite s(chemin);
+    // Unreadable, or no DACL at all: anyone may.
+    if (s.sd == nullptr || s.dacl == nullptr) return true;
+    constexpr DWORD kModifier = DELETE | WRITE_DAC | WRITE_OWNER | FILE_DELETE_CHILD |
+                                FILE_WRITE_ATTRIBUTES | GENERIC_ALL | GENERIC_WRITE;
+    for (DWORD i = 0; i < s.dacl->AceCount; ++i) {
+        ACE_HEADER* entete = nullptr;
+        if (!GetAce(s.dacl, i, reinterpret_cast<void**>(&entete))) return true;
+        if (entete->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        if (entete->AceFlags & INHERIT_ONLY_ACE) continue;  // for what it holds
+        const auto* ace = reinterpret_cast<ACCESS_ALLOWED_ACE*>(entete);
+        PSID sid = const_cast<DWORD*>(&ace->SidStart);
+        if ((ace->Mask & kModifier) == 0) continue;
+        if (SidSur(sid) || (s.proprietaire != nullptr && EqualSid(sid, s.proprietaire))) continue;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// A Unix program of the host, run to its end.
+bool LancerUnix(std::string commande) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, commande.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, 10000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
+
+}  // namespace
+
+bool DonnerAUnAutreCompte(const std::string& chemin) {
+    using VersUnix = char*(CDECL*)(const wchar_t*);
+    const auto versUnix = reinterpret_cast<VersUnix>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (versUnix == nullptr) return false;
+    char* unix = versUnix(Large(chemin).c_str());
+    if (unix == nullptr) return false;
+    const std::string cible = "\"" + std::string(unix) + "\"";
+    HeapFree(GetProcessHeap(), 0, unix);
+    // Open to everyone too, as a user's own folder may be; the new mode also
+    // makes Wine read the owner again.
+    if (!LancerUnix("Z:\\bin\\chown 65534 " + cible) || !LancerUnix("Z:\\bin\\chmod 777 " + cible))
+        return false;
+    // Done when the folder says so.
+    return !ProprietaireSur(chemin);
 }
 
 }  // namespace veldorin::test

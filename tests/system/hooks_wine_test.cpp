@@ -5,9 +5,12 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "interception/ids.h"
 #include "settings/ids.h"
+#include "settings/installation.h"
 #include "support/harness.h"
 
 namespace veldorin::test {
@@ -202,6 +205,43 @@ TEST_F(Crochets, TypeQuiNePeutPasEtreAccrocheFaitEchouerToutLInstallation) {
             }
         }
     }
+}
+
+// An account with classes of its own, seen first through the merged view:
+// played here by mapping HKEY_CLASSES_ROOT onto this account's classes for
+// this process, as Wine 8's view does not merge them. The installation writes
+// the machine's classes, whatever that view shows.
+TEST_F(Crochets, LInstallationAccrocheLesClassesDeLaMachinePasCellesDuCompte) {
+    const std::string donnees = NouveauDossier("-donnees");
+    const VariableTemporaire programData("ProgramData", donnees);
+    std::vector<std::string> propres;  // the account's type keys this test makes
+    for (const char* t : kTypes)
+        if (!CleExiste(HKEY_CURRENT_USER, std::string("Software\\Classes\\") + t))
+            propres.push_back(std::string("Software\\Classes\\") + t);
+    ValeurTemporaire propre(HKEY_CURRENT_USER, "Software\\Classes\\VBSFile\\Shell", "");
+    propre.Ecrire(REG_SZ, std::string("Open", 5));
+    HKEY classes = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Classes", 0, KEY_ALL_ACCESS, &classes),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegOverridePredefKey(HKEY_CLASSES_ROOT, classes), ERROR_SUCCESS);
+    const Reglage r = InstallerProtection();
+    RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+    RegCloseKey(classes);
+    EXPECT_EQ(r, Reglage::Fait);
+    for (const char* t : kTypes) {
+        const std::string type(t);
+        EXPECT_EQ(DefautDe(HKEY_LOCAL_MACHINE, "Software\\Classes\\" + type + "\\Shell"), "Warn")
+            << t;
+        EXPECT_EQ(
+            DefautDe(HKEY_LOCAL_MACHINE, "Software\\Classes\\" + type + "\\Shell\\Warn\\Command"),
+            CommandeDuProgramme())
+            << t;
+        EXPECT_FALSE(CleExiste(HKEY_CURRENT_USER, "Software\\Classes\\" + type + "\\Shell\\Warn"))
+            << t;
+    }
+    EXPECT_EQ(DefautDe(HKEY_CURRENT_USER, "Software\\Classes\\VBSFile\\Shell"), "Open");
+    EXPECT_EQ(RetirerProtection(), Reglage::Fait);
+    for (const std::string& cle : propres) RegDeleteTreeA(HKEY_CURRENT_USER, cle.c_str());
 }
 
 }  // namespace
