@@ -632,7 +632,7 @@ void EnregistrerNiveauOffice(std::wstring_view libelle) {
 void EnregistrerEntree(std::string_view entreeAnsi, bool ajoutee) {
     Enregistrement e =
         NouvelEnregistrement(ajoutee ? Evenement::EntreeAjoutee : Evenement::EntreeRetiree);
-    e.detail = AnsiEnUtf8(entreeAnsi);
+    e.detail = Utf8DepuisLarge(LargeDepuisAnsi(entreeAnsi));
     Enregistrer(e);
 }
 
