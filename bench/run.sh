@@ -62,7 +62,7 @@ tableau() {
     function ligne(nom, v, n, unite, cible, complet,   r, tenue) {
       r = n > 0 ? v / n : 0
       tenue = !complet ? "?" : (r <= cible ? "oui" : "non")
-      printf("| %s | %8.1f %s | %8.1f %s | %6.2fx | <= %.2fx | %-5s |\n", col(nom, 50), v, unite, n,
+      printf("| %s | %8.1f %s | %8.1f %s | %6.2fx | <= %5.2fx | %-5s |\n", col(nom, 50), v, unite, n,
              unite, r, cible, tenue)
     }
     $1 != "@" { next }
