@@ -29,7 +29,7 @@ struct Taille {
     int entrees;
     double cible;
 };
-constexpr Taille kTailles[] = {{10, 1.2}, {1000, 1.5}, {10000, 2.0}};
+constexpr Taille kTailles[] = {{10, 1.1}, {1000, 1.1}, {10000, 1.1}};
 
 const std::string kRacine = "C:\\veldorin-bench";
 const std::string kScript = kRacine + "\\scripts\\sauve.vbs";
@@ -150,6 +150,12 @@ void Mesurer(const std::string& exe, Serie* serie) {
     serie->ms.push_back(Millisecondes(t1.QuadPart - t0.QuadPart));
 }
 
+std::string Nombre(const char* format, double x) {
+    char texte[32];
+    std::snprintf(texte, sizeof texte, format, x);
+    return texte;
+}
+
 struct Ligne {
     Taille taille;
     Serie veldorin, nu;
@@ -228,6 +234,8 @@ int main(int argc, char** argv) {
         "Lancement d'un script autorisé (dernière entrée de la liste%s), médiane de %d mesures "
         "après %d d'échauffement, en ms :\n\n",
         memeNom ? " ; toutes les entrées portent son nom" : "", mesures, kEchauffement);
+    // For run.sh's table of every figure: one line a measure, read and not shown.
+    std::vector<std::string> lignesResume;
     std::printf(
         "| entrées | veldorin (ms) | lanceur nu (ms) | rapport | cible | dans la cible |\n");
     std::printf(
@@ -239,7 +247,10 @@ int main(int argc, char** argv) {
         const bool complet = !l.veldorin.ms.empty() && !l.nu.ms.empty() &&
                              l.veldorin.bloques == 0 && l.veldorin.echecs == 0 &&
                              l.veldorin.sansHote == 0;
-        std::printf("| %7d | %13.1f | %15.1f | %6.2fx | %4.1fx | %-13s |\n", l.taille.entrees, v, n,
+        lignesResume.push_back("@ lancement " + std::to_string(l.taille.entrees) +
+                               Nombre(" %.2f ", v) + Nombre("%.2f ", n) +
+                               Nombre("%.2f ", l.taille.cible) + (complet ? "1" : "0"));
+        std::printf("| %7d | %13.1f | %15.1f | %6.2fx | %4.2fx | %-13s |\n", l.taille.entrees, v, n,
                     rapport, l.taille.cible,
                     !complet                    ? "?"
                     : rapport <= l.taille.cible ? "oui"
@@ -251,5 +262,6 @@ int main(int argc, char** argv) {
         Dispersion("veldorin", l.veldorin);
         Dispersion("lanceur nu", l.nu);
     }
+    for (const std::string& ligne : lignesResume) std::printf("%s\n", ligne.c_str());
     return 0;
 }

@@ -27,9 +27,7 @@ constexpr DWORD kVisibleMax = 15000;  // a window not shown by then never will b
 constexpr DWORD kApres = 300;         // a second look at the peak, once the window has settled
 constexpr DWORD kFinMax = 5000;       // after WM_CLOSE; then the process is ended
 constexpr DWORD kRepos = 50;          // lets the wineserver settle between runs
-constexpr double kCibleTemps = 2.0;
-constexpr double kCibleMemoire = 2.0;
-constexpr ULONGLONG kTailleMax = 1024 * 1024;
+constexpr ULONGLONG kTailleMax = 600 * 1024;
 
 const std::string kRacine = "C:\\veldorin-bench\\demarrage";
 const std::string kScript = kRacine + "\\scripts\\bloque.vbs";
@@ -188,6 +186,9 @@ double Mediane(const std::vector<double>& v) {
 struct Comparaison {
     const char* nom;       // as it shows in the table
     const char* nomCourt;  // for the spread and the modules
+    const char* clef;      // for run.sh's table of every figure
+    double cibleTemps;     // × the empty window; the settings window's with its summary line
+    double cibleMemoire;
     Programme veldorin;
     Serie v, vide;
     std::set<std::wstring> modulesV, modulesVide;
@@ -224,7 +225,7 @@ std::string Nombre(const char* format, double x) {
 void LigneRapport(const std::string& mesure, double v, double n, double cible, bool complet) {
     const double rapport = n > 0 ? v / n : 0;
     LigneTable(mesure, Nombre("%8.1f", v), Nombre("%12.1f", n), Nombre("%6.2fx", rapport),
-               Nombre("%6.1fx", cible),
+               Nombre("%6.2fx", cible),
                !complet           ? "?"
                : rapport <= cible ? "oui"
                                   : "non");
@@ -317,6 +318,9 @@ int main(int argc, char** argv) {
     Comparaison comparaisons[] = {
         {"bandeau visible",
          "bandeau",
+         "bandeau",
+         1.20,
+         1.30,
          {"bandeau", bandeau, kScript, kClasseBandeau},
          {},
          {},
@@ -324,6 +328,9 @@ int main(int argc, char** argv) {
          {}},
         {"réglages visibles",
          "réglages",
+         "reglages",
+         1.25,
+         1.15,
          {"réglages", reglages, "", kClasseReglages, veldorin::ids::kResume},
          {},
          {},
@@ -365,20 +372,39 @@ int main(int argc, char** argv) {
     std::printf(
         "|:-----------------------------|---------:|-------------:|--------:|--------:|:-----------"
         "--:|\n");
+    const Comparaison& b = comparaisons[0];
+    const Comparaison& g = comparaisons[1];
+    const bool resumeComplet =
+        Complete(g.v) && Complete(g.vide) && g.v.msResume.size() == g.v.ms.size();
+    std::vector<std::string> resume;  // for run.sh, one line a measure, read and not shown
+    auto rapport = [&](const std::string& mesure, const char* clef, double v, double n,
+                       double cible, bool complet) {
+        LigneRapport(mesure, v, n, cible, complet);
+        resume.push_back(std::string("@ ") + clef + Nombre(" %.2f", v) + Nombre(" %.2f", n) +
+                         Nombre(" %.2f", cible) + (complet ? " 1" : " 0"));
+    };
+    rapport("bandeau visible (ms)", "bandeau", Mediane(b.v.ms), Mediane(b.vide.ms), b.cibleTemps,
+            Complete(b.v) && Complete(b.vide));
+    rapport("réglages et résumé (ms)", "reglages", Mediane(g.v.msResume), Mediane(g.vide.ms),
+            g.cibleTemps, resumeComplet);
+    // Without its summary line the settings window has no target of its own.
+    LigneTable("réglages visibles (ms)", Nombre("%8.1f", Mediane(g.v.ms)),
+               Nombre("%12.1f", Mediane(g.vide.ms)),
+               Nombre("%6.2fx", Mediane(g.vide.ms) > 0 ? Mediane(g.v.ms) / Mediane(g.vide.ms) : 0),
+               "", "");
     for (const Comparaison& c : comparaisons)
-        LigneRapport(std::string(c.nom) + " (ms)", Mediane(c.v.ms), Mediane(c.vide.ms), kCibleTemps,
-                     Complete(c.v) && Complete(c.vide));
-    for (const Comparaison& c : comparaisons)
-        LigneRapport(std::string("pic mémoire, ") + c.nomCourt + " (Mo)", Mediane(c.v.mo),
-                     Mediane(c.vide.mo), kCibleMemoire,
-                     MemoireComplete(c.v) && MemoireComplete(c.vide));
+        rapport(std::string("pic mémoire, ") + c.nomCourt + " (Mo)",
+                (std::string("pic_") + c.clef).c_str(), Mediane(c.v.mo), Mediane(c.vide.mo),
+                c.cibleMemoire, MemoireComplete(c.v) && MemoireComplete(c.vide));
     LigneTable("taille de veldorin.exe (Ko)", Nombre("%8.1f", static_cast<double>(taille) / 1024.0),
-               "", "", "< 1 Mo",
-               taille == 0           ? "?"
-               : taille < kTailleMax ? "oui"
-                                     : "non");
+               "", "", "600 Ko",
+               taille == 0            ? "?"
+               : taille <= kTailleMax ? "oui"
+                                      : "non");
+    resume.push_back(Nombre("@ taille %.0f", static_cast<double>(taille)) +
+                     Nombre(" %.0f", static_cast<double>(kTailleMax)));
     std::printf(
-        "\nveldorin.exe : %llu octets, dont %llu de ressources (%.1f Ko) ; cible : moins de 1 Mo "
+        "\nveldorin.exe : %llu octets, dont %llu de ressources (%.1f Ko) ; cible : au plus 600 Ko "
         "(%llu octets)\n",
         taille, ressources, static_cast<double>(ressources) / 1024.0, kTailleMax);
 
@@ -416,5 +442,6 @@ int main(int argc, char** argv) {
     }
     ListeModules("  fenêtre vide, pas le bandeau", comparaisons[0].modulesVide,
                  comparaisons[0].modulesV);
+    for (const std::string& ligne : resume) std::printf("%s\n", ligne.c_str());
     return 0;
 }

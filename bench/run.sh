@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds a tree of its own (build/bench), starts a Wine environment of its own
 # and runs in it the launch benchmark, the start-up benchmark and the banner's
-# idle cost. --meme-nom goes to bench_launch.exe, --mesures N to both;
-# --demarrage runs the start-up benchmark alone.
+# idle cost, then one table of every figure against its target. --meme-nom
+# goes to bench_launch.exe, --mesures N to both; --demarrage runs the start-up
+# benchmark alone.
 #   bash bench/run.sh [--meme-nom] [--mesures N] [--demarrage]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,22 +31,64 @@ fi
 cmake --build "$build" -j8 --target veldorin bare_launcher empty_window bench_launch bench_idle bench_startup
 
 # The banner's sound finds no card here and the sound library says so, on
-# every blocked start: those lines would bury the figures.
+# every blocked start: those lines would bury the figures. They come with the
+# program's own output, which wine-run.sh gives on stdout.
 exec 2> >(grep --line-buffered -v '^ALSA lib' >&2)
+resume=$build/resume.txt
+: >"$resume"
+# A benchmark's output as it comes, but for its lines for the last table
+# ("@ name figures..."), kept aside.
+montrer() {
+  tr -d '\r' | grep --line-buffered -v '^ALSA lib' | tee -a "$resume" | grep --line-buffered -v '^@ ' || true
+}
 # Not the tests' environment: a benchmark may run while ctest does.
 trap '"$root/tests/env/wine-env.sh" stop "$env_dir"' EXIT
 "$root/tests/env/wine-env.sh" start "$env_dir" win32
 if [ -z "$seul" ]; then
-  "$root/tests/env/wine-run.sh" "$env_dir" "$build/bench_launch.exe" "${lancement[@]}"
+  "$root/tests/env/wine-run.sh" "$env_dir" "$build/bench_launch.exe" "${lancement[@]}" | montrer
   echo
 fi
-"$root/tests/env/wine-run.sh" "$env_dir" "$build/bench_startup.exe" "${demarrage[@]}"
+"$root/tests/env/wine-run.sh" "$env_dir" "$build/bench_startup.exe" "${demarrage[@]}" | montrer
+echo
+
+# Every figure of the start-up and launch against its target, in one table.
+tableau() {
+  awk '
+    # Padded to a width in characters: the names hold accents, in UTF-8.
+    function col(s, n,   c) {
+      c = s
+      return s sprintf("%" (n - length(s) + gsub(/[\200-\277]/, "", c)) "s", "")
+    }
+    function ligne(nom, v, n, unite, cible, complet,   r, tenue) {
+      r = n > 0 ? v / n : 0
+      tenue = !complet ? "?" : (r <= cible ? "oui" : "non")
+      printf("| %s | %8.1f %s | %8.1f %s | %6.2fx | <= %5.2fx | %-5s |\n", col(nom, 50), v, unite, n,
+             unite, r, cible, tenue)
+    }
+    $1 != "@" { next }
+    $2 == "lancement" { ligne("lancement autorisé, " $3 " entrées (x lanceur nu)", $4, $5, "ms", $6, $7) }
+    $2 == "bandeau" { ligne("bandeau visible (x fenêtre vide)", $3, $4, "ms", $5, $6) }
+    $2 == "reglages" { ligne("réglages visibles, résumé rempli (x fenêtre vide)", $3, $4, "ms", $5, $6) }
+    $2 == "pic_bandeau" { ligne("pic de mémoire, bandeau (x fenêtre vide)", $3, $4, "Mo", $5, $6) }
+    $2 == "pic_reglages" { ligne("pic de mémoire, réglages (x fenêtre vide)", $3, $4, "Mo", $5, $6) }
+    $2 == "taille" {
+      tenue = ($3 <= 0) ? "?" : (($3 <= $4) ? "oui" : "non")
+      printf("| %s | %8.1f Ko |             |         | <= %3.0f Ko | %-5s |\n", col("veldorin.exe", 50),
+             $3 / 1024, $4 / 1024, tenue)
+    }
+  ' "$resume"
+}
+echo "Tableau d'ensemble (médianes ; la commande de test complète se mesure à part, par ctest) :"
+echo
+echo "| mesure                                             | veldorin    | référence   | rapport | cible     | tenue |"
+echo "|:---------------------------------------------------|------------:|------------:|--------:|----------:|:-----:|"
+tableau
 [ -n "$seul" ] && exit 0
 echo
 
 # The banner's idle cost, read from the Linux side: Wine does not report the
 # CPU times of another process.
-"$root/tests/env/wine-run.sh" "$env_dir" "$build/bench_idle.exe" &
+"$root/tests/env/wine-run.sh" "$env_dir" "$build/bench_idle.exe" > >(montrer) &
 idle=$!
 pid=
 for _ in $(seq 200); do

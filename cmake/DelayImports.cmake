@@ -20,9 +20,9 @@ function(veldorin_delay_import target)
       string(REGEX REPLACE "^T _" "" decorated "${e}")
       string(REGEX REPLACE "@[0-9]+$" "" name "${decorated}")
       string(APPEND text
-        "\t.section .rdata\nLn${index}: .asciz \"${name}\"\n"
-        "\t.data\n\t.p2align 2\n\t.globl \"__imp__${decorated}\"\n\"__imp__${decorated}\": .long Ls${index}\n"
-        "\t.text\nLs${index}:\n\tpushl $Ln${index}\n\tpushl $\"__imp__${decorated}\"\n\tpushl $Ldll_${dll}\n"
+        "\t.section .rdata$dl${index},\"dr\"\nLn${index}: .asciz \"${name}\"\n"
+        "\t.section .data$dl${index},\"dw\"\n\t.p2align 2\n\t.globl \"__imp__${decorated}\"\n\"__imp__${decorated}\": .long Ls${index}\n"
+        "\t.section .text$dl${index},\"xr\"\nLs${index}:\n\tpushl $Ln${index}\n\tpushl $\"__imp__${decorated}\"\n\tpushl $Ldll_${dll}\n"
         "\tjmp _veldorin_charger_import\n")
       math(EXPR index "${index} + 1")
     endforeach()

@@ -6,8 +6,8 @@
 
 namespace veldorin {
 
-// Decodes an image resource (GIF, PNG...) with the system's own decoder into a
-// bitmap. The decoder's DLLs are loaded only now, from the system folder.
+// A GIF resource as a 32-bit top-down bitmap, decoded here: no imaging DLL,
+// COM or GDI+ is loaded for it.
 ImageBitmap ChargerImage(HINSTANCE instance, int id, const wchar_t* type);
 
 }  // namespace veldorin
