@@ -517,8 +517,10 @@ TEST_F(FenetreJournal, LEmpreinteSeCalculeSansFigerLaFenetre) {
         kDelai));
     EXPECT_TRUE(repond);
     EXPECT_FALSE(IsWindowEnabled(El(kAutoriser))) << "nothing allowed before it is known";
-    // Another row chosen meanwhile: the first one's result never shows.
-    ASSERT_TRUE(CliquerLigne(tableau, 1));
+    // Another row chosen meanwhile, by the keyboard, at once (a second click
+    // waits out the double-click time, longer than the hash of 64 MiB here):
+    // the first one's result never shows.
+    Touche(VK_DOWN);
     std::vector<std::wstring> vus;
     const DWORD debut = GetTickCount();
     while (GetTickCount() - debut < 4000) {
@@ -544,10 +546,10 @@ TEST_F(FenetreJournal, LEmpreinteSeCalculeSansFigerLaFenetre) {
     // Closed while it hashes: closed at once.
     ASSERT_TRUE(CliquerLigne(tableau, 1));
     ASSERT_TRUE(Attendre([&] { return Texte(El(kAvisEmpreinte)) == change; }, kDelai));
-    ASSERT_TRUE(CliquerLigne(tableau, 0));
+    Touche(VK_UP);
     ASSERT_TRUE(Attendre([&] { return Texte(El(kAvisEmpreinte)) == enCours; }, kDelai));
-    ASSERT_TRUE(Cliquer(El(kFermerJournal)));
-    EXPECT_TRUE(Attendre([&] { return !IsWindow(journal_); }, 1000));
+    Touche(VK_ESCAPE);
+    EXPECT_TRUE(Attendre([&] { return !IsWindow(journal_); }, 100));
     EXPECT_TRUE(Repond(config_));
 }
 
