@@ -26,6 +26,26 @@ LigneAffichee Afficher(const Enregistrement& e);
 // say it all.
 const wchar_t* AvisJournal(std::size_t evenements, bool illisible);
 
+// Why nothing is done with the selected row's script: the journal is written
+// by anyone, and its paths are looked at only when they name a plain file on
+// a fixed drive of this machine, the row's long path the long form of the
+// path it shows.
+enum class Refus {
+    Aucun,
+    EnCours,        // being looked at, off the UI thread
+    Reseau,         // a share: looking would hand the user's credentials to its host
+    PasUnFichier,   // a device, a \\?\ or \\.\ form, a folder
+    Incomplet,      // relative: it names nothing in particular
+    Irregulier,     // a name Windows would read otherwise than it shows
+    DisqueNonFixe,  // removable, optical, unknown drive
+    Lien,           // a link, junction or mount point on the way
+    Incoherente,    // the long path is not the long form of the path shown
+};
+
+// What the row's text alone forbids, before any file is touched. Aucun for a
+// row without a script.
+Refus RefusDeLigne(const Enregistrement& e);
+
 // What is known of the selected row's script when it is selected.
 struct FaitsSelection {
     bool blocage = false;    // a blocked script
@@ -35,6 +55,7 @@ struct FaitsSelection {
     bool dejaListe = false;  // the settings window's working list names it already
     bool ajoute = false;     // ... because this window put it there
     ComparaisonEmpreinte empreinte = ComparaisonEmpreinte::Inconnue;
+    Refus refus = Refus::Aucun;  // when not Aucun, nothing else counts
 };
 
 // Each notice null when there is nothing to say.
@@ -45,6 +66,7 @@ struct EtatSelection {
     const wchar_t* avisListe = nullptr;      // the script and the whitelist
 };
 
+// A refused path enables nothing and says why in place of the hash notice.
 // A changed script may still be allowed: the warning lets the user decide, and
 // his own script edited since it was blocked is the common case.
 EtatSelection DeciderSelection(const FaitsSelection& f);

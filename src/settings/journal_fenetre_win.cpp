@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <mutex>
+#include <optional>
 
 #include "journal/journal_win.h"
+#include "journal/sha256.h"
 #include "settings/config_win.h"
 #include "settings/ids.h"
 #include "settings/journal_affichage.h"
-#include "system/chemins_win.h"
+#include "system/chemin_local_win.h"
 #include "system/controles_win.h"
 #include "system/redirection.h"
 #include "system/texte_win.h"
@@ -67,19 +71,17 @@ constexpr DWORD kAttenteEnregistrement = 1000;
 constexpr UINT_PTR kMinuterieEnregistrement = 1;
 constexpr UINT kIntervalle = 100;  // ms
 
-// The row's script where it is now, as the 64-bit system sees it: its long
-// form as recorded, else its path as given; "" when neither is a file.
-std::wstring SurDisque(const Enregistrement& e) {
-    const VueNative vue;
-    for (const std::string* chemin : {&e.cheminLong, &e.script}) {
-        if (chemin->empty()) continue;
-        const std::wstring large = LargeDepuisUtf8(*chemin);
-        const DWORD attributs = GetFileAttributesW(large.c_str());
-        if (attributs != INVALID_FILE_ATTRIBUTES && !(attributs & FILE_ATTRIBUTE_DIRECTORY))
-            return large;
-    }
-    return {};
-}
+// A row's script looked at off the UI thread: what it shows, and what the row
+// claims of it.
+struct Demande {
+    unsigned generation;
+    std::wstring chemin;  // as shown, which ClasserChemin finds Local
+    std::wstring longue;  // as recorded, "" when none
+    std::string empreinte;
+    bool blocage;
+};
+
+constexpr UINT kMessageExamen = WM_APP + 1;  // wParam: the generation
 
 void TexteCellule(HWND liste, int rang, int colonne, const std::string& utf8) {
     std::wstring texte = LargeDepuisUtf8(utf8);
@@ -94,7 +96,115 @@ void TexteCellule(HWND liste, int rang, int colonne, const std::string& utf8) {
 
 }  // namespace
 
-Journal::Journal(Config& config) : Fenetre(kModele), config_(config) {}
+struct Examen {
+    Refus refus = Refus::Aucun;
+    bool present = false;
+    std::wstring longue;  // the system's long form, when present
+    ComparaisonEmpreinte empreinte = ComparaisonEmpreinte::Inconnue;
+};
+
+struct Examens {
+    std::mutex verrou;
+    // Changed at each selection and at the window's end, read by the threads
+    // between two pieces of a hash, to give up one nobody waits for.
+    std::atomic<unsigned> generation{0};
+    std::optional<Examen> dernier;  // for `generation`, until the window takes it
+};
+
+namespace {
+
+struct Tache {
+    Demande demande;
+    HWND fenetre;
+    std::shared_ptr<Examens> examens;
+    bool Abandonnee() const { return examens->generation != demande.generation; }
+};
+
+bool MemesChemins(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Up to 64 MiB read, in pieces, as long as the row is still the one chosen.
+ComparaisonEmpreinte ComparerEmpreinte(const Tache& t) {
+    const Fichier f = OuvrirFichierLocal(t.demande.chemin);
+    LARGE_INTEGER taille;
+    if (!f || !GetFileSizeEx(f.get(), &taille) ||
+        static_cast<std::uint64_t>(taille.QuadPart) > kTailleMaxEmpreinte)
+        return ComparaisonEmpreinte::Inconnue;
+    EmpreinteFichier empreinte;
+    EmpreinteDebut(empreinte);
+    std::vector<char> morceau(64 * 1024);
+    for (;;) {
+        DWORD lus = 0;
+        if (t.Abandonnee() ||
+            !ReadFile(f.get(), morceau.data(), static_cast<DWORD>(morceau.size()), &lus, nullptr))
+            return ComparaisonEmpreinte::Inconnue;
+        if (lus == 0) break;
+        if (!EmpreinteAjoute(empreinte, std::string_view(morceau.data(), lus))) break;
+    }
+    return CompareEmpreinte(t.demande.empreinte, EmpreinteFin(empreinte));
+}
+
+Examen Examiner(const Tache& t) {
+    Examen x;
+    switch (ExaminerLocal(t.demande.chemin)) {
+        case EtatLocal::Fichier:
+            break;
+        case EtatLocal::Absent:
+            return x;
+        case EtatLocal::Reseau:
+            x.refus = Refus::Reseau;
+            return x;
+        case EtatLocal::DisqueNonFixe:
+            x.refus = Refus::DisqueNonFixe;
+            return x;
+        case EtatLocal::Lien:
+            x.refus = Refus::Lien;
+            return x;
+        case EtatLocal::PasUnFichier:
+            x.refus = Refus::PasUnFichier;
+            return x;
+    }
+    x.present = true;
+    {
+        const VueNative vue;
+        wchar_t tampon[32768];
+        const DWORD n = GetLongPathNameW(t.demande.chemin.c_str(), tampon, 32768);
+        x.longue = n > 0 && n < 32768 ? std::wstring(tampon, n) : t.demande.chemin;
+    }
+    // The row names the file it shows, or nothing is done from it.
+    if (!t.demande.longue.empty() && !MemesChemins(x.longue, t.demande.longue)) {
+        x.refus = Refus::Incoherente;
+        return x;
+    }
+    if (t.demande.blocage) x.empreinte = ComparerEmpreinte(t);
+    return x;
+}
+
+DWORD WINAPI ExaminerEnFond(void* p) {
+    const std::unique_ptr<Tache> t(static_cast<Tache*>(p));
+    Examen x = Examiner(*t);
+    // Posted under the lock: the window, which ends its generation under it
+    // too, is then still there.
+    const std::lock_guard<std::mutex> garde(t->examens->verrou);
+    if (t->Abandonnee()) return 0;
+    t->examens->dernier = std::move(x);
+    PostMessageW(t->fenetre, kMessageExamen, t->demande.generation, 0);
+    return 0;
+}
+
+// The current generation ended; the next one's number.
+unsigned Renouveler(Examens& e) {
+    const std::lock_guard<std::mutex> garde(e.verrou);
+    e.dernier.reset();
+    return ++e.generation;
+}
+
+}  // namespace
+
+Journal::Journal(Config& config)
+    : Fenetre(kModele), config_(config), examens_(std::make_shared<Examens>()) {}
 
 std::unique_ptr<Journal> Journal::Ouvrir(HINSTANCE instance, Config& config) {
     if (!ChargerControlesCommuns(ICC_LISTVIEW_CLASSES)) return nullptr;
@@ -159,37 +269,71 @@ int Journal::Selection() const {
                                          static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
-// Everything is found out again at each selection: the file may have
-// changed, gone or come back, and the list been edited, since the last one.
-void Journal::Selectionner(int rang) {
-    chemin_.clear();
-    entree_.clear();
-    FaitsSelection faits;
+// Everything is found out again at each selection and before each action:
+// the file may have changed, gone or come back, and the list been edited,
+// since the last one. Only the path the row shows is looked at, and only once
+// its text says it can be a file of this machine.
+void Journal::Selectionner(int rang, Action action) {
+    const unsigned generation = Renouveler(*examens_);
+    rang_ = rang;
+    action_ = action;
+    faits_ = {};
+    longue_.clear();
     if (rang >= 0 && static_cast<size_t>(rang) < evenements_.size()) {
         const Enregistrement& e = evenements_[rang];
-        faits.blocage = EstBlocage(e.evenement);
-        chemin_ = SurDisque(e);
-        faits.surDisque = !chemin_.empty();
-        if (faits.surDisque) {
-            // The whitelist is ANSI: a path that does not come back whole
-            // from it would name another file, or none.
-            const std::string ansi = AnsiDepuisLarge(chemin_);
-            faits.cheminEcrivable = LargeDepuisAnsi(ansi) == chemin_;
-            if (faits.cheminEcrivable) {
-                // As the picker gives it: the full path in its long form.
-                const std::string longue = NomLong(ansi);
-                entree_ = longue.empty() ? ansi : longue;
-                faits.dejaListe = config_.Nomme(entree_);
-                faits.ajoute = faits.dejaListe && std::find(ajoutees_.begin(), ajoutees_.end(),
-                                                            entree_) != ajoutees_.end();
-            }
-            // Hashed now, for this row only: up to 64 MiB read at a click.
-            if (faits.blocage)
-                faits.empreinte = CompareEmpreinte(e.empreinte, DecrireFichier(chemin_).empreinte);
+        faits_.blocage = EstBlocage(e.evenement);
+        faits_.refus = RefusDeLigne(e);
+        if (faits_.refus == Refus::Aucun && !e.script.empty()) {
+            faits_.refus = Refus::EnCours;
+            auto tache = std::make_unique<Tache>(
+                Tache{{generation, LargeDepuisUtf8(e.script), LargeDepuisUtf8(e.cheminLong),
+                       e.empreinte, faits_.blocage},
+                      hwnd_,
+                      examens_});
+            const Noyau fil(CreateThread(nullptr, 0, ExaminerEnFond, tache.get(), 0, nullptr));
+            if (fil) tache.release();
+        }
+    }
+    Exposer();
+}
+
+void Journal::Examine(const Examen& x) {
+    faits_.refus = x.refus;
+    faits_.surDisque = x.present;
+    faits_.empreinte = x.empreinte;
+    if (x.refus == Refus::Aucun && x.present) longue_ = x.longue;
+    Exposer();
+    const Action action = action_;
+    action_ = Action::Aucune;
+    if (action == Action::Autoriser && !entree_.empty()) {
+        if (config_.Autoriser(entree_)) ajoutees_.push_back(entree_);
+        Exposer();
+    } else if (action == Action::OuvrirDossier && !chemin_.empty()) {
+        OuvrirDossier();
+    }
+}
+
+// The facts found, with those of the whitelist as it is now, on screen.
+void Journal::Exposer() {
+    chemin_.clear();
+    entree_.clear();
+    FaitsSelection faits = faits_;
+    if (!longue_.empty()) {
+        // The whitelist is ANSI: a path that does not come back whole from it
+        // would name another file, or none. Entered as the picker gives it:
+        // the full path in its long form.
+        const std::string ansi = AnsiDepuisLarge(longue_);
+        faits.cheminEcrivable = LargeDepuisAnsi(ansi) == longue_;
+        if (faits.cheminEcrivable) {
+            entree_ = ansi;
+            faits.dejaListe = config_.Nomme(entree_);
+            faits.ajoute = faits.dejaListe && std::find(ajoutees_.begin(), ajoutees_.end(),
+                                                        entree_) != ajoutees_.end();
         }
     }
     const EtatSelection etat = DeciderSelection(faits);
     if (!etat.autoriser) entree_.clear();
+    if (etat.ouvrirDossier) chemin_ = LargeDepuisUtf8(evenements_[rang_].script);
     const bool change = etat.avisEmpreinte == kAvisScriptChange;
     couleurs_.Changer(kAvisEmpreinte, change ? kRouge : kNoir, kTransparent);
     SetWindowTextW(Element(kAvisEmpreinte), etat.avisEmpreinte ? etat.avisEmpreinte : L"");
@@ -205,18 +349,14 @@ void Journal::Selectionner(int rang) {
     if (focus != nullptr && !IsWindowEnabled(focus)) SetFocus(Element(kEvenements));
 }
 
+// What is true once the row is looked at again, not at the click before.
 void Journal::Autoriser() {
-    const int rang = Selection();
-    Selectionner(rang);  // what is true now, not at the click before
-    if (entree_.empty()) return;
-    if (config_.Autoriser(entree_)) ajoutees_.push_back(entree_);
-    Selectionner(rang);
+    Selectionner(Selection(), Action::Autoriser);
 }
 
 // Explorer from the Windows folder, never one found along the search path;
-// what it does with the path is its own business.
+// what it does with the path, a plain local file, is its own business.
 void Journal::OuvrirDossier() {
-    Selectionner(Selection());
     if (chemin_.empty()) return;
     wchar_t windows[MAX_PATH];
     const UINT n = GetSystemWindowsDirectoryW(windows, MAX_PATH);
@@ -243,7 +383,7 @@ void Journal::OnClic(int id) {
             Autoriser();
             break;
         case kOuvrirDossier:
-            OuvrirDossier();
+            Selectionner(Selection(), Action::OuvrirDossier);
             break;
         case kFermerJournal:
         case IDOK:
@@ -255,6 +395,7 @@ void Journal::OnClic(int id) {
 
 void Journal::OnFin() {
     KillTimer(hwnd_, kMinuterieEnregistrement);
+    Renouveler(*examens_);  // nothing more is posted to the window
 }
 
 LRESULT Journal::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -263,6 +404,15 @@ LRESULT Journal::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             KillTimer(hwnd_, kMinuterieEnregistrement);
             Remplir();
         }
+        return 0;
+    }
+    if (msg == kMessageExamen) {
+        std::optional<Examen> x;
+        {
+            const std::lock_guard<std::mutex> garde(examens_->verrou);
+            if (static_cast<unsigned>(wp) == examens_->generation) x.swap(examens_->dernier);
+        }
+        if (x) Examine(*x);
         return 0;
     }
     if (msg == WM_CLOSE) {

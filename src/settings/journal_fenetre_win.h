@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "journal/record.h"
+#include "settings/journal_affichage.h"
 #include "system/fenetre_win.h"
 
 namespace veldorin {
 
 class Config;
+struct Examens;
+struct Examen;
 
 class Journal : public Fenetre<Journal> {
   public:
@@ -32,7 +35,11 @@ class Journal : public Fenetre<Journal> {
     void CreerColonnes();
     void Remplir();
     int Selection() const;
-    void Selectionner(int rang);
+    // What a click on a button waits for: the row looked at again.
+    enum class Action { Aucune, Autoriser, OuvrirDossier };
+    void Selectionner(int rang, Action action = Action::Aucune);
+    void Examine(const Examen& x);
+    void Exposer();
     void Autoriser();
     void OuvrirDossier();
     void Fermer();
@@ -40,8 +47,15 @@ class Journal : public Fenetre<Journal> {
     Config& config_;
     std::vector<Enregistrement> evenements_;  // a row each, in the list's order
     const wchar_t* avisJournal_ = nullptr;
-    std::wstring chemin_;                // the selected row's script on disk, "" when not
-    std::string entree_;                 // ... as the whitelist would hold it, ANSI
+    // Shared with the threads that look at the rows' files, which the window
+    // never waits for: a result for another selection than the last is dropped.
+    std::shared_ptr<Examens> examens_;
+    int rang_ = -1;  // the row being looked at or last looked at
+    Action action_ = Action::Aucune;
+    FaitsSelection faits_;
+    std::wstring longue_;                // the selected row's script, long form, when it is a file
+    std::wstring chemin_;                // ... as shown, when Ouvrir le dossier may show it
+    std::string entree_;                 // ... as the whitelist would hold it, ANSI, when allowed
     std::vector<std::string> ajoutees_;  // entries this window put in the list
 };
 

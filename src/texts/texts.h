@@ -86,6 +86,15 @@ inline constexpr wchar_t kAvisCheminNonEcrivable[] =
     L"Ce chemin ne peut pas être écrit dans la liste blanche.";
 inline constexpr wchar_t kAvisAjoute[] =
     L"Ajouté à la liste blanche : enregistrez avec SAUVEGARDER.";
+// Why a row's script is not looked at, or nothing is done with it.
+inline constexpr wchar_t kAvisVerificationEnCours[] = L"vérification en cours…";
+inline constexpr wchar_t kAvisCheminReseau[] = L"chemin réseau : non vérifié";
+inline constexpr wchar_t kAvisPasUnFichier[] = L"pas un fichier";
+inline constexpr wchar_t kAvisCheminIncomplet[] = L"chemin incomplet : non vérifié";
+inline constexpr wchar_t kAvisCheminIrregulier[] = L"chemin irrégulier : non vérifié";
+inline constexpr wchar_t kAvisDisqueNonFixe[] = L"pas sur un disque fixe : non vérifié";
+inline constexpr wchar_t kAvisLienSurLeChemin[] = L"lien ou jonction sur le chemin : non vérifié";
+inline constexpr wchar_t kAvisLigneIncoherente[] = L"ligne incohérente : rien n'est autorisé";
 
 // The message box of a hook installation that failed.
 inline constexpr wchar_t kMessageInstallationImpossible[] =

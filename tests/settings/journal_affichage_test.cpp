@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "texts/texts.h"
 
 namespace veldorin {
@@ -117,6 +119,23 @@ TEST(JournalAffiche, CeQueLaSelectionPermet) {
          nullptr,
          nullptr},
     };
+    // A refused path enables nothing, even a script unchanged and unlisted.
+    const std::pair<Refus, const wchar_t*> refus[] = {
+        {Refus::EnCours, kAvisVerificationEnCours}, {Refus::Reseau, kAvisCheminReseau},
+        {Refus::PasUnFichier, kAvisPasUnFichier},   {Refus::Incomplet, kAvisCheminIncomplet},
+        {Refus::Irregulier, kAvisCheminIrregulier}, {Refus::DisqueNonFixe, kAvisDisqueNonFixe},
+        {Refus::Lien, kAvisLienSurLeChemin},        {Refus::Incoherente, kAvisLigneIncoherente},
+    };
+    for (const auto& [r, avis] : refus) {
+        for (const bool blocage : {true, false}) {
+            const EtatSelection e =
+                DeciderSelection({blocage, true, true, false, false, C::Identique, r});
+            EXPECT_FALSE(e.autoriser);
+            EXPECT_FALSE(e.ouvrirDossier);
+            EXPECT_EQ(e.avisEmpreinte, avis);
+            EXPECT_EQ(e.avisListe, nullptr);
+        }
+    }
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const EtatSelection e = DeciderSelection(c.faits);
@@ -124,6 +143,39 @@ TEST(JournalAffiche, CeQueLaSelectionPermet) {
         EXPECT_EQ(e.ouvrirDossier, c.dossier);
         EXPECT_EQ(e.avisEmpreinte, c.empreinte);
         EXPECT_EQ(e.avisListe, c.liste);
+    }
+}
+
+TEST(JournalAffiche, CeQueLaLigneSeuleInterdit) {
+    struct Cas {
+        const char* script;
+        const char* longue;
+        Refus refus;
+    } const cas[] = {
+        {"C:\\Users\\Public\\rapport.vbs", "C:\\Users\\Public\\rapport.vbs", Refus::Aucun},
+        {"C:\\Users\\Public\\rapport.vbs", "", Refus::Aucun},
+        {"C:\\PROGRA~1\\x.vbs", "C:\\Program Files\\x.vbs", Refus::Aucun},
+        {"", "", Refus::Aucun},
+        // The row shows one script and names another.
+        {"C:\\Users\\Public\\rapport.vbs", "C:\\Users\\Public\\outil.vbs", Refus::Incoherente},
+        {"", "C:\\Users\\Public\\outil.vbs", Refus::Incoherente},
+        {"C:\\Users\\Public\\rapport.vbs", "\\\\hote\\p\\rapport.vbs", Refus::Incoherente},
+        {"\\\\h\xC3\xB4te\\partage\\x.vbs", "\\\\h\xC3\xB4te\\partage\\x.vbs", Refus::Reseau},
+        {"\\\\?\\UNC\\hote\\partage\\x.vbs", "", Refus::Reseau},
+        {"CON", "CON", Refus::PasUnFichier},
+        {"\\\\.\\CON", "\\\\.\\CON", Refus::PasUnFichier},
+        {"NUL", "", Refus::PasUnFichier},
+        {"\\\\.\\PhysicalDrive0", "", Refus::PasUnFichier},
+        {"\\\\?\\C:\\x.vbs", "C:\\x.vbs", Refus::PasUnFichier},
+        {"x.vbs", "", Refus::Incomplet},
+        {"C:x.vbs", "", Refus::Incomplet},
+        {"C:\\a\\..\\x.vbs", "", Refus::Irregulier},
+    };
+    for (const Cas& c : cas) {
+        Enregistrement e;
+        e.script = c.script;
+        e.cheminLong = c.longue;
+        EXPECT_EQ(RefusDeLigne(e), c.refus) << c.script << " / " << c.longue;
     }
 }
 

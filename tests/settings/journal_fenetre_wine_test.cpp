@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,234 @@ TEST_F(FenetreJournal, CeQueDitEtPermetLaLigneChoisie) {
                    L"Attention : ce script a changé depuis son blocage.";
         },
         kDelai));
+}
+
+// The window still answers: a path never holds its UI thread up.
+bool Repond(HWND h) {
+    DWORD_PTR r = 0;
+    return SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &r) != 0;
+}
+
+std::wstring Prefixe() {
+    wchar_t unix[MAX_PATH] = L"";
+    GetEnvironmentVariableW(L"WINEPREFIX", unix, MAX_PATH);
+    std::wstring chemin = std::wstring(L"Z:") + unix;
+    for (wchar_t& c : chemin)
+        if (c == L'/') c = L'\\';
+    return chemin;
+}
+
+// Wine has no call that makes a link: its Unix side does, and Wine runs Unix
+// programs. A Unix link to a folder shows as a reparse point.
+bool LienUnix(const std::string& cible, const std::string& lien) {
+    using Fn = char*(CDECL*)(const wchar_t*);
+    const auto unix = reinterpret_cast<Fn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (unix == nullptr) return false;
+    char* c = unix(Large(cible, CP_ACP).c_str());
+    char* l = unix(Large(lien, CP_ACP).c_str());
+    if (c == nullptr || l == nullptr) return false;
+    std::wstring ligne = L"ln -s \"" + Large(c) + L"\" \"" + Large(l) + L"\"";
+    HeapFree(GetProcessHeap(), 0, c);
+    HeapFree(GetProcessHeap(), 0, l);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(L"Z:\\bin\\ln", ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &si, &pi))
+        return false;
+    if (pi.hThread) CloseHandle(pi.hThread);
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+    return Attendre([&] { return Existe(lien); }, kDelai);
+}
+
+// A journal anyone can append to: forged rows, each naming what would be
+// touched, or blocked on, or allowed in place of what the row shows.
+TEST_F(FenetreJournal, UneLigneForgeeNeFaitRienToucherNiAutoriser) {
+    const std::string contenu = "WScript.Echo 1\r\n";
+    // A share Wine reaches on the prefix's disk, the file on it as recorded.
+    const std::wstring unc = Prefixe() + L"\\dosdevices\\unc";
+    const std::wstring hote = unc + L"\\h\u00f4te", partage = hote + L"\\partage";
+    CreateDirectoryW(unc.c_str(), nullptr);
+    CreateDirectoryW(hote.c_str(), nullptr);
+    CreateDirectoryW(partage.c_str(), nullptr);
+    {
+        const Fichier f(CreateFileW((partage + L"\\x.vbs").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(f);
+        DWORD n = 0;
+        WriteFile(f.get(), contenu.data(), static_cast<DWORD>(contenu.size()), &n, nullptr);
+    }
+    ASSERT_NE(GetFileAttributesW(L"\\\\h\u00f4te\\partage\\x.vbs"), INVALID_FILE_ATTRIBUTES);
+    // A pipe that would hold a reader forever, and tells whether one came.
+    const Fichier tube(CreateNamedPipeW(L"\\\\.\\pipe\\veldorin-journal",
+                                        PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE,
+                                        1, 0, 0, 0, nullptr));
+    ASSERT_TRUE(tube);
+    const Noyau connexion(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    OVERLAPPED attente{};
+    attente.hEvent = connexion.get();
+    ConnectNamedPipe(tube.get(), &attente);
+    // Two folders and the scripts the rows show, or name in their place.
+    const std::string vrai = dossier_ + "\\vrai.vbs", outil = dossier_ + "\\outil.vbs";
+    for (const std::string& f : {vrai, outil}) EcrireFichier(f, contenu);
+    EcrireFichier(dossier_ + "\\rapport.vbs", "WScript.Echo 2\r\n");
+    const std::string a = dossier_ + "\\Outils admin", b = dossier_ + "\\Outils autres";
+    for (const std::string& d : {a, b}) {
+        CreateDirectoryA(d.c_str(), nullptr);
+        EcrireFichier(d + "\\x.vbs", contenu);
+    }
+    char court[MAX_PATH] = "";
+    ASSERT_GT(GetShortPathNameA(a.c_str(), court, MAX_PATH), 0u);
+    ASSERT_NE(std::string(court), a) << "a short name to show";
+    CreateDirectoryA((dossier_ + "\\cible").c_str(), nullptr);
+    EcrireFichier(dossier_ + "\\cible\\x.vbs", contenu);
+    ASSERT_TRUE(LienUnix(dossier_ + "\\cible", dossier_ + "\\lien"));
+    const DWORD lien = GetFileAttributesA((dossier_ + "\\lien").c_str());
+    ASSERT_NE(lien, INVALID_FILE_ATTRIBUTES);
+    ASSERT_TRUE(lien & FILE_ATTRIBUTE_REPARSE_POINT) << "Wine shows the link as it is";
+
+    const std::string reseau = "chemin réseau : non vérifié", rien = "pas un fichier",
+                      incoherente = "ligne incohérente : rien n'est autorisé";
+    struct Cas {
+        const char* nom;
+        std::string script, longue;  // as the row holds them, UTF-8
+        std::string avis;
+    } const cas[] = {
+        {"partage", "\\\\h\xC3\xB4te\\partage\\x.vbs", "\\\\h\xC3\xB4te\\partage\\x.vbs", reseau},
+        {"partage, forme \\\\?\\UNC", "\\\\?\\UNC\\h\xC3\xB4te\\partage\\x.vbs", "", reseau},
+        {"partage en barres obliques", "//h\xC3\xB4te/partage/x.vbs", "", reseau},
+        {"CON", "CON", "CON", rien},
+        {"\\\\.\\CON", "\\\\.\\CON", "\\\\.\\CON", rien},
+        {"NUL", "NUL", "", rien},
+        {"nul.vbs dans un dossier", dossier_ + "\\nul.vbs", "", rien},
+        {"tube", "\\\\.\\pipe\\veldorin-journal", "", rien},
+        {"disque brut", "\\\\.\\PhysicalDrive0", "", rien},
+        {"fichier vrai sous \\\\?\\", "\\\\?\\" + vrai, vrai, rien},
+        {"relatif", "vrai.vbs", "", "chemin incomplet : non vérifié"},
+        {"sur le disque courant", dossier_.substr(0, 2) + "vrai.vbs", "",
+         "chemin incomplet : non vérifié"},
+        {"remontée", dossier_ + "\\cible\\..\\vrai.vbs", "", "chemin irrégulier : non vérifié"},
+        {"point final", vrai + ".", vrai, "chemin irrégulier : non vérifié"},
+        {"dossier", dossier_ + "\\cible", dossier_ + "\\cible", rien},
+        {"lien sur le chemin", dossier_ + "\\lien\\x.vbs", dossier_ + "\\lien\\x.vbs",
+         "lien ou jonction sur le chemin : non vérifié"},
+        {"montre rapport.vbs, nomme outil.vbs", dossier_ + "\\rapport.vbs", outil, incoherente},
+        {"montre un script absent, nomme outil.vbs", dossier_ + "\\absent.vbs", outil, incoherente},
+        {"nomme sans rien montrer", "", outil, incoherente},
+        {"nom court d'un dossier, forme longue d'un autre", std::string(court) + "\\x.vbs",
+         b + "\\x.vbs", incoherente},
+    };
+    std::vector<Enregistrement> evenements;
+    for (const Cas& c : cas) {
+        Enregistrement e = Evt(Genre::BloqueNonListe, "2025-01-01T10:00:00+01:00", c.script);
+        e.cheminLong = c.longue;
+        e.empreinte = Sha256Hexa(contenu);
+        evenements.insert(evenements.begin(), e);
+    }
+    // A row that is what it shows, for the contrast: its short name too.
+    Enregistrement sain =
+        Evt(Genre::BloqueNonListe, "2025-01-01T10:00:00+01:00", std::string(court) + "\\x.vbs");
+    sain.cheminLong = a + "\\x.vbs";
+    sain.empreinte = Sha256Hexa(contenu);
+    evenements.insert(evenements.begin(), sain);
+    EcrireFichier(journal_txt_, Lignes(evenements));
+    ASSERT_NE(OuvrirJournal(), nullptr);
+    ASSERT_EQ(Rangs().size(), std::size(cas) + 1);
+    for (int i = 0; i < static_cast<int>(std::size(cas)); ++i) {
+        const Cas& c = cas[i];
+        SCOPED_TRACE(c.nom);
+        const std::wstring avis = Large(c.avis);
+        ASSERT_TRUE(Choisir(i));
+        EXPECT_TRUE(Repond(journal_));
+        EXPECT_TRUE(Attendre([&] { return Texte(El(kAvisEmpreinte)) == avis; }, kDelai))
+            << Texte(El(kAvisEmpreinte));
+        EXPECT_FALSE(IsWindowEnabled(El(kAutoriser)));
+        EXPECT_FALSE(IsWindowEnabled(El(kOuvrirDossier)));
+        EXPECT_EQ(Texte(El(kAvisListe)), L"");
+        EXPECT_EQ(Rangs()[i][2], Large(c.script)) << "the row shows its script";
+    }
+    EXPECT_EQ(WaitForSingleObject(connexion.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "nothing opened the pipe";
+    // The sound row, last, is allowed, by the long form of what it shows.
+    ASSERT_TRUE(Choisir(static_cast<int>(std::size(cas))));
+    ASSERT_TRUE(Attendre([&] { return IsWindowEnabled(El(kAutoriser)) != FALSE; }, kDelai));
+    EXPECT_EQ(Texte(El(kAvisEmpreinte)), L"Ce script n'a pas changé depuis son blocage.");
+    ASSERT_TRUE(Cliquer(El(kAutoriser)));
+    EXPECT_TRUE(Attendre(
+        [&] {
+            return veldorin::test::Lignes(GetDlgItem(config_, kListeScripts)) ==
+                   std::vector<std::wstring>{Large(a + "\\x.vbs", CP_ACP)};
+        },
+        kDelai));
+    Terminer(p_);
+    DeleteFileW((partage + L"\\x.vbs").c_str());
+    RemoveDirectoryW(partage.c_str());
+    RemoveDirectoryW(hote.c_str());
+}
+
+// A script hashed as it is read, off the UI thread: a large one neither
+// stops the window answering nor outlives its selection.
+TEST_F(FenetreJournal, LEmpreinteSeCalculeSansFigerLaFenetre) {
+    const std::string gros = dossier_ + "\\gros.vbs", petit = dossier_ + "\\petit.vbs";
+    const std::string octets(kTailleMaxEmpreinte, '\'');
+    EcrireFichier(gros, octets);
+    EcrireFichier(petit, "WScript.Echo 2\r\n");
+    Enregistrement g = Evt(Genre::BloqueNonListe, "2025-01-01T10:00:00+01:00", gros);
+    g.empreinte = Sha256Hexa(octets);
+    Enregistrement p = Evt(Genre::BloqueNonListe, "2025-01-01T10:00:00+01:00", petit);
+    p.empreinte = Sha256Hexa("WScript.Echo 1\r\n");
+    EcrireFichier(journal_txt_, Lignes({p, g}));  // gros first on screen
+    ASSERT_NE(OuvrirJournal(), nullptr);
+    const std::wstring enCours = L"vérification en cours…",
+                       identique = L"Ce script n'a pas changé depuis son blocage.",
+                       change = L"Attention : ce script a changé depuis son blocage.";
+    const HWND tableau = El(kEvenements);
+    // Chosen, the large one is being hashed, and the window answers.
+    ASSERT_TRUE(CliquerLigne(tableau, 0));
+    bool repond = true;
+    EXPECT_TRUE(Attendre(
+        [&] {
+            repond &= Repond(journal_);
+            return Texte(El(kAvisEmpreinte)) == enCours;
+        },
+        kDelai));
+    EXPECT_TRUE(repond);
+    EXPECT_FALSE(IsWindowEnabled(El(kAutoriser))) << "nothing allowed before it is known";
+    // Another row chosen meanwhile, by the keyboard, at once (a second click
+    // waits out the double-click time, longer than the hash of 64 MiB here):
+    // the first one's result never shows.
+    Touche(VK_DOWN);
+    std::vector<std::wstring> vus;
+    const DWORD debut = GetTickCount();
+    while (GetTickCount() - debut < 4000) {
+        repond &= Repond(journal_);
+        const std::wstring t = Texte(El(kAvisEmpreinte));
+        if (vus.empty() || vus.back() != t) vus.push_back(t);
+        Sleep(20);
+    }
+    EXPECT_TRUE(repond);
+    EXPECT_EQ(vus.back(), change);
+    EXPECT_EQ(std::find(vus.begin(), vus.end(), identique), vus.end()) << "a dropped result showed";
+    EXPECT_TRUE(IsWindowEnabled(El(kAutoriser)));
+    // Chosen again, it is hashed whole, the window answering all along.
+    ASSERT_TRUE(CliquerLigne(tableau, 0));
+    EXPECT_TRUE(Attendre(
+        [&] {
+            repond &= Repond(journal_);
+            return Texte(El(kAvisEmpreinte)) == identique;
+        },
+        kDelai));
+    EXPECT_TRUE(repond);
+    EXPECT_TRUE(IsWindowEnabled(El(kAutoriser)));
+    // Closed while it hashes: closed at once.
+    ASSERT_TRUE(CliquerLigne(tableau, 1));
+    ASSERT_TRUE(Attendre([&] { return Texte(El(kAvisEmpreinte)) == change; }, kDelai));
+    Touche(VK_UP);
+    ASSERT_TRUE(Attendre([&] { return Texte(El(kAvisEmpreinte)) == enCours; }, kDelai));
+    Touche(VK_ESCAPE);
+    EXPECT_TRUE(Attendre([&] { return !IsWindow(journal_); }, 100));
+    EXPECT_TRUE(Repond(config_));
 }
 
 // The image and command line of a child process of `parent` with that name.
