@@ -178,20 +178,20 @@ Strategie InterpreterStrategie(const LectureStrategie& lecture,
 
     for (const auto& v : lecture.valeurs) {
         const std::wstring nom = NomAffiche(v.nom);
-        if (MemeNom(v.nom, kValeurMode)) {
-            const auto n = i.Dword(v, nom);
-            if (n && *n > 1)
-                i.Ignorer(nom, Remplir(kMotifHorsLimites, Nombre(*n)));
-            else if (n)
-                s.mode = *n == 1 ? ModeProtection::Audit : ModeProtection::Blocage;
+        const bool connue = std::any_of(std::begin(kValeursStrategie), std::end(kValeursStrategie),
+                                        [&](const wchar_t* k) { return MemeNom(v.nom, k); });
+        if (!connue) {
+            i.Ignorer(nom, kMotifInconnue);
+        } else if (MemeNom(v.nom, kValeurMode)) {
+            // Mode 0 and 1 read as the switches' off and on.
+            if (const auto audit = i.Interrupteur(v, nom))
+                s.mode = *audit ? ModeProtection::Audit : ModeProtection::Blocage;
         } else if (MemeNom(v.nom, kValeurIgnorerListeLocale)) {
             s.ignorerListeLocale = i.Interrupteur(v, nom);
         } else if (MemeNom(v.nom, kValeurProtegerOuvrir)) {
             s.protegerOuvrir = i.Interrupteur(v, nom);
         } else if (MemeNom(v.nom, kValeurMessageBandeau)) {
             if (auto t = i.Texte(v, nom, developper)) s.messageBandeau = LigneUnique(std::move(*t));
-        } else {
-            i.Ignorer(nom, kMotifInconnue);
         }
     }
 

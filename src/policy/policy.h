@@ -31,6 +31,10 @@ inline constexpr wchar_t kValeurMessageBandeau[] = L"MessageBandeau";
 // DWORD: 1 the types' Open verbs are guarded too; 0 as absent.
 inline constexpr wchar_t kValeurProtegerOuvrir[] = L"ProtegerOuvrir";
 
+// Every value of the key that this version reads; any other is shown as ignored.
+inline constexpr const wchar_t* kValeursStrategie[] = {
+    kValeurMode, kValeurIgnorerListeLocale, kValeurMessageBandeau, kValeurProtegerOuvrir};
+
 // The banner's line: what the templates let an administrator type, and where
 // the display cuts a longer text that reached the registry another way.
 inline constexpr std::size_t kLongueurMessageBandeau = 200;
