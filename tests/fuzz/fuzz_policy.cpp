@@ -75,8 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every value read is counted once: in force, or shown as ignored.
     size_t tenus = s.listeBlanche.size() + s.ignorees.size() - (l.sousCleListe && l.listeTronquee);
     tenus += s.mode.has_value() + s.ignorerListeLocale.has_value() + s.protegerOuvrir.has_value();
+    // The message is in force even when empty, unless it was said ignored.
+    bool messageIgnore = false;
+    for (const auto& i : s.ignorees)
+        messageIgnore = messageIgnore || i.nom == kValeurMessageBandeau;
     for (const auto& v : l.valeurs) {
-        if (v.nom == kValeurMessageBandeau &&
+        if (v.nom == kValeurMessageBandeau && !messageIgnore &&
             (v.type == TypeValeur::Sz || v.type == TypeValeur::ExpandSz))
             ++tenus;
     }
