@@ -273,9 +273,13 @@ TEST_F(Politique, MilleEntrees) {
         attendu.push_back(e);
     }
     RegCloseKey(k);
-    const DWORD debut = GetTickCount();
+    LARGE_INTEGER frequence, debut, fin;
+    QueryPerformanceFrequency(&frequence);
+    QueryPerformanceCounter(&debut);
     const Strategie s = LireStrategieMachine();
-    std::printf("[ mesure ] stratégie de 1000 entrées lue en %lu ms\n", GetTickCount() - debut);
+    QueryPerformanceCounter(&fin);
+    std::printf("[ mesure ] stratégie de 1000 entrées lue en %.1f ms\n",
+                (fin.QuadPart - debut.QuadPart) * 1000.0 / frequence.QuadPart);
     std::vector<std::wstring> lues = s.listeBlanche;
     std::sort(lues.begin(), lues.end());
     std::sort(attendu.begin(), attendu.end());
