@@ -1,5 +1,6 @@
 # What the win32 build ships beside veldorin.exe: the Windows Installer package
-# veldorin.msi and the portable ZIP, both in the build folder, and the
+# veldorin.msi, the portable ZIP and the administrative templates' ZIP, all in
+# the build folder, and the
 # Authenticode signatures when the environment provides a certificate.
 find_program(VELDORIN_WIXL wixl REQUIRED)
 find_program(VELDORIN_MSIBUILD msibuild REQUIRED)
@@ -75,12 +76,24 @@ endfunction()
 set(VELDORIN_MSI ${CMAKE_BINARY_DIR}/veldorin.msi)
 set(VELDORIN_ZIP_PORTABLE ${CMAKE_BINARY_DIR}/veldorin-${PROJECT_VERSION}-portable.zip)
 veldorin_paquet_msi(${VELDORIN_MSI} $<TARGET_FILE:veldorin> ${PROJECT_VERSION} SIGNER DEPENDS veldorin)
+# The administrative templates, in the portable ZIP and in their own.
+set(VELDORIN_MODELES ${CMAKE_SOURCE_DIR}/installer/policy)
+set(VELDORIN_FICHIERS_MODELES ${VELDORIN_MODELES}/veldorin.admx ${VELDORIN_MODELES}/fr-FR/veldorin.adml
+    ${VELDORIN_MODELES}/en-US/veldorin.adml ${CMAKE_SOURCE_DIR}/installer/modeles.sh)
+set(VELDORIN_ZIP_ADMX ${CMAKE_BINARY_DIR}/veldorin-${PROJECT_VERSION}-admx.zip)
 add_custom_command(OUTPUT ${VELDORIN_ZIP_PORTABLE}
   COMMAND ${VELDORIN_BASH} ${CMAKE_SOURCE_DIR}/installer/build-zip.sh ${VELDORIN_ZIP_PORTABLE}
           $<TARGET_FILE:veldorin> ${CMAKE_SOURCE_DIR}/installer/LISEZMOI.txt ${VELDORIN_DATE_SOURCE}
+          ${VELDORIN_MODELES}
   DEPENDS veldorin ${CMAKE_SOURCE_DIR}/installer/build-zip.sh ${CMAKE_SOURCE_DIR}/installer/LISEZMOI.txt
-          ${VELDORIN_ETAT_DATE}
+          ${VELDORIN_FICHIERS_MODELES} ${VELDORIN_ETAT_DATE}
+  VERBATIM)
+add_custom_command(OUTPUT ${VELDORIN_ZIP_ADMX}
+  COMMAND ${VELDORIN_BASH} ${CMAKE_SOURCE_DIR}/installer/build-admx-zip.sh ${VELDORIN_ZIP_ADMX}
+          ${VELDORIN_MODELES} ${VELDORIN_DATE_SOURCE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/installer/build-admx-zip.sh ${VELDORIN_FICHIERS_MODELES} ${VELDORIN_ETAT_DATE}
   VERBATIM)
 # Made with the program, by the same build.
 add_custom_target(veldorin_msi ALL DEPENDS ${VELDORIN_MSI})
 add_custom_target(veldorin_zip ALL DEPENDS ${VELDORIN_ZIP_PORTABLE})
+add_custom_target(veldorin_admx ALL DEPENDS ${VELDORIN_ZIP_ADMX})

@@ -14,6 +14,7 @@ packages=(
   clang-format                           # the committed code layout, checked by the tests
   wixl msitools zip unzip                # the Windows Installer package and the portable ZIP
   jq                                     # the command lines of the CTest entries, read by a check
+  libxml2-utils                          # xmllint: the administrative templates are well-formed
   osslsigncode openssl                   # Authenticode signatures and their test certificate
 )
 

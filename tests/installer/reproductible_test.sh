@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The same sources build the same bytes: a second tree, configured and built
 # from scratch beside the first, gives a veldorin.exe and a portable ZIP
-# identical to the first tree's.
-#   reproductible_test.sh SOURCES BUILD TOOLCHAIN BUILD_TYPE EPOCH ZIP SIGNED(ON|OFF)
+# identical to the first tree's, and the same templates' ZIP.
+#   reproductible_test.sh SOURCES BUILD TOOLCHAIN BUILD_TYPE EPOCH ZIP SIGNED(ON|OFF) ADMX_ZIP
 set -uo pipefail
 sources=${1:?source tree}
 build=${2:?first tree}
@@ -11,6 +11,7 @@ type=${4:?build type}
 epoch=${5:?dates of the ZIP}
 zip=${6:?ZIP name}
 signe=${7:-OFF}
+admx=${8:?templates ZIP name}
 
 second="$build/reproductible"
 rm -rf "$second"
@@ -18,7 +19,7 @@ debut=$(date +%s%N)
 # Unsigned, with the first tree's dates: the same inputs.
 if ! env -u VELDORIN_SIGN_CERT -u VELDORIN_SIGN_KEY SOURCE_DATE_EPOCH="$epoch" \
      cmake -S "$sources" -B "$second" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE="$type" >"$second.log" 2>&1 ||
-   ! cmake --build "$second" -j "$(nproc)" --target veldorin veldorin_zip >>"$second.log" 2>&1; then
+   ! cmake --build "$second" -j "$(nproc)" --target veldorin veldorin_zip veldorin_admx >>"$second.log" 2>&1; then
   cat "$second.log"
   exit 1
 fi
@@ -45,5 +46,7 @@ else
   compare veldorin.exe "$build/veldorin.exe" "$second/veldorin.exe"
   compare "$zip" "$build/$zip" "$second/$zip"
 fi
+# No program inside: the same bytes, signed or not.
+compare "$admx" "$build/$admx" "$second/$admx"
 [ "$fautes" -eq 0 ] && rm -rf "$second" "$second.log"
 [ "$fautes" -eq 0 ]
