@@ -50,19 +50,19 @@ std::wstring Nom(const Verdict& v, const NomDeCompte& nom) {
 std::wstring Raison(const Verdict& v, const NomDeCompte& nom, bool avecObjet) {
     const std::wstring objet = avecObjet ? v.objet + L" " : std::wstring();
     switch (v.motif) {
-        case Motif::Aucun:
+        case MotifRefus::Aucun:
             return {};
-        case Motif::Illisible:
+        case MotifRefus::Illisible:
             return objet + L"droits illisibles";
-        case Motif::PointAnalyse:
+        case MotifRefus::PointAnalyse:
             return avecObjet ? v.objet + L" est une jonction ou un lien symbolique"
                              : L"jonction ou lien symbolique";
-        case Motif::Proprietaire:
+        case MotifRefus::Proprietaire:
             return objet + L"appartient à " + Nom(v, nom);
-        case Motif::DaclAbsente:
+        case MotifRefus::DaclAbsente:
             return objet + L"modifiable par " + Nom(v, nom) +
                    L" (aucune liste de contrôle d'accès)";
-        case Motif::Ecriture:
+        case MotifRefus::Ecriture:
             return objet + L"modifiable par " + Nom(v, nom);
     }
     return {};
@@ -83,19 +83,19 @@ bool CompteSur(std::wstring_view sid, const ComptesSurs& comptes) {
 }
 
 Verdict JugerChaine(const std::vector<DescriptionObjet>& chaine, const ComptesSurs& comptes) {
-    if (chaine.empty()) return {Motif::Illisible, L"", L""};
+    if (chaine.empty()) return {MotifRefus::Illisible, L"", L""};
     for (const DescriptionObjet& o : chaine) {
-        if (o.pointAnalyse) return {Motif::PointAnalyse, o.chemin, L""};
-        if (!o.lisible) return {Motif::Illisible, o.chemin, L""};
+        if (o.pointAnalyse) return {MotifRefus::PointAnalyse, o.chemin, L""};
+        if (!o.lisible) return {MotifRefus::Illisible, o.chemin, L""};
         if (!CompteSur(o.proprietaire, comptes))
-            return {Motif::Proprietaire, o.chemin, o.proprietaire};
-        if (!o.daclPresente) return {Motif::DaclAbsente, o.chemin, kToutLeMonde};
+            return {MotifRefus::Proprietaire, o.chemin, o.proprietaire};
+        if (!o.daclPresente) return {MotifRefus::DaclAbsente, o.chemin, kToutLeMonde};
         const std::uint32_t ecriture = o.dossier ? kEcritureDossier : kEcritureFichier;
         for (const Ace& a : o.aces) {
             if (a.type != TypeAce::Autorisation || (a.drapeaux & kAceHeriteeSeulement) != 0)
                 continue;
             if ((a.masque & ecriture) != 0 && !CompteSur(a.sid, comptes))
-                return {Motif::Ecriture, o.chemin, a.sid};
+                return {MotifRefus::Ecriture, o.chemin, a.sid};
         }
     }
     return {};

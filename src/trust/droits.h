@@ -70,7 +70,7 @@ struct ComptesSurs {
     bool courantAdministrateur = false;
 };
 
-enum class Motif {
+enum class MotifRefus {
     Aucun,         // trusted
     Illisible,     // owner or DACL could not be read
     PointAnalyse,  // a junction or symbolic link on the way
@@ -80,10 +80,10 @@ enum class Motif {
 };
 
 struct Verdict {
-    Motif motif = Motif::Aucun;
+    MotifRefus motif = MotifRefus::Aucun;
     std::wstring objet;   // the folder or file refused
     std::wstring compte;  // the account's SID, when one is to blame
-    bool Sur() const { return motif == Motif::Aucun; }
+    bool Sur() const { return motif == MotifRefus::Aucun; }
 };
 
 // SYSTEM, LOCAL SERVICE, NETWORK SERVICE, Administrators, Server, Print and

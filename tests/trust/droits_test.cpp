@@ -84,7 +84,7 @@ TEST(JugerChaine, ChaqueDroitSurDossierOuFichier) {
             const Verdict v = JugerChaine(chaine, kComptes);
             EXPECT_EQ(v.Sur(), !refuse);
             if (refuse) {
-                EXPECT_EQ(v.motif, Motif::Ecriture);
+                EXPECT_EQ(v.motif, MotifRefus::Ecriture);
                 EXPECT_EQ(v.objet, chaine[i].chemin);
                 EXPECT_EQ(v.compte, kUtilisateurs);
                 EXPECT_EQ(TexteRefus(v, {}), L"règle de dossier refusée : " + chaine[i].chemin +
@@ -118,7 +118,7 @@ TEST(JugerChaine, RefusIgnoreEtAutresTypes) {
     auto chaine = Chaine();
     chaine[1].aces.insert(chaine[1].aces.begin(), Ace{TypeAce::Refus, 0, 0x1F01FF, kUtilisateurs});
     chaine[1].aces.push_back(Autorise(kUtilisateurs, 0x2));
-    EXPECT_EQ(JugerChaine(chaine, kComptes).motif, Motif::Ecriture);
+    EXPECT_EQ(JugerChaine(chaine, kComptes).motif, MotifRefus::Ecriture);
 
     chaine = Chaine();
     chaine[1].aces.push_back(Ace{TypeAce::Refus, 0, 0x1F01FF, L"S-1-1-0"});
@@ -144,7 +144,7 @@ TEST(JugerChaine, Proprietaire) {
         const Verdict v = JugerChaine(chaine, kComptes);
         EXPECT_EQ(v.Sur(), c.sur) << c.proprietaire;
         if (!c.sur) {
-            EXPECT_EQ(v.motif, Motif::Proprietaire);
+            EXPECT_EQ(v.motif, MotifRefus::Proprietaire);
             EXPECT_EQ(v.objet, chaine[2].chemin);
             EXPECT_EQ(v.compte, c.proprietaire);
         }
@@ -165,7 +165,7 @@ TEST(JugerChaine, DaclAbsenteIllisibleEtPointDAnalyse) {
     chaine[1].daclPresente = false;
     chaine[1].aces.clear();
     Verdict v = JugerChaine(chaine, kComptes);
-    EXPECT_EQ(v.motif, Motif::DaclAbsente);
+    EXPECT_EQ(v.motif, MotifRefus::DaclAbsente);
     EXPECT_EQ(TexteRefus(v, {}),
               L"règle de dossier refusée : C:\\Outils\\Scripts\\Logon modifiable "
               L"par Tout le monde (aucune liste de contrôle d'accès)");
@@ -176,7 +176,7 @@ TEST(JugerChaine, DaclAbsenteIllisibleEtPointDAnalyse) {
     chaine = Chaine();
     chaine[2].lisible = false;
     v = JugerChaine(chaine, kComptes);
-    EXPECT_EQ(v.motif, Motif::Illisible);
+    EXPECT_EQ(v.motif, MotifRefus::Illisible);
     EXPECT_EQ(TexteRefus(v, {}),
               L"règle de dossier refusée : C:\\Outils\\Scripts\\Logon\\a.vbs droits illisibles");
 
@@ -184,7 +184,7 @@ TEST(JugerChaine, DaclAbsenteIllisibleEtPointDAnalyse) {
         chaine = Chaine();
         chaine[i].pointAnalyse = true;
         v = JugerChaine(chaine, kComptes);
-        EXPECT_EQ(v.motif, Motif::PointAnalyse);
+        EXPECT_EQ(v.motif, MotifRefus::PointAnalyse);
         EXPECT_EQ(v.objet, chaine[i].chemin);
     }
     EXPECT_EQ(TexteRefus(v, {}),
@@ -250,7 +250,7 @@ TEST(CompteSur, LeCompteCourantSelonSonJeton) {
     auto chaine = Chaine();
     for (auto& o : chaine) o.proprietaire = kMoi;
     chaine[1].aces.push_back(Autorise(kMoi, 0x1F01FF));
-    EXPECT_EQ(JugerChaine(chaine, comptes).motif, Motif::Proprietaire);
+    EXPECT_EQ(JugerChaine(chaine, comptes).motif, MotifRefus::Proprietaire);
     comptes.courantAdministrateur = true;
     EXPECT_TRUE(JugerChaine(chaine, comptes).Sur());
     // Listed among the group's members, it counts whatever its token.
@@ -265,7 +265,7 @@ TEST(NomCompteConnu, NomsFrancaisSinonLeSid) {
     EXPECT_EQ(NomCompteConnu(L"S-1-5-4"), L"INTERACTIF");
     EXPECT_EQ(NomCompteConnu(L"S-1-5-21-1-2-3-1001"), L"S-1-5-21-1-2-3-1001");
     // The system's name comes first; without one, the fallback.
-    Verdict v{Motif::Ecriture, L"C:\\Outils\\Scripts", L"S-1-5-32-545"};
+    Verdict v{MotifRefus::Ecriture, L"C:\\Outils\\Scripts", L"S-1-5-32-545"};
     EXPECT_EQ(TexteRefus(v, [](std::wstring_view) { return std::wstring(L"Users"); }),
               L"règle de dossier refusée : C:\\Outils\\Scripts modifiable par Users");
     EXPECT_EQ(TexteRefus(v, [](std::wstring_view) { return std::wstring(); }),
