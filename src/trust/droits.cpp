@@ -48,10 +48,12 @@ std::wstring Nom(const Verdict& v, const NomDeCompte& nom) {
 
 // What is wrong, without the object when `avecObjet` is false.
 std::wstring Raison(const Verdict& v, const NomDeCompte& nom, bool avecObjet) {
-    const std::wstring objet = avecObjet ? v.objet + L" " : std::wstring();
+    const std::wstring objet = avecObjet && !v.objet.empty() ? v.objet + L" " : std::wstring();
     switch (v.motif) {
         case MotifRefus::Aucun:
             return {};
+        case MotifRefus::Absent:
+            return avecObjet ? v.objet + L" introuvable" : L"dossier introuvable";
         case MotifRefus::Illisible:
             return objet + L"droits illisibles";
         case MotifRefus::PointAnalyse:

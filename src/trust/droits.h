@@ -72,6 +72,7 @@ struct ComptesSurs {
 
 enum class MotifRefus {
     Aucun,         // trusted
+    Absent,        // the rule's folder is not there (or not a path the rule can be sure of)
     Illisible,     // owner or DACL could not be read
     PointAnalyse,  // a junction or symbolic link on the way
     Proprietaire,  // owned by an untrusted account

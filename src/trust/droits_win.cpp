@@ -278,9 +278,9 @@ ResultatRegle VerifierRegleDossier(std::wstring_view dossierRegle, std::wstring_
 
 Verdict VerifierDossierRegle(std::wstring_view dossierRegle) {
     const std::optional<std::wstring> dossier = Complet(dossierRegle);
-    if (!dossier) return {MotifRefus::Illisible, std::wstring(dossierRegle), L""};
+    if (!dossier) return {MotifRefus::Absent, std::wstring(dossierRegle), L""};
     std::wstring d = Forme(&GetLongPathNameW, *dossier);
-    if (d.empty()) return {MotifRefus::Illisible, *dossier, L""};
+    if (d.empty()) return {MotifRefus::Absent, *dossier, L""};
     if (d.size() > 3 && d.back() == L'\\') d.pop_back();
     return JugerChaine({LireDescription(d, true)}, LireComptesSurs());
 }

@@ -258,6 +258,12 @@ TEST(CompteSur, LeCompteCourantSelonSonJeton) {
     EXPECT_FALSE(CompteSur(L"", ComptesSurs{{}, L"", true}));
 }
 
+TEST(TexteVerdict, DossierIntrouvable) {
+    const Verdict v{MotifRefus::Absent, L"C:\\Outils\\Absent\\", L""};
+    EXPECT_EQ(TexteVerdict(v, {}), L"refusé : dossier introuvable");
+    EXPECT_EQ(TexteRefus(v, {}), L"règle de dossier refusée : C:\\Outils\\Absent\\ introuvable");
+}
+
 TEST(NomCompteConnu, NomsFrancaisSinonLeSid) {
     EXPECT_EQ(NomCompteConnu(L"S-1-5-32-545"), L"Utilisateurs");
     EXPECT_EQ(NomCompteConnu(L"S-1-1-0"), L"Tout le monde");

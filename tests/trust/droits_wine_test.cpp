@@ -129,6 +129,8 @@ TEST_F(Droits, HorsDuDossierNiCouvertNiVerifie) {
     EXPECT_FALSE(Verifier(regle_, regle_ + "\\..\\OutilsBis\\x.vbs").couvert);
     EXPECT_FALSE(Verifier(regle_, regle_ + "\\absent.vbs").couvert);
     EXPECT_FALSE(Verifier(regle_ + "\\absent", regle_ + "\\absent\\x.vbs").couvert);
+    EXPECT_EQ(TexteVerdict(VerifierDossierRegle(Large(regle_ + "\\absent\\")), NomSysteme),
+              L"refusé : dossier introuvable");
     EXPECT_FALSE(Verifier(regle_, regle_ + "\\A\\B\\C\\x.vbs:flux").couvert);
 }
 
