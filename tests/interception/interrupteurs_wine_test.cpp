@@ -13,7 +13,8 @@
 namespace veldorin::test {
 namespace {
 
-constexpr DWORD kDelai = 20000;
+// A switch may run reg several times: given longer than a window to show.
+constexpr DWORD kDelaiInterrupteur = 20000;
 constexpr const char* kTypes[] = {"JSFile",  "JSEFile", "VBSFile",     "VBEFile",
                                   "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"};
 constexpr char kCleWsh[] = "Software\\Microsoft\\Windows Script Host\\Settings";
@@ -32,7 +33,7 @@ class Interrupteurs : public testing::Test {
     // The switch, ended in time and without a window: the exit code.
     DWORD Jouer(const std::string& texte) {
         const Processus p = Lancer(inst_.exe, texte);
-        const DWORD code = AttendreFin(p, kDelai);
+        const DWORD code = AttendreFin(p, kDelaiInterrupteur);
         EXPECT_NE(code, static_cast<DWORD>(STILL_ACTIVE))
             << texte << ": still running (a window, a message box?)";
         if (code == STILL_ACTIVE) {
@@ -107,8 +108,8 @@ TEST_F(Interrupteurs, InstallerSurUnePremiereMachinePuisVerifierPuisDesinstaller
     EXPECT_TRUE(Existe(journal_)) << "the journal is the machine's history: it stays";
     for (const char* t : kTypes)
         EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, std::string(t) + "\\Shell"), "Open") << t;
-    EXPECT_TRUE(
-        Attendre([] { return !CleExiste(HKEY_CLASSES_ROOT, "JSFile\\Shell\\Warn"); }, kDelai));
+    EXPECT_TRUE(Attendre([] { return !CleExiste(HKEY_CLASSES_ROOT, "JSFile\\Shell\\Warn"); },
+                         kDelaiInterrupteur));
     // .js (bit 0) and .vbs (bit 2) run their host again.
     const DWORD masque = Jouer("/verifier");
     EXPECT_EQ(masque & 0b101u, 0b101u) << masque;
@@ -206,7 +207,7 @@ TEST_F(Interrupteurs, VerifierDitQuelTypeNEstPasProtege) {
     const Installation autre = test::Installer(dossier_ + "\\Autre");
     EcrireFichier(autre.liste, "");
     const Processus p = Lancer(autre.exe, "/verifier");
-    const DWORD masque = AttendreFin(p, kDelai);
+    const DWORD masque = AttendreFin(p, kDelaiInterrupteur);
     EXPECT_EQ(masque & 0b101u, 0b101u) << masque;
 }
 
@@ -320,14 +321,14 @@ TEST_F(Interrupteurs, UnCheminQuiCommenceParUneBarreResteUnChemin) {
     for (const char* t :
          {"/installer.vbs", "/scripts/a.vbs", "/aide\\x.vbs", "/Mes Scripts\\a.vbs"}) {
         const Processus p = Lancer(inst_.exe, t);
-        EXPECT_EQ(AttendreFin(p, kDelai), 0u) << t;
+        EXPECT_EQ(AttendreFin(p, kDelaiInterrupteur), 0u) << t;
     }
     DeleteFileA(inst_.liste.c_str());
     const Processus p = Lancer(inst_.exe, "/installer.vbs");
-    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelaiInterrupteur);
     EXPECT_NE(config, nullptr) << "a first run, as for any script path";
     if (config != nullptr) PostMessageW(config, WM_CLOSE, 0, 0);
-    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+    EXPECT_EQ(AttendreFin(p, kDelaiInterrupteur), 0u);
 }
 
 // A typo is an unknown switch, not a script path: on a machine where the

@@ -10,9 +10,6 @@
 namespace veldorin::test {
 namespace {
 
-constexpr DWORD kDelai = 15000;
-constexpr DWORD kGrace = 1500;
-
 void EcrireLarge(const std::wstring& chemin, const std::string& octets) {
     const Fichier f(CreateFileW(chemin.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -21,7 +21,6 @@
 namespace veldorin::test {
 namespace {
 
-constexpr DWORD kDelai = 15000;
 // A blocked script's banner shows well within this, journal or not.
 constexpr DWORD kBanniere = 4000;
 

@@ -10,14 +10,13 @@
 #include "interception/ids.h"
 #include "settings/ids.h"
 #include "support/harness.h"
+#include "support/parcours_win.h"
 #include "system/elevation_win.h"
 
 namespace veldorin::test {
 namespace {
 
 using namespace veldorin::ids;
-
-constexpr DWORD kDelai = 15000;
 
 // What a click at the centre of an element meets, as the system finds it: a
 // control, the control itself; a disabled one, at least nothing laid over it;
@@ -620,13 +619,10 @@ TEST_F(Reglages, ListeRevenueCommeChargeeRelanceSansQuestion) {
     const SansDroits sansDroits;
     // From the banner of a blocked script: the picker opens at its folder.
     p_ = Lancer(inst_.exe, dossier_ + "\\c.vbs");
-    HWND banniere = AttendreFenetre(p_.pid, VELDORIN_CLASSE_SPLASH, kDelai);
-    ASSERT_NE(banniere, nullptr);
-    PostMessageW(banniere, WM_KEYUP, VK_F1, 0xC03B0001);
-    config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
-    ASSERT_NE(config_, nullptr);
-    Cliquer(El(kAjouter));
-    HWND browse = AttendreFenetre(p_.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    const Selecteur s =
+        SelecteurDepuisBanniere(p_, AttendreFenetre(p_.pid, VELDORIN_CLASSE_SPLASH, kDelai));
+    config_ = s.config;
+    HWND browse = s.browse;
     ASSERT_NE(browse, nullptr);
     SendMessageW(GetDlgItem(browse, kFichiers), LB_SETCURSEL, 0, 0);
     Cliquer(GetDlgItem(browse, kValider));
@@ -817,9 +813,7 @@ TEST_F(Reglages, SelecteurOuvertAuDossierDuScriptIntercepte) {
     // A blocked script, then F1 on the banner.
     p_ = Lancer(inst_.exe, scripts + "\\b.vbs");
     HWND banniere = AttendreFenetre(p_.pid, VELDORIN_CLASSE_SPLASH, kDelai);
-    ASSERT_NE(banniere, nullptr);
-    PostMessageW(banniere, WM_KEYUP, VK_F1, 0xC03B0001);
-    config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    config_ = ReglagesDepuisBanniere(p_, banniere);
     ASSERT_NE(config_, nullptr);
     EXPECT_TRUE(IsWindowVisible(banniere)) << "the banner stays";
 
@@ -886,13 +880,10 @@ TEST_F(Reglages, FichierALaRacineUneSeuleBarre) {
     EcrireFichier("C:\\veldorin-racine.vbs", "' x\r\n");
     EcrireFichier(inst_.liste, "");
     p_ = Lancer(inst_.exe, "C:\\veldorin-racine.vbs");
-    HWND banniere = AttendreFenetre(p_.pid, VELDORIN_CLASSE_SPLASH, kDelai);
-    ASSERT_NE(banniere, nullptr);
-    PostMessageW(banniere, WM_KEYUP, VK_F1, 0xC03B0001);
-    config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
-    ASSERT_NE(config_, nullptr);
-    Cliquer(El(kAjouter));
-    HWND browse = AttendreFenetre(p_.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    const Selecteur s =
+        SelecteurDepuisBanniere(p_, AttendreFenetre(p_.pid, VELDORIN_CLASSE_SPLASH, kDelai));
+    config_ = s.config;
+    HWND browse = s.browse;
     ASSERT_NE(browse, nullptr);
     const auto fichiers = Lignes(GetDlgItem(browse, kFichiers));
     const auto it = std::find(fichiers.begin(), fichiers.end(), L"veldorin-racine.vbs");

@@ -25,7 +25,6 @@ namespace {
 
 using namespace veldorin::ids;
 
-constexpr DWORD kDelai = 15000;
 constexpr COLORREF kVert = RGB(0, 128, 0);
 constexpr COLORREF kRouge = RGB(192, 0, 0);
 constexpr char kChoixVbs[] =

@@ -14,6 +14,7 @@
 #include "journal/sha256.h"
 #include "settings/ids.h"
 #include "support/harness.h"
+#include "support/parcours_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -21,8 +22,6 @@ namespace {
 using namespace veldorin::ids;
 using veldorin::Enregistrement;
 using Genre = veldorin::Evenement;
-
-constexpr DWORD kDelai = 15000;
 
 Enregistrement Evt(Genre genre, const std::string& dateLocale, const std::string& script = "",
                    const std::string& ouvertPar = "") {
@@ -657,14 +656,7 @@ TEST_F(FenetreJournal, LeBlocageQuiVientDeSeProduireEstEnTete) {
 TEST_F(FenetreJournal, BloqueF1AutoriserSauvegarderPuisIlSeLance) {
     EtatTypes types;
     DeleteFileA(inst_.liste.c_str());
-    {
-        // A first run installs the hooks; its settings window is closed at once.
-        const Processus p = Lancer(inst_.exe, "");
-        HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
-        ASSERT_NE(config, nullptr);
-        PostMessageW(config, WM_CLOSE, 0, 0);
-        ASSERT_EQ(AttendreFin(p, kDelai), 0u);
-    }
+    ASSERT_TRUE(PremierLancement(inst_));
     CreateDirectoryA((dossier_ + "\\Mes Scripts").c_str(), nullptr);
     const std::string script = dossier_ + "\\Mes Scripts\\\xE0 autoriser.vbs";
     const std::string marqueur = dossier_ + "\\lance.txt";

@@ -19,7 +19,6 @@ namespace {
 
 using namespace veldorin::ids;
 
-constexpr DWORD kDelai = 15000;
 const char* const kApplications[] = {"Word", "Excel", "Access", "PowerPoint", "Publisher"};
 constexpr int kLibelles[] = {kLibWord, kLibExcel, kLibAccess, kLibPowerPoint, kLibPublisher};
 

@@ -12,6 +12,12 @@
 
 namespace veldorin::test {
 
+// How long a window, a file or a process's end is waited for: far beyond a
+// run's time under a loaded Wine, so that only a fault reaches it.
+inline constexpr DWORD kDelai = 15000;
+// How long a script that must not run is given to show up anyway.
+inline constexpr DWORD kGrace = 1500;
+
 // The built veldorin.exe, beside the test program.
 std::string ProgrammeConstruit();
 // The test program itself, as the program it starts sees its parent.

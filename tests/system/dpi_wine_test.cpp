@@ -12,11 +12,10 @@
 #include "interception/ids.h"
 #include "settings/ids.h"
 #include "support/harness.h"
+#include "support/parcours_win.h"
 
 namespace veldorin::test {
 namespace {
-
-constexpr DWORD kDelai = 15000;
 
 struct Morceau {
     HWND h;
@@ -115,12 +114,8 @@ TEST(Echelle, LesQuatreFenetresSuiventLeDpiDeLeurEcran) {
     EcrireFichier(script, ScriptVbs(dossier + "\\marqueur.txt"));
     const Processus p = Lancer(inst.exe, script);
     HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
-    ASSERT_NE(banniere, nullptr);
-    PostMessageW(banniere, WM_KEYUP, VK_F1, 0xC03B0001);
-    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
-    ASSERT_NE(config, nullptr);
-    Cliquer(GetDlgItem(config, ids::kAjouter));
-    HWND browse = AttendreFenetre(p.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    const Selecteur s = SelecteurDepuisBanniere(p, banniere);
+    HWND config = s.config, browse = s.browse;
     ASSERT_NE(browse, nullptr);
     Cliquer(GetDlgItem(config, ids::kJournal));
     HWND journal = AttendreFenetre(p.pid, VELDORIN_CLASSE_JOURNAL, kDelai);

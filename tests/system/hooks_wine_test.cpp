@@ -12,11 +12,11 @@
 #include "settings/ids.h"
 #include "settings/installation.h"
 #include "support/harness.h"
+#include "support/parcours_win.h"
 
 namespace veldorin::test {
 namespace {
 
-constexpr DWORD kDelai = 15000;
 constexpr const char* kTypes[] = {"JSFile",  "JSEFile", "VBSFile",     "VBEFile",
                                   "WSHFile", "WSFFile", "DocShortcut", "ShellScrap"};
 
@@ -39,14 +39,7 @@ class Crochets : public testing::Test {
         EXPECT_FALSE(Existe("C:\\Program.exe.ran")) << "a planted C:\\Program.exe was run";
         DeleteFileA("C:\\Program.exe.ran");
     }
-    // A first run: the settings window opens and installs the hooks; closed at once.
-    void PremierLancement() {
-        const Processus p = Lancer(inst_.exe, "");
-        HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
-        ASSERT_NE(config, nullptr);
-        PostMessageW(config, WM_CLOSE, 0, 0);
-        ASSERT_EQ(AttendreFin(p, kDelai), 0u);
-    }
+    void PremierLancement() { ASSERT_TRUE(test::PremierLancement(inst_)); }
     EtatTypes types_;
     std::string dossier_;
     Installation inst_;

@@ -15,8 +15,6 @@ namespace {
 
 using namespace veldorin::ids;
 
-constexpr DWORD kDelai = 15000;
-
 // The programs the program starts or could start by mistake. wscript.exe is the
 // same file as WScript.exe on this file system; the control starts it so.
 constexpr const char* kProgrammes[] = {"reg.exe", "WScript.exe", "Program.exe"};

@@ -10,11 +10,11 @@
 #include "interception/ids.h"
 #include "settings/ids.h"
 #include "support/harness.h"
+#include "support/parcours_win.h"
 
 namespace veldorin::test {
 namespace {
 
-constexpr DWORD kDelai = 15000;
 constexpr char kCleWsh[] = "SOFTWARE\\Microsoft\\Windows Script Host\\Settings";
 
 std::string LireSz(HKEY racine, const char* cle, const char* nom, REGSAM vue) {
@@ -164,13 +164,9 @@ TEST_F(Wow64, SelecteurSousSystem32CommeLeVoitLeSysteme64Bits) {
     EcrireFichier(inst_.liste, "");
 
     Processus p = Lancer(inst_.exe, vu);
-    HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
-    ASSERT_NE(banniere, nullptr);
-    PostMessageW(banniere, WM_KEYUP, VK_F1, 0xC03B0001);
-    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
-    ASSERT_NE(config, nullptr);
-    ASSERT_TRUE(Cliquer(GetDlgItem(config, ids::kAjouter)));
-    HWND browse = AttendreFenetre(p.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    const Selecteur s =
+        SelecteurDepuisBanniere(p, AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai));
+    HWND config = s.config, browse = s.browse;
     ASSERT_NE(browse, nullptr);
     const std::wstring large(nom.begin(), nom.end());
     const auto fichiersVus = Lignes(GetDlgItem(browse, ids::kFichiers));

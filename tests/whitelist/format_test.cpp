@@ -15,14 +15,14 @@ struct CasLecture {
     Entrees attendu;
 };
 
-class Lecture : public testing::TestWithParam<CasLecture> {};
+class LectureListe : public testing::TestWithParam<CasLecture> {};
 
-TEST_P(Lecture, DonneLesEntrees) {
+TEST_P(LectureListe, DonneLesEntrees) {
     EXPECT_EQ(LireEntrees(GetParam().contenu), GetParam().attendu);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, Lecture,
+    Cas, LectureListe,
     testing::Values(
         CasLecture{"vide", "", {}},
         CasLecture{
@@ -45,20 +45,20 @@ INSTANTIATE_TEST_SUITE_P(
             "accents_ansi", "\"C:\\\xE9t\xE9\\caf\xE9.vbs\"\r\n", {"C:\\\xE9t\xE9\\caf\xE9.vbs"}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
-TEST(Ecriture, GuillemetsEtCrLfSansRienEchapper) {
+TEST(EcritureListe, GuillemetsEtCrLfSansRienEchapper) {
     EXPECT_EQ(EcrireEntrees({"C:\\a b\\c,d.vbs", "C:\\\xE9.js"}),
               "\"C:\\a b\\c,d.vbs\"\r\n\"C:\\\xE9.js\"\r\n");
     EXPECT_EQ(EcrireEntrees({}), "");
 }
 
-TEST(Ecriture, SeRelitALIdentique) {
+TEST(EcritureListe, SeRelitALIdentique) {
     const Entrees liste{"C:\\Program Files\\Outils\\sauve.vbs", "C:\\x,y\\z.js", "", "  blancs  ",
                         "C:\\\xC0"
                         "cc\xE8nts\\\xE9t\xE9.wsf"};
     EXPECT_EQ(LireEntrees(EcrireEntrees(liste)), liste);
 }
 
-TEST(Lecture, GrandsFichiers) {
+TEST(LectureListe, GrandsFichiers) {
     std::string ligne(100000, 'x');
     EXPECT_EQ(LireEntrees(ligne + "\r\n"), Entrees{ligne});
 
@@ -69,7 +69,7 @@ TEST(Lecture, GrandsFichiers) {
 
 // Random bytes drawn from the characters the reader cares about: it must end,
 // stay in bounds (the sanitizers watch), and re-read what it writes.
-TEST(Lecture, OctetsAuHasard) {
+TEST(LectureListe, OctetsAuHasard) {
     std::mt19937 gen(20261222);
     const char alphabet[] = {'"', ',', '\r', '\n', ' ', 'a', '\\', '\0', '\xE9'};
     for (int tour = 0; tour < 20000; ++tour) {

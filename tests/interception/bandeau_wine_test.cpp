@@ -10,8 +10,6 @@
 namespace veldorin::test {
 namespace {
 
-constexpr DWORD kDelai = 15000;
-
 LRESULT CALLBACK ProcAutre(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcW(h, m, w, l);
 }

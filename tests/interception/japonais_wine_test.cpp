@@ -11,6 +11,7 @@
 #include "interception/ids.h"
 #include "settings/ids.h"
 #include "support/harness.h"
+#include "support/parcours_win.h"
 #include "system/chemins_win.h"
 #include "whitelist/file.h"
 
@@ -25,9 +26,6 @@ bool Liste(const std::vector<std::string>& entrees, const std::string& script, b
     return naif ? EstListeNaif(larges, s, OutilsFichierSysteme())
                 : EstListe(larges, s, OutilsFichierSysteme());
 }
-
-constexpr DWORD kDelai = 15000;
-constexpr DWORD kGrace = 1500;
 
 constexpr char kPo[] = "\x83\x7C";                      // ポ
 constexpr char kSo[] = "\x83\x5C";                      // ソ
@@ -125,13 +123,9 @@ TEST_F(Japonais, SelecteurGardeLesNomsEntiers) {
     EcrireFichier(script, ScriptVbs(marqueur_));
     EcrireFichier(inst.liste, "");
     const Processus p = Lancer(inst.exe, script);
-    HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
-    ASSERT_NE(banniere, nullptr);
-    PostMessageW(banniere, WM_KEYUP, VK_F1, 0xC03B0001);
-    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
-    ASSERT_NE(config, nullptr);
-    ASSERT_TRUE(Cliquer(GetDlgItem(config, ids::kAjouter)));
-    HWND browse = AttendreFenetre(p.pid, VELDORIN_CLASSE_BROWSE, kDelai);
+    const Selecteur s =
+        SelecteurDepuisBanniere(p, AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai));
+    HWND config = s.config, browse = s.browse;
     ASSERT_NE(browse, nullptr);
 
     // The chain from the drive down: the last two levels are the folders whole.

@@ -7,9 +7,6 @@
 namespace veldorin::test {
 namespace {
 
-constexpr DWORD kFin = 15000;
-constexpr DWORD kGrace = 1500;
-
 class Lancement : public testing::Test {
   protected:
     void SetUp() override {
@@ -27,7 +24,7 @@ class Lancement : public testing::Test {
     bool Executer(const std::string& script, const std::string& dossierCourant = "") {
         DeleteFileA(marqueur_.c_str());
         const Processus p = Lancer(inst_.exe, script, dossierCourant);
-        EXPECT_EQ(AttendreFin(p, kFin), 0u) << "the program must end";
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u) << "the program must end";
         return AttendreFichier(marqueur_, kGrace * 4);
     }
     std::string dossier_, marqueur_;

@@ -10,11 +10,6 @@
 namespace veldorin::test {
 namespace {
 
-constexpr DWORD kFin = 15000;
-constexpr DWORD kScript = 15000;
-// How long a script that must not run is given to show up anyway.
-constexpr DWORD kGrace = 1500;
-
 class Demarrage : public testing::Test {
   protected:
     void SetUp() override {
@@ -33,14 +28,14 @@ class Demarrage : public testing::Test {
     // The program was started for `texte`, ran the script and ended.
     void AttendreLance(const std::string& texte) {
         const Processus p = Lancer(inst_.exe, texte);
-        EXPECT_EQ(AttendreFin(p, kFin), 0u) << texte;
-        EXPECT_TRUE(AttendreFichier(marqueur_, kScript)) << texte;
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u) << texte;
+        EXPECT_TRUE(AttendreFichier(marqueur_, kDelai)) << texte;
         Terminer(p);
     }
     // The program ended without any window and nothing ran.
     void AttendreFinSansRien(const std::string& texte) {
         const Processus p = Lancer(inst_.exe, texte);
-        EXPECT_EQ(AttendreFin(p, kFin), 0u) << texte;
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u) << texte;
         EXPECT_EQ(FenetreVisible(p.pid, VELDORIN_CLASSE_SPLASH), nullptr);
         Terminer(p);
         EXPECT_FALSE(AttendreFichier(marqueur_, kGrace)) << texte;
@@ -48,7 +43,7 @@ class Demarrage : public testing::Test {
     // The banner is up, the process stays, nothing ran; Esc ends it.
     void AttendreBloque(const std::string& texte) {
         const Processus p = Lancer(inst_.exe, texte);
-        HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kFin);
+        HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
         EXPECT_NE(banniere, nullptr) << texte;
         EXPECT_EQ(AttendreFin(p, 300), static_cast<DWORD>(STILL_ACTIVE));
         EXPECT_FALSE(AttendreFichier(marqueur_, kGrace)) << texte;
@@ -57,7 +52,7 @@ class Demarrage : public testing::Test {
             GetWindowTextW(banniere, titre, 64);
             EXPECT_STREQ(titre, L" VELDORIN ANTI-SCRIPT");
             PostMessageW(banniere, WM_CHAR, 27, 0);
-            EXPECT_EQ(AttendreFin(p, kFin), 0u);
+            EXPECT_EQ(AttendreFin(p, kDelai), 0u);
         }
         Terminer(p);
     }
@@ -71,7 +66,7 @@ TEST_F(Demarrage, PremierLancementCreeLaListeVideEtNeRegardePasLeScript) {
     const std::string script = Script("a.vbs");
     ASSERT_FALSE(Existe(inst_.liste));
     const Processus p = Lancer(inst_.exe, script);
-    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kFin);
+    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(FenetreVisible(p.pid, VELDORIN_CLASSE_SPLASH), nullptr);
     HWND splash = FenetreDe(p.pid, VELDORIN_CLASSE_SPLASH);
@@ -81,7 +76,7 @@ TEST_F(Demarrage, PremierLancementCreeLaListeVideEtNeRegardePasLeScript) {
     ASSERT_TRUE(LireFichier(inst_.liste, contenu));
     EXPECT_EQ(contenu, "");
     PostMessageW(config, WM_CLOSE, 0, 0);
-    EXPECT_EQ(AttendreFin(p, kFin), 0u);
+    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
     EXPECT_FALSE(AttendreFichier(marqueur_, kGrace));
 }
 
@@ -134,7 +129,7 @@ TEST_F(Demarrage, ListeMaisNiLancableNiDesHuitTypes) {
 TEST_F(Demarrage, SansArgumentOuvreLesReglagesSansBandeauNiMinuterie) {
     Lister("\"C:\\a.vbs\"\r\n");
     const Processus p = Lancer(inst_.exe, "");
-    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kFin);
+    HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(Texte(GetDlgItem(config, ids::kSpeech)).rfind(L"\r\n\r\nVELDORIN est", 0), 0u);
     EXPECT_EQ(FenetreVisible(p.pid, VELDORIN_CLASSE_SPLASH), nullptr);
@@ -143,7 +138,7 @@ TEST_F(Demarrage, SansArgumentOuvreLesReglagesSansBandeauNiMinuterie) {
                          ids::kTips)),
         L"");
     PostMessageW(config, WM_CLOSE, 0, 0);
-    EXPECT_EQ(AttendreFin(p, kFin), 0u);
+    EXPECT_EQ(AttendreFin(p, kDelai), 0u);
 }
 
 // Damaged or odd whitelist files: a listed script runs, the others are
