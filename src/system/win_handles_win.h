@@ -22,6 +22,11 @@ struct NoyauTraits {  // process and thread handles: null when absent
     static HANDLE Invalid() { return nullptr; }
     static void Close(HANDLE h) { CloseHandle(h); }
 };
+struct RechercheTraits {  // FindFirstFile
+    using Type = HANDLE;
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { FindClose(h); }
+};
 struct BibliothequeTraits {
     using Type = HMODULE;
     static HMODULE Invalid() { return nullptr; }
@@ -31,6 +36,8 @@ struct BibliothequeTraits {
 using Cle = UniqueHandle<CleTraits>;
 using Fichier = UniqueHandle<FichierTraits>;
 using Noyau = UniqueHandle<NoyauTraits>;
+// A directory listing under way.
+using Recherche = UniqueHandle<RechercheTraits>;
 // A loaded DLL, freed with its owner.
 using Bibliotheque = UniqueHandle<BibliothequeTraits>;
 

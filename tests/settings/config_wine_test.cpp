@@ -8,7 +8,7 @@
 #include <string>
 
 #include "interception/ids.h"
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "system/elevation_win.h"
 
