@@ -1,5 +1,5 @@
-// Window classes and element identifiers of the settings window and the script
-// picker, shared with the tests that drive them from another process.
+// Window classes and element identifiers of the settings, picker, state and
+// journal windows, shared with the tests that drive them from another process.
 #pragma once
 
 #define VELDORIN_CLASSE_CONFIG L"VeldorinConfig"

@@ -1026,6 +1026,29 @@ TEST_F(Reglages, SelecteurPlaceParLeSysteme) {
     }
 }
 
+// The windows opened from the settings window take their dialog keys as it
+// does: Esc closes the picker and the journal, the settings window stays.
+TEST_F(Reglages, EchapFermeLeSelecteurEtLeJournal) {
+    EcrireFichier(inst_.liste, "");
+    ASSERT_NE(Ouvrir(), nullptr);
+    const struct {
+        const char* nom;
+        int bouton;
+        const wchar_t* classe;
+    } fenetres[] = {{"selecteur", kAjouter, VELDORIN_CLASSE_BROWSE},
+                    {"journal", kJournal, VELDORIN_CLASSE_JOURNAL}};
+    for (const auto& f : fenetres) {
+        SCOPED_TRACE(f.nom);
+        ASSERT_TRUE(Cliquer(El(f.bouton)));
+        HWND fenetre = AttendreFenetre(p_.pid, f.classe, kDelai);
+        ASSERT_NE(fenetre, nullptr);
+        ASSERT_TRUE(AuPremierPlan(fenetre));
+        Touche(VK_ESCAPE);
+        EXPECT_TRUE(Attendre([&] { return !IsWindow(fenetre); }, kDelai));
+        EXPECT_TRUE(IsWindowVisible(config_));
+    }
+}
+
 TEST_F(Reglages, EntreeOuvreLeSelecteur) {
     EcrireFichier(inst_.liste, "");
     ASSERT_NE(Ouvrir(), nullptr);
