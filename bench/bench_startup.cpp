@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "banc.h"
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 
 namespace {
 

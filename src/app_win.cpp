@@ -6,6 +6,8 @@
 #include "journal/journal_win.h"
 #include "settings/browse_win.h"
 #include "settings/config_win.h"
+#include "settings/etat_win.h"
+#include "settings/fenetre_journal_win.h"
 #include "system/chemins_win.h"
 #include "system/texte_win.h"
 #include "texts/texts.h"
@@ -19,7 +21,9 @@ namespace {
 void PremierLancement(Programme& p) {
     const std::string cheminListe = CheminListeBlanche();
     CreerVide(cheminListe);
-    p.Banniere().SetTips(L"!");
+    Splash* banniere = p.Banniere();
+    if (banniere == nullptr) Fermeture();
+    banniere->SetTips(L"!");
     Config* config = p.Reglages();
     if (config == nullptr) {
         // Nothing was installed: the next start must be a first run again.
@@ -47,10 +51,20 @@ void Bloquer(Programme& p, std::wstring_view script) {
     p.cheminScript = std::wstring(script);
     p.cheminRetenu = PourLeSelecteur(script);
     JouerAlerte();
-    p.Banniere().Afficher();
+    Splash* banniere = p.Banniere();
+    if (banniere == nullptr) Fermeture();
+    banniere->Afficher();
     MessageBeep(MB_OK);
     // Shown first, recorded after.
     EnregistrerBlocageEnFond(script);
+}
+
+// Each window's own keys, asked of each in turn: a message belongs to one
+// window at most.
+bool MessageDeDialogue(const Programme& p, MSG& msg) {
+    for (HWND fenetre : p.Dialogues())
+        if (fenetre != nullptr && IsDialogMessageW(fenetre, &msg)) return true;
+    return false;
 }
 
 }  // namespace
@@ -63,17 +77,22 @@ Programme& LeProgramme() {
     return programme;
 }
 
-Splash& Programme::Banniere() {
-    if (!splash) {
-        splash = Splash::Creer(instance, *this);
-        if (!splash) Fermeture();
-    }
-    return *splash;
+Splash* Programme::Banniere() {
+    if (!splash) splash = Splash::Creer(instance, *this);
+    return splash.get();
 }
 
 Config* Programme::Reglages() {
-    if (!config) config = Config::Construire(instance, Banniere().Hwnd(), *this);
+    if (config) return config.get();
+    if (Splash* banniere = Banniere())
+        config = Config::Construire(instance, banniere->Hwnd(), *this);
     return config.get();
+}
+
+std::array<HWND, 4> Programme::Dialogues() const {
+    // A window gone has no handle any more.
+    return {config ? config->Hwnd() : nullptr, journal ? journal->Hwnd() : nullptr,
+            etat ? etat->Hwnd() : nullptr, browse ? browse->Hwnd() : nullptr};
 }
 
 bool Programme::AfficherReglages() {
@@ -102,7 +121,24 @@ void Programme::AfficherSelecteur() {
         return;
     }
     browse.reset();
-    if (config) browse = Browse::Ouvrir(instance, *config, cheminRetenu);
+    if (config) browse = Browse::Ouvrir(instance, config->Hwnd(), *config, cheminRetenu);
+}
+
+void Programme::AfficherEtat(bool droits) {
+    if (etat) {
+        etat->Presenter();
+        return;
+    }
+    if (config) etat = Etat::Ouvrir(instance, config->Hwnd(), *config, droits);
+}
+
+void Programme::AfficherJournal() {
+    if (journal && journal->Hwnd() != nullptr) {
+        journal->Devant();
+        return;
+    }
+    journal.reset();
+    if (config) journal = FenetreJournal::Ouvrir(instance, config->Hwnd(), *config);
 }
 
 void Demarrage(std::wstring_view texteCommande) {
@@ -139,10 +175,7 @@ void BoucleDeMessages() {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         // Tab, Enter for the default button, and the like in the dialogs.
-        if (p.config && IsDialogMessageW(p.config->Hwnd(), &msg)) continue;
-        if (p.config && p.config->MessageFenetres(msg)) continue;
-        if (p.browse && p.browse->Hwnd() != nullptr && IsDialogMessageW(p.browse->Hwnd(), &msg))
-            continue;
+        if (MessageDeDialogue(p, msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -5,19 +5,23 @@
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "interception/splash_host.h"
-#include "settings/config_host.h"
+#include "settings/hote_config.h"
 
 namespace veldorin {
 
 class Splash;
 class Config;
 class Browse;
+class Etat;
+class FenetreJournal;
 
+// It owns every window; none owns another.
 struct Programme final : HoteSplash, HoteConfig {
     Programme();
     ~Programme();
@@ -25,15 +29,22 @@ struct Programme final : HoteSplash, HoteConfig {
     std::unique_ptr<Splash> splash;  // made when first needed: an allowed script never needs it
     std::unique_ptr<Config> config;  // built the first time it is needed
     std::unique_ptr<Browse> browse;  // the picker, kept until the next opening once closed
-    std::wstring cheminScript;       // the intercepted script, the whole command text
-    std::string cheminRetenu;        // where the picker opens: the script, in the list's code page
-    bool theForce = false;           // the run carries a script: the banner fights for the top
+    std::unique_ptr<Etat> etat;      // made at the first click on "État…", then kept hidden
+    std::unique_ptr<FenetreJournal> journal;  // kept until the next opening once closed
+    std::wstring cheminScript;                // the intercepted script, the whole command text
+    std::string cheminRetenu;  // where the picker opens: the script, in the list's code page
+    bool theForce = false;     // the run carries a script: the banner fights for the top
 
-    // The banner, created hidden the first time it is needed. Ends the program
-    // when it cannot be created.
-    Splash& Banniere();
-    // Builds the settings window without showing it; its load sequence runs then.
+    // The banner, created hidden the first time it is needed; null when it
+    // cannot be created.
+    Splash* Banniere();
+    // Builds the settings window without showing it; its load sequence runs
+    // then. Null when it, or the banner that owns it, cannot be made, or a
+    // first run's hooks were refused.
     Config* Reglages();
+    // The modeless windows that take dialog keys (Tab, Enter, Esc), the
+    // settings window first; null where there is none.
+    std::array<HWND, 4> Dialogues() const;
 
     bool TheForce() const override { return theForce; }
     // Shows the settings window, building it the first time. False when it
@@ -43,6 +54,8 @@ struct Programme final : HoteSplash, HoteConfig {
     bool PremierLancement() const override;
     void ArreterTheForce() override;
     void AfficherSelecteur() override;
+    void AfficherEtat(bool droits) override;
+    void AfficherJournal() override;
 };
 
 Programme& LeProgramme();

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "journal/journal_win.h"
-#include "settings/installation.h"
-#include "settings/wsh_effectif_win.h"
-#include "settings/wsh_state.h"
+#include "protection/installation.h"
+#include "protection/lecteur_systeme_win.h"
+#include "protection/protection.h"
 #include "system/chemins_win.h"
 #include "system/hooks.h"
 #include "system/lecteur_registre_win.h"
 #include "system/process_win.h"
-#include "system/protection.h"
 #include "system/registry_win.h"
 #include "system/systeme_win.h"
 #include "whitelist/file.h"
+#include "wsh/etat_wsh_win.h"
 
 namespace veldorin {
 namespace {

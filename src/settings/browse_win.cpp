@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "settings/config_win.h"
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 #include "settings/picker_paths.h"
 #include "system/chemins_win.h"
 #include "system/redirection.h"
 #include "system/texte_win.h"
+#include "system/win_handles_win.h"
 #include "texts/texts.h"
 
 namespace veldorin {
@@ -45,13 +45,6 @@ constexpr ModeleFenetre kModele{.classe = VELDORIN_CLASSE_BROWSE,
                                 .centree = false,
                                 .defaut = kValider};
 
-struct RechercheTraits {  // FindFirstFile
-    using Type = HANDLE;
-    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(HANDLE h) { FindClose(h); }
-};
-using Recherche = UniqueHandle<RechercheTraits>;
-
 bool AvantSansCasse(const std::string& a, const std::string& b) {
     return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
            CSTR_LESS_THAN;
@@ -78,11 +71,11 @@ std::vector<std::string> Contenu(const std::string& dossier, bool dossiers) {
 
 }  // namespace
 
-Browse::Browse(Config& config) : Fenetre(kModele), config_(config) {}
+Browse::Browse(HoteBrowse& hote) : Fenetre(kModele), hote_(hote) {}
 
-std::unique_ptr<Browse> Browse::Ouvrir(HINSTANCE instance, Config& config,
+std::unique_ptr<Browse> Browse::Ouvrir(HINSTANCE instance, HWND proprietaire, HoteBrowse& hote,
                                        const std::string& cheminRetenu) {
-    std::unique_ptr<Browse> b = Fabriquer(instance, config.Hwnd(), config);
+    std::unique_ptr<Browse> b = Fabriquer(instance, proprietaire, hote);
     if (!b) return nullptr;
     b->ChangerDpi(DpiDe(b->hwnd_), nullptr);
     b->Ouverture(cheminRetenu);
@@ -219,7 +212,7 @@ void Browse::Valider() {
         for (const std::string& f : fichiers_)
             if (LargeDepuisAnsi(f) == nom) fichier = f;
         if (fichier.size() > 1)
-            config_.AjouterEntree(Joindre(dossier_, fichier, OutilsSysteme().octetsDeTete));
+            hote_.AjouterEntree(Joindre(dossier_, fichier, OutilsSysteme().octetsDeTete));
     }
     Fermer();
 }

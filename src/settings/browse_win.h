@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "settings/hote_browse.h"
 #include "system/fenetre_win.h"
 
 namespace veldorin {
 
-class Config;
-
 class Browse : public Fenetre<Browse> {
   public:
-    // Builds the picker and runs its opening sequence at `cheminRetenu`'s folder.
-    static std::unique_ptr<Browse> Ouvrir(HINSTANCE instance, Config& config,
+    // Builds the picker, owned by `proprietaire`, and runs its opening
+    // sequence at `cheminRetenu`'s folder; the chosen file goes to the host.
+    static std::unique_ptr<Browse> Ouvrir(HINSTANCE instance, HWND proprietaire, HoteBrowse& hote,
                                           const std::string& cheminRetenu);
 
   private:
     friend class Fenetre<Browse>;
-    explicit Browse(Config& config);
+    explicit Browse(HoteBrowse& hote);
     void OnClic(int id);
     void OnNotification(int id, int code);
     void OnDpi();
@@ -38,7 +38,7 @@ class Browse : public Fenetre<Browse> {
     void Valider();
     void Fermer();
 
-    Config& config_;
+    HoteBrowse& hote_;
     Police policeTahoma_;
     std::string dossier_;                // the folder list's folder, trailing backslash kept
     std::vector<std::string> dossiers_;  // full path of each folder list line, ANSI

@@ -9,18 +9,13 @@
 
 #include "interception/decision.h"
 #include "journal/journal_win.h"
-#include "settings/config_host.h"
-#include "settings/etat_protection_win.h"
-#include "settings/etat_win.h"
-#include "settings/ids.h"
-#include "settings/installation.h"
-#include "settings/journal_fenetre_win.h"
-#include "settings/office_levels.h"
-#include "settings/office_policy.h"
-#include "settings/office_policy_win.h"
-#include "settings/wsh_effectif.h"
-#include "settings/wsh_effectif_win.h"
-#include "settings/wsh_state.h"
+#include "office/office_levels.h"
+#include "office/office_policy.h"
+#include "office/office_policy_win.h"
+#include "protection/etat_protection_win.h"
+#include "protection/installation.h"
+#include "settings/elements_fenetres.h"
+#include "settings/hote_config.h"
 #include "system/chemins_win.h"
 #include "system/controles_win.h"
 #include "system/elevation_win.h"
@@ -33,6 +28,8 @@
 #include "system/travail_fond_win.h"
 #include "texts/texts.h"
 #include "whitelist/file.h"
+#include "wsh/etat_wsh.h"
+#include "wsh/etat_wsh_win.h"
 
 namespace veldorin {
 namespace {
@@ -172,11 +169,11 @@ std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire
     SetWindowLongPtrW(liste, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ProcListe));
     Centrer(config->hwnd_);
     config->ChangerDpi(DpiDe(config->hwnd_), nullptr);
-    config->Charger();
+    if (!config->Charger()) return nullptr;
     return config;
 }
 
-void Config::Charger() {
+bool Config::Charger() {
     hote_->ArreterTheForce();
 
     droits_ = MushiMushi();
@@ -196,7 +193,7 @@ void Config::Charger() {
     }
     CreerInfobulles();
     SetSpeech(kTexteIntroduction);
-    if (hote_->PremierLancement() && InstallerCrochets() == Reglage::Refuse) hote_->Fermer();
+    if (hote_->PremierLancement() && InstallerCrochets() == Reglage::Refuse) return false;
 
     const std::string liste = CheminListeBlanche();
     if (const auto entrees = LireTout(liste)) {
@@ -215,6 +212,7 @@ void Config::Charger() {
     }
     chargees_ = entrees_;
     VersionOffice();
+    return true;
 }
 
 void Config::Reduire() {
@@ -305,6 +303,7 @@ void Config::Sauver() {
     if (!listeIllisible_ && EcrireTout(CheminListeBlanche(), entrees_)) {
         EnregistrerSauvegarde(static_cast<std::uint32_t>(entrees_.size()));
         hote_->Fermer();
+        return;
     }
     MessageBoxW(hwnd_, kMessageListeNonEnregistree, kTitreReglages, MB_OK | MB_ICONERROR);
 }
@@ -332,10 +331,10 @@ void Config::OnClic(int id) {
             Relancer();
             break;
         case kEtat:
-            OuvrirEtat();
+            hote_->AfficherEtat(droits_);
             break;
         case kJournal:
-            OuvrirJournal();
+            hote_->AfficherJournal();
             break;
         case kLibWord:
         case kLibExcel:
@@ -357,35 +356,13 @@ void Config::Relancer() {
                                              MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const DWORD erreur = RelancerEnAdministrateur(hwnd_);
-    if (erreur == ERROR_SUCCESS) hote_->Fermer();
+    if (erreur == ERROR_SUCCESS) {
+        hote_->Fermer();
+        return;
+    }
     // Refused at the prompt: the user chose to stay as is.
     if (erreur != ERROR_CANCELLED)
         MessageBoxW(hwnd_, kMessageRelanceImpossible, kTitreReglages, MB_OK | MB_ICONERROR);
-}
-
-void Config::OuvrirEtat() {
-    if (etat_) {
-        etat_->Presenter();
-        return;
-    }
-    etat_ = Etat::Ouvrir(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)),
-                         *this, droits_);
-}
-
-void Config::OuvrirJournal() {
-    if (journal_ && journal_->Hwnd() != nullptr) {
-        journal_->Devant();
-        return;
-    }
-    journal_.reset();
-    journal_ = Journal::Ouvrir(
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), *this);
-}
-
-bool Config::MessageFenetres(MSG& msg) {
-    if (journal_ && journal_->Hwnd() != nullptr && IsDialogMessageW(journal_->Hwnd(), &msg))
-        return true;
-    return etat_ && etat_->Hwnd() != nullptr && IsDialogMessageW(etat_->Hwnd(), &msg);
 }
 
 void Config::OnNotification(int id, int code) {
@@ -426,8 +403,10 @@ void Config::OnFin() {
 }
 
 LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_CLOSE) hote_->Fermer();
     switch (msg) {
+        case WM_CLOSE:
+            hote_->Fermer();
+            return 0;
         case kMessageResume:
             RafraichirResume();
             return 0;
@@ -481,16 +460,15 @@ void Config::VersionOffice() {
     for (size_t i = 0; i < ApplicationsOffice.size(); ++i) {
         const std::string_view application = ApplicationsOffice[i].nom;
         const int id = kLibOffice[i];
-        const Cle cle = OuvrirCle(HKEY_CURRENT_USER, CleSecurite(numVersion_, application));
+        const ValeursOffice valeurs = LireValeursOffice(numVersion_, application, nomValeur);
         const std::string texte =
-            LireValeur(cle.get(), nomValeur, TailleValeur(cle.get(), nomValeur));
+            valeurs.utilisateur ? TexteNiveau(*valeurs.utilisateur, nomValeur) : "";
         // A policy wins over the user's value: the label shows it, and a
         // click on it finds no step.
         const NiveauApplique applique =
-            NiveauOfficeApplique(numVersion_, application, nomValeur,
-                                 LireValeursOffice(numVersion_, application, nomValeur));
+            NiveauOfficeApplique(numVersion_, application, nomValeur, valeurs);
         const bool impose = EstStrategie(applique.source);
-        if (!ValeurExiste(cle.get(), nomValeur)) {
+        if (!valeurs.utilisateur) {
             if (nomValeur == "VBAWarnings")
                 Executer(CheminSysteme("reg.exe"),
                          CommandeChangement(numVersion_, application, kSuiteVbaAbsente), kCache);

@@ -9,22 +9,29 @@
 #include <string>
 #include <vector>
 
-#include "settings/wsh_effectif.h"
+#include "settings/hote_browse.h"
+#include "settings/hote_etat.h"
+#include "settings/hote_fenetre_journal.h"
 #include "system/fenetre_win.h"
 #include "system/travail_fond_win.h"
+#include "wsh/etat_wsh.h"
 
 namespace veldorin {
 
 struct AffichageNiveau;
 struct AffichageWsh;
-class Etat;
 class HoteConfig;
-class Journal;
 
-class Config : public Fenetre<Config> {
+// The picker, the state and the journal windows hand their results to it
+// through their hosts; it owns none of them.
+class Config : public Fenetre<Config>,
+               public HoteBrowse,
+               public HoteEtat,
+               public HoteFenetreJournal {
   public:
-    // Builds the window and runs its load sequence (which may end the program on
-    // a first run without rights). Null when the window cannot be created.
+    // Builds the window and runs its load sequence. Null when the window
+    // cannot be created, or when a first run's hooks were refused: ending the
+    // run is then the caller's.
     static std::unique_ptr<Config> Construire(HINSTANCE instance, HWND proprietaire,
                                               HoteConfig& hote);
     ~Config();
@@ -32,19 +39,13 @@ class Config : public Fenetre<Config> {
     void Afficher();
     void SetSpeech(const std::wstring& texte);
     // Appends an entry (ANSI bytes, as in the file) to the list.
-    void AjouterEntree(const std::string& entree);
-    // Whether the working list names the script (ANSI), by the rule that
-    // decides whether it runs.
-    bool Nomme(const std::string& script) const;
-    // Adds the script's path to the working list unless the list names it
-    // already; false then.
-    bool Autoriser(const std::string& script);
-    // Tab, Enter and Esc in the journal and state windows, when the message is theirs.
-    bool MessageFenetres(MSG& msg);
+    void AjouterEntree(const std::string& entree) override;
+    bool Nomme(const std::string& script) const override;
+    bool Autoriser(const std::string& script) override;
     // A message for the whitelist's list box, past its subclasses.
     LRESULT AListe(UINT msg, WPARAM wp, LPARAM lp);
     // The protection summary line, read again (after a repair).
-    void RafraichirResume();
+    void RafraichirResume() override;
 
   private:
     friend class Fenetre<Config>;
@@ -55,7 +56,8 @@ class Config : public Fenetre<Config> {
     void OnDpi();
     void OnFin();
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
-    void Charger();
+    // False when a first run's hooks were refused.
+    bool Charger();
     void Reduire();
     void CreerInfobulles();
     void Retirer();
@@ -71,8 +73,6 @@ class Config : public Fenetre<Config> {
     void DonnerInfobulleNiveau(int id, const std::string& texte);
     void Relancer();
     void PlacerBande();
-    void OuvrirEtat();
-    void OuvrirJournal();
     void AppliquerNiveau(int id, const std::optional<AffichageNiveau>& niveau);
     void MontrerEtatWSH(const AffichageWsh& etat);
 
@@ -90,8 +90,6 @@ class Config : public Fenetre<Config> {
     // What a click on the internet label sets for the five: nothing when a
     // policy imposes it or the label is hidden.
     std::optional<bool> blocageVoulu_;
-    std::unique_ptr<Etat> etat_;        // made at the first click on "État…", then kept
-    std::unique_ptr<Journal> journal_;  // kept until the next opening once closed
     // reg.exe's work, off the window's thread.
     TravailDeFond<bool> wshFond_;
     TravailDeFond<bool> internetFond_;

@@ -5,9 +5,8 @@
 #include <optional>
 
 #include "journal/journal_win.h"
-#include "settings/config_win.h"
-#include "settings/etat_protection_win.h"
-#include "settings/ids.h"
+#include "protection/etat_protection_win.h"
+#include "settings/elements_fenetres.h"
 #include "system/texte_win.h"
 #include "texts/texts.h"
 
@@ -71,10 +70,11 @@ constexpr ModeleFenetre kModele{.classe = VELDORIN_CLASSE_ETAT,
 
 }  // namespace
 
-Etat::Etat(Config& config, bool droits) : Fenetre(kModele), config_(config), droits_(droits) {}
+Etat::Etat(HoteEtat& hote, bool droits) : Fenetre(kModele), hote_(hote), droits_(droits) {}
 
-std::unique_ptr<Etat> Etat::Ouvrir(HINSTANCE instance, Config& config, bool droits) {
-    std::unique_ptr<Etat> e = Fabriquer(instance, config.Hwnd(), config, droits);
+std::unique_ptr<Etat> Etat::Ouvrir(HINSTANCE instance, HWND proprietaire, HoteEtat& hote,
+                                   bool droits) {
+    std::unique_ptr<Etat> e = Fabriquer(instance, proprietaire, hote, droits);
     if (!e) return nullptr;
     e->ChangerDpi(DpiDe(e->hwnd_), nullptr);
     e->Presenter();
@@ -162,7 +162,7 @@ void Etat::FinReparation() {
     SetWindowTextW(Element(kEtatReparer), TexteDuModele(kElements, kEtatReparer));
     Relire();
     if (bilan) Dire(TexteBilan(*bilan));
-    config_.RafraichirResume();
+    hote_.RafraichirResume();
 }
 
 void Etat::Cacher() {

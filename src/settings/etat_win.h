@@ -7,25 +7,26 @@
 
 #include <memory>
 
-#include "settings/etat_protection.h"
-#include "settings/ids.h"
+#include "protection/etat_protection.h"
+#include "settings/elements_fenetres.h"
+#include "settings/hote_etat.h"
 #include "system/fenetre_win.h"
 #include "system/travail_fond_win.h"
 
 namespace veldorin {
 
-class Config;
-
 class Etat : public Fenetre<Etat> {
   public:
-    // Built hidden, then read and shown.
-    static std::unique_ptr<Etat> Ouvrir(HINSTANCE instance, Config& config, bool droits);
+    // Built hidden, owned by `proprietaire`, then read and shown. `droits`:
+    // the process may repair the machine's part.
+    static std::unique_ptr<Etat> Ouvrir(HINSTANCE instance, HWND proprietaire, HoteEtat& hote,
+                                        bool droits);
     // Reads the state again and brings the window to the front.
     void Presenter();
 
   private:
     friend class Fenetre<Etat>;
-    Etat(Config& config, bool droits);
+    Etat(HoteEtat& hote, bool droits);
     void OnClic(int id);
     void OnDpi();
     void OnFin();
@@ -41,7 +42,7 @@ class Etat : public Fenetre<Etat> {
     void FinReparation();
     void Cacher();
 
-    Config& config_;
+    HoteEtat& hote_;
     bool droits_;
     PlanReparation plan_;
     int lignes_ = ids::kEtatNombreLignes;        // the rows shown

@@ -1,6 +1,5 @@
-// The registry as the protection resolver reads it: this machine's and this
-// user's keys, opened for reading only, so that a user without rights reads
-// them as well.
+// One registry value as it is, opened for reading only, so that a user without
+// rights reads it as well.
 #pragma once
 
 #include <windows.h>
@@ -8,14 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "system/protection.h"
+#include "system/valeur_registre.h"
 
 namespace veldorin {
-
-// HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE as they are, in this process's view.
-LecteurRegistre LecteurDuSysteme();
-// This program where it now is, and the command its hooks hold.
-IdentiteProgramme CeProgramme();
 
 // One value, type and bytes, read from the key opened for reading only in that
 // registry view (KEY_WOW64_64KEY, ...); nothing when the key or value is absent

@@ -48,7 +48,7 @@ std::string LireValeur(HKEY cle, const std::string& nom, DWORD taille) {
     if (RegQueryValueExA(cle, nom.c_str(), nullptr, nullptr, tampon.data(), &lu) != ERROR_SUCCESS)
         return {};
     if (lu > taille) lu = taille;
-    return TexteValeur(tampon.data(), lu, nom);
+    return TexteValeur(tampon.data(), lu);
 }
 
 bool ValeurExiste(HKEY cle, const std::string& nom) {

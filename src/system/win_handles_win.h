@@ -22,6 +22,11 @@ struct NoyauTraits {  // process and thread handles: null when absent
     static HANDLE Invalid() { return nullptr; }
     static void Close(HANDLE h) { CloseHandle(h); }
 };
+struct RechercheTraits {  // FindFirstFile
+    using Type = HANDLE;
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { FindClose(h); }
+};
 struct BibliothequeTraits {
     using Type = HMODULE;
     static HMODULE Invalid() { return nullptr; }
@@ -37,6 +42,8 @@ struct LocaleTraits {  // memory the system allocated for the caller with LocalA
 using Cle = UniqueHandle<CleTraits>;
 using Fichier = UniqueHandle<FichierTraits>;
 using Noyau = UniqueHandle<NoyauTraits>;
+// A directory listing under way.
+using Recherche = UniqueHandle<RechercheTraits>;
 // A loaded DLL, freed with its owner.
 using Bibliotheque = UniqueHandle<BibliothequeTraits>;
 // A security descriptor, a SID or a SID's text the system handed back.

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "../system/registre_memoire.h"
-#include "settings/office_policy.h"
-#include "settings/wsh_effectif.h"
-#include "system/protection.h"
+#include "../protection/registre_memoire.h"
+#include "office/office_policy.h"
+#include "protection/protection.h"
+#include "wsh/etat_wsh.h"
 
 namespace {
 

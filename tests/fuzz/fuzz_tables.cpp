@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings/office_levels.h"
-#include "settings/wsh_state.h"
+#include "office/office_levels.h"
+#include "system/valeur_registre.h"
+#include "wsh/etat_wsh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view texte(reinterpret_cast<const char*>(data), size);
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (connu != suite.has_value()) std::abort();
         veldorin::SuiteCommandeClic(app.nom, texte);
     }
-    veldorin::EtatWshDepuisTexte(texte);
-    veldorin::ClicWsh(texte);
+    const veldorin::ValeurRegistre valeur = veldorin::ValeurTexte(texte);
+    veldorin::EtatWshPourVue(veldorin::VueWsh{valeur, valeur}, valeur);
     return 0;
 }

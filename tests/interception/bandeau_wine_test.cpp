@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interception/ids.h"
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 #include "support/dossiers_win.h"
 #include "support/harness.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interception/ids.h"
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "system/chemins_win.h"
 

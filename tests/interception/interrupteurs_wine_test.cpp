@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "interception/ids.h"
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 #include "support/harness.h"
 
 namespace veldorin::test {

@@ -9,7 +9,7 @@
 #include "interception/decision.h"
 #include "interception/decision_naive.h"
 #include "interception/ids.h"
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "support/parcours_win.h"
 #include "system/chemins_win.h"

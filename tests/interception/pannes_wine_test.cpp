@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "interception/ids.h"
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 #include "support/harness.h"
 
 namespace veldorin::test {

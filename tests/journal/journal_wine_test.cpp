@@ -13,7 +13,7 @@
 #include "journal/journal_win.h"
 #include "journal/record.h"
 #include "journal/sha256.h"
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "system/systeme_win.h"
 #include "system/texte_win.h"

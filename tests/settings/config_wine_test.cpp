@@ -8,7 +8,7 @@
 #include <string>
 
 #include "interception/ids.h"
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "support/parcours_win.h"
 #include "system/elevation_win.h"
@@ -1014,6 +1014,29 @@ TEST_F(Reglages, SelecteurPlaceParLeSysteme) {
         EXPECT_EQ(GetWindow(browse, GW_OWNER), config_);
         PostMessageW(config_, WM_CLOSE, 0, 0);
         EXPECT_TRUE(Fini());
+    }
+}
+
+// The windows opened from the settings window take their dialog keys as it
+// does: Esc closes the picker and the journal, the settings window stays.
+TEST_F(Reglages, EchapFermeLeSelecteurEtLeJournal) {
+    EcrireFichier(inst_.liste, "");
+    ASSERT_NE(Ouvrir(), nullptr);
+    const struct {
+        const char* nom;
+        int bouton;
+        const wchar_t* classe;
+    } fenetres[] = {{"selecteur", kAjouter, VELDORIN_CLASSE_BROWSE},
+                    {"journal", kJournal, VELDORIN_CLASSE_JOURNAL}};
+    for (const auto& f : fenetres) {
+        SCOPED_TRACE(f.nom);
+        ASSERT_TRUE(Cliquer(El(f.bouton)));
+        HWND fenetre = AttendreFenetre(p_.pid, f.classe, kDelai);
+        ASSERT_NE(fenetre, nullptr);
+        ASSERT_TRUE(AuPremierPlan(fenetre));
+        Touche(VK_ESCAPE);
+        EXPECT_TRUE(Attendre([&] { return !IsWindow(fenetre); }, kDelai));
+        EXPECT_TRUE(IsWindowVisible(config_));
     }
 }
 

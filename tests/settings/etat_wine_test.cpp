@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "journal/record.h"
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "support/lenteur_win.h"
 

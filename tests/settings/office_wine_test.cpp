@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "support/lenteur_win.h"
 

@@ -33,9 +33,6 @@ etages=(
 tolerees=(
   # Autoriser's "already listed" check: the rule moves to whitelist/.
   "settings/config_win.cpp -> interception/decision.h"
-  # Browse, Etat and Journal reach the settings window through host interfaces.
-  "settings/etat_win.cpp -> settings/config_win.h"
-  "settings/journal_fenetre_win.cpp -> settings/config_win.h"
 )
 [ $exceptions -eq 1 ] || tolerees=()
 

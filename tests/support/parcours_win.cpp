@@ -1,6 +1,6 @@
 #include "support/parcours_win.h"
 
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 
 namespace veldorin::test {
 

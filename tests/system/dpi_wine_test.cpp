@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "interception/ids.h"
-#include "settings/ids.h"
+#include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "support/parcours_win.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "interception/ids.h"
-#include "settings/ids.h"
-#include "settings/installation.h"
+#include "protection/installation.h"
+#include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "support/parcours_win.h"
 

@@ -52,7 +52,8 @@ TEST_F(Registre, TaillesEtTextesSelonLeType) {
     ASSERT_TRUE(c);
     EXPECT_EQ(TailleValeur(c.get(), "VBAWarnings"), 4u);
     EXPECT_EQ(Lire(c, "VBAWarnings"), std::string(1, '\x04'));
-    EXPECT_EQ(Lire(c, "Level"), "0");
+    // Office's reading of a Level 0 is Office's own.
+    EXPECT_EQ(Lire(c, "Level"), "");
     EXPECT_EQ(Lire(c, "Zero"), "");
     EXPECT_EQ(TailleValeur(c.get(), "Version"), 21u);
     EXPECT_EQ(Lire(c, "Version"), "Excel.Application.12");
