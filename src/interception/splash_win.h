@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "system/fenetre_win.h"
 #include "system/win_handles_win.h"
+#include "ui/fenetre_win.h"
 
 namespace veldorin {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "system/fenetre_win.h"
+#include "ui/fenetre_win.h"
 
 namespace veldorin {
 

@@ -22,7 +22,6 @@
 #include "settings/wsh_effectif_win.h"
 #include "settings/wsh_state.h"
 #include "system/chemins_win.h"
-#include "system/controles_win.h"
 #include "system/elevation_win.h"
 #include "system/hooks.h"
 #include "system/lecteur_registre_win.h"
@@ -30,8 +29,9 @@
 #include "system/registry_win.h"
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
-#include "system/travail_fond_win.h"
 #include "texts/texts.h"
+#include "ui/controles_win.h"
+#include "ui/travail_fond_win.h"
 #include "whitelist/file.h"
 
 namespace veldorin {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "settings/wsh_effectif.h"
-#include "system/fenetre_win.h"
-#include "system/travail_fond_win.h"
+#include "ui/fenetre_win.h"
+#include "ui/travail_fond_win.h"
 
 namespace veldorin {
 

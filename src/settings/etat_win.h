@@ -9,8 +9,8 @@
 
 #include "settings/etat_protection.h"
 #include "settings/ids.h"
-#include "system/fenetre_win.h"
-#include "system/travail_fond_win.h"
+#include "ui/fenetre_win.h"
+#include "ui/travail_fond_win.h"
 
 namespace veldorin {
 

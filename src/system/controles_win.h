@@ -1,12 +1,4 @@
-// The common controls (tooltips, list views), loaded only for the windows
-// that use them: the banner never needs comctl32.
+// Moved to ui/: kept only until the journal window includes it from there.
 #pragma once
 
-#include <windows.h>
-
-namespace veldorin {
-
-// ICC_* classes; false when comctl32 or those classes cannot be loaded.
-bool ChargerControlesCommuns(DWORD classes);
-
-}  // namespace veldorin
+#include "ui/controles_win.h"
