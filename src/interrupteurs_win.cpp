@@ -15,7 +15,6 @@
 #include "system/lecteur_registre_win.h"
 #include "system/process_win.h"
 #include "system/protection.h"
-#include "system/registry_win.h"
 #include "system/systeme_win.h"
 #include "whitelist/file.h"
 

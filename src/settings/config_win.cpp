@@ -24,11 +24,11 @@
 #include "system/chemins_win.h"
 #include "system/elevation_win.h"
 #include "system/hooks.h"
-#include "system/lecteur_registre_win.h"
 #include "system/process_win.h"
-#include "system/registry_win.h"
+#include "system/registre_win.h"
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
+#include "system/value_text.h"
 #include "texts/texts.h"
 #include "ui/controles_win.h"
 #include "ui/travail_fond_win.h"
@@ -51,6 +51,15 @@ constexpr UINT kMessageResume = WM_APP + 1;
 // internet-macro label.
 constexpr UINT kMessageFinWsh = WM_APP + 2;
 constexpr UINT kMessageFinInternet = WM_APP + 3;
+
+// A REG_SZ or REG_DWORD value's bytes up to the first zero, as the levels
+// have always been read; "" for any other type or when nothing was read.
+std::string TexteLu(const Cle& cle, const std::string& nom) {
+    const auto valeur = LireValeur(cle.get(), nom);
+    if (!valeur || (valeur->type != TypeValeur::Sz && valeur->type != TypeValeur::Dword)) return {};
+    return TexteValeur(reinterpret_cast<const unsigned char*>(valeur->octets.data()),
+                       valeur->octets.size(), nom);
+}
 
 constexpr DWORD kCentre = SS_CENTER;
 constexpr DWORD kLibelleOffice = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_VISIBLE;
@@ -451,8 +460,8 @@ void Config::AppliquerNiveau(int id, const std::optional<AffichageNiveau>& nivea
 // Reads everything again: the registry holds the levels, the labels only
 // mirror them. Each step that fails is skipped.
 void Config::VersionOffice() {
-    if (const Cle cle = OuvrirCle(HKEY_CLASSES_ROOT, "\\Excel.Application\\CurVer")) {
-        const std::string texte = LireValeur(cle.get(), "", TailleValeur(cle.get(), ""));
+    if (const Cle cle = OuvrirCleTousDroits(HKEY_CLASSES_ROOT, "\\Excel.Application\\CurVer")) {
+        const std::string texte = TexteLu(cle, "");
         if (!texte.empty()) {
             numVersion_ = NumVersionDepuisCurVer(texte);
             if (EstNombre(numVersion_)) {
@@ -481,9 +490,9 @@ void Config::VersionOffice() {
     for (size_t i = 0; i < ApplicationsOffice.size(); ++i) {
         const std::string_view application = ApplicationsOffice[i].nom;
         const int id = kLibOffice[i];
-        const Cle cle = OuvrirCle(HKEY_CURRENT_USER, CleSecurite(numVersion_, application));
-        const std::string texte =
-            LireValeur(cle.get(), nomValeur, TailleValeur(cle.get(), nomValeur));
+        const Cle cle =
+            OuvrirCleTousDroits(HKEY_CURRENT_USER, CleSecurite(numVersion_, application));
+        const std::string texte = TexteLu(cle, nomValeur);
         // A policy wins over the user's value: the label shows it, and a
         // click on it finds no step.
         const NiveauApplique applique =

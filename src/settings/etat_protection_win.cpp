@@ -14,6 +14,7 @@
 #include "system/hooks.h"
 #include "system/lecteur_registre_win.h"
 #include "system/process_win.h"
+#include "system/registre_win.h"
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
 

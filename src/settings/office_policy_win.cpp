@@ -5,7 +5,7 @@
 #include <string>
 
 #include "settings/office_levels.h"
-#include "system/lecteur_registre_win.h"
+#include "system/registre_win.h"
 
 namespace veldorin {
 

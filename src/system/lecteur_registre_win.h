@@ -3,11 +3,6 @@
 // them as well.
 #pragma once
 
-#include <windows.h>
-
-#include <optional>
-#include <string>
-
 #include "system/protection.h"
 
 namespace veldorin {
@@ -16,11 +11,5 @@ namespace veldorin {
 LecteurRegistre LecteurDuSysteme();
 // This program where it now is, and the command its hooks hold.
 IdentiteProgramme CeProgramme();
-
-// One value, type and bytes, read from the key opened for reading only in that
-// registry view (KEY_WOW64_64KEY, ...); nothing when the key or value is absent
-// or cannot be read.
-std::optional<ValeurRegistre> LireValeurRegistre(HKEY racine, const std::string& cle,
-                                                 const std::string& nom, REGSAM vue = 0);
 
 }  // namespace veldorin
