@@ -50,11 +50,11 @@ class Config : public Fenetre<Config> {
     friend class Fenetre<Config>;
     explicit Config(HoteConfig& hote);
     static LRESULT CALLBACK ProcListe(HWND, UINT, WPARAM, LPARAM);
-    void OnClic(int id);
-    void OnNotification(int id, int code);
-    void OnDpi();
-    void OnFin();
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void OnClic(int id) override;
+    void OnNotification(int id, int code) override;
+    void OnDpi() override;
+    void OnFin() override;
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void Charger();
     void Reduire();
     void CreerInfobulles();

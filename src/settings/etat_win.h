@@ -26,10 +26,10 @@ class Etat : public Fenetre<Etat> {
   private:
     friend class Fenetre<Etat>;
     Etat(Config& config, bool droits);
-    void OnClic(int id);
-    void OnDpi();
-    void OnFin();
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void OnClic(int id) override;
+    void OnDpi() override;
+    void OnFin() override;
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     // The foot (message and buttons) under the rows shown, and the window's
     // height with it: no empty rows without Office.
     void PlacerPied();
