@@ -28,10 +28,18 @@ struct BibliothequeTraits {
     static void Close(HMODULE h) { FreeLibrary(h); }
 };
 
+struct LocaleTraits {  // what the system allocated for the caller with LocalAlloc
+    using Type = HLOCAL;
+    static HLOCAL Invalid() { return nullptr; }
+    static void Close(HLOCAL h) { LocalFree(h); }
+};
+
 using Cle = UniqueHandle<CleTraits>;
 using Fichier = UniqueHandle<FichierTraits>;
 using Noyau = UniqueHandle<NoyauTraits>;
 // A loaded DLL, freed with its owner.
 using Bibliotheque = UniqueHandle<BibliothequeTraits>;
+// Memory the system hands over with LocalAlloc (texts of SIDs, messages...).
+using MemoireLocale = UniqueHandle<LocaleTraits>;
 
 }  // namespace veldorin
