@@ -7,10 +7,10 @@
 #include "interception/ids.h"
 #include "interception/splash_host.h"
 #include "resources/resource_ids.h"
-#include "system/picture_win.h"
 #include "system/systeme_win.h"
 #include "system/win_handles_win.h"
 #include "texts/texts.h"
+#include "ui/picture_win.h"
 
 namespace veldorin {
 namespace {

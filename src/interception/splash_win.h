@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "system/fenetre_win.h"
 #include "system/win_handles_win.h"
+#include "ui/fenetre_win.h"
 
 namespace veldorin {
 
@@ -32,9 +32,9 @@ class Splash : public Fenetre<Splash> {
     friend class Fenetre<Splash>;
     explicit Splash(HoteSplash& hote);
     void OnTimer();
-    bool OnDessin(const DRAWITEMSTRUCT& d);
-    void OnFin();
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    bool OnDessin(const DRAWITEMSTRUCT& d) override;
+    void OnFin() override;
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
     HoteSplash* hote_ = nullptr;
     // The last foreground window found to be another VELDORIN banner, and its

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "office/office_levels.h"
-#include "system/lecteur_registre_win.h"
+#include "system/registre_win.h"
 
 namespace veldorin {
 

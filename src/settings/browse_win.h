@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "settings/hote_browse.h"
-#include "system/fenetre_win.h"
+#include "ui/fenetre_win.h"
 
 namespace veldorin {
 
@@ -23,10 +23,10 @@ class Browse : public Fenetre<Browse> {
   private:
     friend class Fenetre<Browse>;
     explicit Browse(HoteBrowse& hote);
-    void OnClic(int id);
-    void OnNotification(int id, int code);
-    void OnDpi();
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void OnClic(int id) override;
+    void OnNotification(int id, int code) override;
+    void OnDpi() override;
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void Ouverture(const std::string& cheminRetenu);
     void RemplirLecteurs();
     bool ChoisirLecteur(const std::string& lecteur);

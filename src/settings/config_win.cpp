@@ -17,16 +17,16 @@
 #include "settings/elements_fenetres.h"
 #include "settings/hote_config.h"
 #include "system/chemins_win.h"
-#include "system/controles_win.h"
 #include "system/elevation_win.h"
 #include "system/hooks.h"
-#include "system/lecteur_registre_win.h"
 #include "system/process_win.h"
-#include "system/registry_win.h"
+#include "system/registre_win.h"
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
-#include "system/travail_fond_win.h"
+#include "system/value_text.h"
 #include "texts/texts.h"
+#include "ui/controles_win.h"
+#include "ui/travail_fond_win.h"
 #include "whitelist/file.h"
 #include "wsh/etat_wsh.h"
 #include "wsh/etat_wsh_win.h"
@@ -48,6 +48,15 @@ constexpr UINT kMessageResume = WM_APP + 1;
 // internet-macro label.
 constexpr UINT kMessageFinWsh = WM_APP + 2;
 constexpr UINT kMessageFinInternet = WM_APP + 3;
+
+// A REG_SZ or REG_DWORD value's bytes up to the first zero; "" for any other
+// type or when nothing was read.
+std::string TexteLu(const Cle& cle, const std::string& nom) {
+    const auto valeur = LireValeur(cle.get(), nom);
+    if (!valeur || (valeur->type != TypeValeur::Sz && valeur->type != TypeValeur::Dword)) return {};
+    return TexteValeur(reinterpret_cast<const unsigned char*>(valeur->octets.data()),
+                       valeur->octets.size());
+}
 
 constexpr DWORD kCentre = SS_CENTER;
 constexpr DWORD kLibelleOffice = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_VISIBLE;
@@ -430,8 +439,8 @@ void Config::AppliquerNiveau(int id, const std::optional<AffichageNiveau>& nivea
 // Reads everything again: the registry holds the levels, the labels only
 // mirror them. Each step that fails is skipped.
 void Config::VersionOffice() {
-    if (const Cle cle = OuvrirCle(HKEY_CLASSES_ROOT, "\\Excel.Application\\CurVer")) {
-        const std::string texte = LireValeur(cle.get(), "", TailleValeur(cle.get(), ""));
+    if (const Cle cle = OuvrirCleTousDroits(HKEY_CLASSES_ROOT, "\\Excel.Application\\CurVer")) {
+        const std::string texte = TexteLu(cle, "");
         if (!texte.empty()) {
             numVersion_ = NumVersionDepuisCurVer(texte);
             if (EstNombre(numVersion_)) {

@@ -12,8 +12,8 @@
 #include "settings/hote_browse.h"
 #include "settings/hote_etat.h"
 #include "settings/hote_fenetre_journal.h"
-#include "system/fenetre_win.h"
-#include "system/travail_fond_win.h"
+#include "ui/fenetre_win.h"
+#include "ui/travail_fond_win.h"
 #include "wsh/etat_wsh.h"
 
 namespace veldorin {
@@ -51,11 +51,11 @@ class Config : public Fenetre<Config>,
     friend class Fenetre<Config>;
     explicit Config(HoteConfig& hote);
     static LRESULT CALLBACK ProcListe(HWND, UINT, WPARAM, LPARAM);
-    void OnClic(int id);
-    void OnNotification(int id, int code);
-    void OnDpi();
-    void OnFin();
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void OnClic(int id) override;
+    void OnNotification(int id, int code) override;
+    void OnDpi() override;
+    void OnFin() override;
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     // False when a first run's hooks were refused.
     bool Charger();
     void Reduire();

@@ -10,8 +10,8 @@
 #include "protection/etat_protection.h"
 #include "settings/elements_fenetres.h"
 #include "settings/hote_etat.h"
-#include "system/fenetre_win.h"
-#include "system/travail_fond_win.h"
+#include "ui/fenetre_win.h"
+#include "ui/travail_fond_win.h"
 
 namespace veldorin {
 
@@ -27,10 +27,10 @@ class Etat : public Fenetre<Etat> {
   private:
     friend class Fenetre<Etat>;
     Etat(HoteEtat& hote, bool droits);
-    void OnClic(int id);
-    void OnDpi();
-    void OnFin();
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void OnClic(int id) override;
+    void OnDpi() override;
+    void OnFin() override;
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     // The foot (message and buttons) under the rows shown, and the window's
     // height with it: no empty rows without Office.
     void PlacerPied();

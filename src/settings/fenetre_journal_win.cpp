@@ -14,11 +14,11 @@
 #include "settings/elements_fenetres.h"
 #include "settings/journal_affichage.h"
 #include "system/chemin_local_win.h"
-#include "system/controles_win.h"
 #include "system/redirection.h"
 #include "system/texte_win.h"
 #include "system/win_handles_win.h"
 #include "texts/texts.h"
+#include "ui/controles_win.h"
 
 namespace veldorin {
 namespace {

@@ -11,7 +11,7 @@
 #include "journal/record.h"
 #include "settings/hote_fenetre_journal.h"
 #include "settings/journal_affichage.h"
-#include "system/fenetre_win.h"
+#include "ui/fenetre_win.h"
 
 namespace veldorin {
 
@@ -29,10 +29,10 @@ class FenetreJournal : public Fenetre<FenetreJournal> {
   private:
     friend class Fenetre<FenetreJournal>;
     explicit FenetreJournal(HoteFenetreJournal& hote);
-    void OnClic(int id);
-    void OnDpi();
-    void OnFin();
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void OnClic(int id) override;
+    void OnDpi() override;
+    void OnFin() override;
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void CreerColonnes();
     void Remplir();
     int Selection() const;

@@ -34,9 +34,8 @@ std::optional<std::string> TexteDuSid(PSID sid) {
     if (sid == nullptr || !IsValidSid(sid)) return std::nullopt;
     wchar_t* texte = nullptr;
     if (!ConvertSidToStringSidW(sid, &texte)) return std::nullopt;
-    std::string sortie = Utf8DepuisLarge(texte);
-    LocalFree(texte);
-    return sortie;
+    const MemoireLocale memoire(texte);
+    return Utf8DepuisLarge(texte);
 }
 
 // As the system compares account names: case-blind.
@@ -47,23 +46,39 @@ std::string Majuscules(std::wstring texte) {
     return Utf8DepuisLarge(texte);
 }
 
+// What the session service hands over, freed with its own WTSFreeMemory.
+class MemoireWts {
+  public:
+    using Liberer = void(WINAPI*)(void*);
+    MemoireWts(void* memoire, Liberer liberer) : memoire_(memoire), liberer_(liberer) {}
+    ~MemoireWts() {
+        if (memoire_ != nullptr) liberer_(memoire_);
+    }
+    MemoireWts(const MemoireWts&) = delete;
+    MemoireWts& operator=(const MemoireWts&) = delete;
+
+  private:
+    void* memoire_;
+    Liberer liberer_;
+};
+
 // The user of a process as the session service lists it: no handle on the
 // process, so another account's process tells it too.
 std::optional<std::string> SidParLaSession(DWORD pid) {
     using Enumerer = BOOL(WINAPI*)(HANDLE, DWORD, DWORD, WTS_PROCESS_INFOW**, DWORD*);
-    using Liberer = void(WINAPI*)(void*);
     static const auto enumerer =
         FonctionSysteme<Enumerer>(L"wtsapi32.dll", "WTSEnumerateProcessesW");
-    static const auto liberer = FonctionSysteme<Liberer>(L"wtsapi32.dll", "WTSFreeMemory");
+    static const auto liberer =
+        FonctionSysteme<MemoireWts::Liberer>(L"wtsapi32.dll", "WTSFreeMemory");
     if (enumerer == nullptr || liberer == nullptr) return std::nullopt;
     WTS_PROCESS_INFOW* liste = nullptr;
     DWORD n = 0;
     if (!enumerer(WTS_CURRENT_SERVER_HANDLE, 0, 1, &liste, &n) || liste == nullptr)
         return std::nullopt;
+    const MemoireWts memoire(liste, liberer);
     std::optional<std::string> sid;
     for (DWORD i = 0; i < n && !sid; ++i)
         if (liste[i].ProcessId == pid) sid = TexteDuSid(liste[i].pUserSid);
-    liberer(liste);
     return sid;
 }
 
@@ -80,10 +95,10 @@ std::optional<std::string> NomDuCompte(PSID sid) {
 // The user logged on to the session, as its service names him.
 std::optional<std::string> NomDeLaSession(DWORD session) {
     using Demander = BOOL(WINAPI*)(HANDLE, DWORD, WTS_INFO_CLASS, LPWSTR*, DWORD*);
-    using Liberer = void(WINAPI*)(void*);
     static const auto demander =
         FonctionSysteme<Demander>(L"wtsapi32.dll", "WTSQuerySessionInformationW");
-    static const auto liberer = FonctionSysteme<Liberer>(L"wtsapi32.dll", "WTSFreeMemory");
+    static const auto liberer =
+        FonctionSysteme<MemoireWts::Liberer>(L"wtsapi32.dll", "WTSFreeMemory");
     if (demander == nullptr || liberer == nullptr) return std::nullopt;
     auto lire = [&](WTS_INFO_CLASS quoi) -> std::optional<std::wstring> {
         LPWSTR texte = nullptr;
@@ -91,9 +106,8 @@ std::optional<std::string> NomDeLaSession(DWORD session) {
         if (!demander(WTS_CURRENT_SERVER_HANDLE, session, quoi, &texte, &taille) ||
             texte == nullptr)
             return std::nullopt;
-        std::wstring sortie(texte, wcsnlen(texte, taille / sizeof(wchar_t)));
-        liberer(texte);
-        return sortie;
+        const MemoireWts memoire(texte, liberer);
+        return std::wstring(texte, wcsnlen(texte, taille / sizeof(wchar_t)));
     };
     const auto nom = lire(WTSUserName);
     const auto domaine = lire(WTSDomainName);

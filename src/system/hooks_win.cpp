@@ -9,7 +9,7 @@
 
 #include "system/hook_command.h"
 #include "system/process_win.h"
-#include "system/registry_win.h"
+#include "system/registre_win.h"
 #include "system/script_types.h"
 #include "system/systeme_win.h"
 
@@ -60,16 +60,13 @@ struct Defaut {
 
 Defaut LireDefaut(HKEY cle) {
     Defaut d;
-    DWORD taille = 0;
-    LONG r = RegQueryValueExA(cle, "", nullptr, &d.type, nullptr, &taille);
-    if (r == ERROR_SUCCESS) {
-        d.octets.resize(taille);
-        r = RegQueryValueExA(cle, "", nullptr, &d.type, reinterpret_cast<BYTE*>(d.octets.data()),
-                             &taille);
-        d.octets.resize(taille);
+    LONG erreur = ERROR_SUCCESS;
+    if (auto valeur = LireValeur(cle, "", &erreur)) {
+        d.present = true;
+        d.type = static_cast<DWORD>(valeur->type);
+        d.octets = std::move(valeur->octets);
     }
-    d.lu = r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
-    d.present = r == ERROR_SUCCESS;
+    d.lu = d.present || erreur == ERROR_FILE_NOT_FOUND;
     return d;
 }
 
@@ -145,7 +142,7 @@ void GarderVerbe(const Classes& classes, const std::string& type, const Defaut& 
     if (!avant.present || avant.type != REG_SZ) return;
     const std::string verbe = TexteDe(avant);
     if (!VerbeGardable(verbe)) return;
-    const Cle warn = OuvrirCle(classes.racine, classes.Cle(type + "\\Shell\\Warn"));
+    const Cle warn = OuvrirCleTousDroits(classes.racine, classes.Cle(type + "\\Shell\\Warn"));
     if (!warn) return;
     RegSetValueExA(warn.get(), kValeurVerbeOrigine, 0, REG_SZ,
                    reinterpret_cast<const BYTE*>(verbe.c_str()),
@@ -193,7 +190,7 @@ Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine) {
             if (!cle) return refus();
             if (!PoserDefaut(cle.get(), commande) && installation) return refus();
         }
-        const Cle shell = OuvrirCle(classes.racine, classes.Cle(type + "\\Shell"));
+        const Cle shell = OuvrirCleTousDroits(classes.racine, classes.Cle(type + "\\Shell"));
         if (installation) {
             if (!shell) return refus();
             // A verb that could not be put back is not changed.

@@ -5,6 +5,27 @@
 #include "system/dll_win.h"
 
 namespace veldorin {
+namespace {
+
+// A text the system writes into a buffer of the caller's: `ecrire` gives the
+// count written, 0 when it fails, or the whole buffer when it is too short.
+// The buffer doubles until the text fits, up to the longest path there is.
+template <typename Car, typename Ecrire>
+std::basic_string<Car> TexteAgrandi(Ecrire ecrire) {
+    std::basic_string<Car> texte(MAX_PATH, Car{});
+    for (;;) {
+        const DWORD n = ecrire(texte.data(), static_cast<DWORD>(texte.size()));
+        if (n == 0) return {};
+        if (n < texte.size()) {
+            texte.resize(n);
+            return texte;
+        }
+        if (texte.size() >= 32768) return {};
+        texte.resize(texte.size() * 2);
+    }
+}
+
+}  // namespace
 
 bool Wow64() {
     static const bool wow64 = [] {
@@ -31,44 +52,21 @@ std::string CheminSysteme(const std::string& nom) {
 }
 
 std::wstring CheminProgrammeLarge() {
-    std::wstring chemin(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n =
-            GetModuleFileNameW(nullptr, chemin.data(), static_cast<DWORD>(chemin.size()));
-        if (n == 0) return {};
-        if (n < chemin.size()) {
-            chemin.resize(n);
-            return chemin;
-        }
-        chemin.resize(chemin.size() * 2);
-    }
+    return TexteAgrandi<wchar_t>(
+        [](wchar_t* tampon, DWORD taille) { return GetModuleFileNameW(nullptr, tampon, taille); });
 }
 
 std::wstring ImageDuProcessus(HANDLE processus) {
-    std::wstring chemin(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = static_cast<DWORD>(chemin.size());
-        if (QueryFullProcessImageNameW(processus, 0, chemin.data(), &n)) {
-            chemin.resize(n);
-            return chemin;
-        }
-        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || chemin.size() >= 32768) return {};
-        chemin.resize(chemin.size() * 2);
-    }
+    return TexteAgrandi<wchar_t>([processus](wchar_t* tampon, DWORD taille) -> DWORD {
+        DWORD n = taille;
+        if (QueryFullProcessImageNameW(processus, 0, tampon, &n)) return n;
+        return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? taille : 0;
+    });
 }
 
 std::string CheminProgramme() {
-    std::string chemin(MAX_PATH, '\0');
-    for (;;) {
-        const DWORD n =
-            GetModuleFileNameA(nullptr, chemin.data(), static_cast<DWORD>(chemin.size()));
-        if (n == 0) return {};
-        if (n < chemin.size()) {
-            chemin.resize(n);
-            return chemin;
-        }
-        chemin.resize(chemin.size() * 2);
-    }
+    return TexteAgrandi<char>(
+        [](char* tampon, DWORD taille) { return GetModuleFileNameA(nullptr, tampon, taille); });
 }
 
 std::string RepertoireProgramme() {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "system/lecteur_registre_win.h"
+#include "system/registre_win.h"
 #include "system/systeme_win.h"
 
 namespace veldorin {

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "system/gdi_win.h"
+#include "ui/gdi_win.h"
 
 namespace veldorin {
 

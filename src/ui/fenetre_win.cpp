@@ -1,4 +1,4 @@
-#include "system/fenetre_win.h"
+#include "ui/fenetre_win.h"
 
 #include "system/dll_win.h"
 

@@ -1,7 +1,7 @@
 // The GIF decoder the banner draws with: pictures coded here by a plain LZW
 // coder come back as they went in, and the banner's own file gives the colours
 // ImageMagick reads from it.
-#include "system/gif.h"
+#include "ui/gif.h"
 
 #include <gtest/gtest.h>
 

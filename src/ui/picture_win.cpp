@@ -1,11 +1,11 @@
-#include "system/picture_win.h"
+#include "ui/picture_win.h"
 
 #include <windows.h>
 
 #include <cstring>
 #include <string_view>
 
-#include "system/gif.h"
+#include "ui/gif.h"
 
 namespace veldorin {
 

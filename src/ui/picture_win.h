@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "system/gdi_win.h"
+#include "ui/gdi_win.h"
 
 namespace veldorin {
 

@@ -1,4 +1,4 @@
-#include "system/gif.h"
+#include "ui/gif.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "system/controles_win.h"
+#include "ui/controles_win.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -2,8 +2,9 @@
 // frame, client size, ground and element table) and its handlers: the skeleton
 // registers the class, makes the window and its elements, owns the window, its
 // DPI, font and colours, lays it out again when the DPI changes, and sends each
-// message on to a named handler of the window's own (OnClic, OnNotification,
-// OnDpi, OnDessin, OnFin, OnMessage).
+// message on to a handler the window overrides (OnClic, OnNotification, OnDpi,
+// OnDessin, OnFin, OnMessage). Each handler says `override`, and the program is
+// built with -Werror=suggest-override: a misspelt handler does not compile.
 #pragma once
 
 #include <windows.h>
@@ -12,8 +13,8 @@
 #include <span>
 #include <utility>
 
-#include "system/gdi_win.h"
-#include "system/layout_win.h"
+#include "ui/gdi_win.h"
+#include "ui/layout_win.h"
 
 namespace veldorin {
 
@@ -55,7 +56,7 @@ bool EnregistrerClasse(HINSTANCE instance, const wchar_t* nom, WNDPROC proc, COL
                        bool icone);
 
 // T derives from Fenetre<T>, befriends it, and gives its model to the
-// constructor; each handler it does not have does nothing.
+// constructor; each handler it does not override does nothing.
 template <typename T>
 class Fenetre {
   public:
@@ -66,7 +67,7 @@ class Fenetre {
         : couleurs_(modele.elements, modele.fond), modele_(modele) {}
     // Detached first: the window's own part is gone by now, and the window's
     // last messages go to the system.
-    ~Fenetre() {
+    virtual ~Fenetre() {
         if (hwnd_ == nullptr) return;
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
@@ -144,13 +145,15 @@ class Fenetre {
         if (modele_.centree) Centrer(hwnd_);
     }
 
-    // The handlers a window may have.
-    void OnClic(int) {}
-    void OnNotification(int, int) {}
-    void OnDpi() {}  // fonts and the like of its own, at dpi_
-    bool OnDessin(const DRAWITEMSTRUCT&) { return false; }  // owner-drawn elements but buttons
-    void OnFin() {}                                         // WM_NCDESTROY, the window still there
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd_, msg, wp, lp); }
+    // The handlers a window may override.
+    virtual void OnClic(int) {}
+    virtual void OnNotification(int, int) {}
+    virtual void OnDpi() {}  // fonts and the like of its own, at dpi_
+    virtual bool OnDessin(const DRAWITEMSTRUCT&) { return false; }  // owner-drawn but buttons
+    virtual void OnFin() {}  // WM_NCDESTROY, the window still there
+    virtual LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+        return DefWindowProcW(hwnd_, msg, wp, lp);
+    }
 
     HWND hwnd_ = nullptr;
     int dpi_ = 96;

@@ -1,4 +1,4 @@
-#include "system/layout_win.h"
+#include "ui/layout_win.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,0 +1,67 @@
+#include "system/registre_win.h"
+
+namespace veldorin {
+namespace {
+
+Cle Ouvrir(HKEY racine, const std::string& sousCle, REGSAM acces) {
+    Cle cle;
+    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, acces, cle.put()) != ERROR_SUCCESS) cle.release();
+    return cle;
+}
+
+}  // namespace
+
+Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue) {
+    return Ouvrir(racine, sousCle, KEY_READ | vue);
+}
+
+Cle OuvrirCleTousDroits(HKEY racine, const std::string& sousCle, REGSAM vue) {
+    return Ouvrir(racine, sousCle, KEY_ALL_ACCESS | vue);
+}
+
+std::optional<ValeurRegistre> LireValeur(HKEY cle, const std::string& nom, LONG* erreur) {
+    LONG r = ERROR_INVALID_HANDLE;
+    // A value may grow between the two reads: asked again with the new size.
+    for (int essai = 0; cle != nullptr && essai < 4; ++essai) {
+        DWORD type = 0, taille = 0;
+        r = RegQueryValueExA(cle, nom.c_str(), nullptr, &type, nullptr, &taille);
+        if (r != ERROR_SUCCESS) break;
+        std::string octets(taille, '\0');
+        r = RegQueryValueExA(cle, nom.c_str(), nullptr, &type,
+                             reinterpret_cast<BYTE*>(octets.data()), &taille);
+        if (r == ERROR_MORE_DATA) continue;
+        if (r != ERROR_SUCCESS) break;
+        octets.resize(taille);
+        return ValeurRegistre{static_cast<TypeValeur>(type), std::move(octets)};
+    }
+    if (erreur != nullptr) *erreur = r;
+    return std::nullopt;
+}
+
+std::optional<ValeurRegistre> LireValeurRegistre(HKEY racine, const std::string& cle,
+                                                 const std::string& nom, REGSAM vue) {
+    return LireValeur(OuvrirCle(racine, cle, vue).get(), nom);
+}
+
+bool ValeurExiste(HKEY cle, const std::string& nom) {
+    return cle != nullptr &&
+           RegQueryValueExA(cle, nom.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::vector<std::string> SousCles(HKEY racine, const std::string& cle, REGSAM vue) {
+    std::vector<std::string> noms;
+    const Cle c = OuvrirCle(racine, cle, vue);
+    if (!c) return noms;
+    // Key names are at most 255 characters.
+    char nom[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD n = sizeof nom;
+        const LONG r = RegEnumKeyExA(c.get(), i, nom, &n, nullptr, nullptr, nullptr, nullptr);
+        if (r == ERROR_MORE_DATA) continue;
+        if (r != ERROR_SUCCESS) break;
+        noms.emplace_back(nom, n);
+    }
+    return noms;
+}
+
+}  // namespace veldorin

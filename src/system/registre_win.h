@@ -1,0 +1,43 @@
+// The registry, read in one place. Keys open for reading only unless the
+// caller asks for more; a value comes back as read, type and bytes
+// (system/valeur_registre.h), or as nothing.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "system/valeur_registre.h"
+#include "system/win_handles_win.h"
+
+namespace veldorin {
+
+// Opened for reading only: what a user may do under the machine's keys
+// without administrator rights. `vue` picks a registry view
+// (KEY_WOW64_64KEY, ...) on a 64-bit system. Empty when it does not open.
+Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue = 0);
+
+// Opened with every right on purpose: the open fails for a user who may not
+// change the key, even when only reading follows, and callers take that
+// failure as the user's lack of rights over it.
+Cle OuvrirCleTousDroits(HKEY racine, const std::string& sousCle, REGSAM vue = 0);
+
+// One value of an open key, type and bytes. Nothing when the key is empty or
+// the value absent or unreadable; `erreur` then says which
+// (ERROR_FILE_NOT_FOUND: absent).
+std::optional<ValeurRegistre> LireValeur(HKEY cle, const std::string& nom, LONG* erreur = nullptr);
+
+// The same, from the key opened for reading only in that view.
+std::optional<ValeurRegistre> LireValeurRegistre(HKEY racine, const std::string& cle,
+                                                 const std::string& nom, REGSAM vue = 0);
+
+// True when the value exists, whatever its type.
+bool ValeurExiste(HKEY cle, const std::string& nom);
+
+// The names of the key's subkeys, opened for reading only; none when it does
+// not open.
+std::vector<std::string> SousCles(HKEY racine, const std::string& cle, REGSAM vue = 0);
+
+}  // namespace veldorin
