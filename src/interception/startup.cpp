@@ -1,7 +1,7 @@
 #include "interception/startup.h"
 
-#include "interception/decision.h"
 #include "system/script_types.h"
+#include "whitelist/est_liste.h"
 
 namespace veldorin {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "interception/decision.h"
 #include "journal/journal_win.h"
 #include "settings/config_host.h"
 #include "settings/etat_protection_win.h"
@@ -32,6 +31,7 @@
 #include "system/texte_win.h"
 #include "system/travail_fond_win.h"
 #include "texts/texts.h"
+#include "whitelist/est_liste.h"
 #include "whitelist/file.h"
 
 namespace veldorin {

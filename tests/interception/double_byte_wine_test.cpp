@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "interception/decision.h"
-#include "interception/decision_naive.h"
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "settings/ids.h"
 #include "support/harness.h"
 #include "system/chemins_win.h"
+#include "whitelist/est_liste.h"
+#include "whitelist/est_liste_naif.h"
 #include "whitelist/file.h"
 
 namespace veldorin::test {

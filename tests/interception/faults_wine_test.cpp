@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "settings/ids.h"
 #include "support/harness.h"
 

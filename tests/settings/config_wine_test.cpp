@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "settings/ids.h"
 #include "support/harness.h"
 #include "system/elevation_win.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "journal/record.h"
 #include "journal/sha256.h"
 #include "settings/ids.h"

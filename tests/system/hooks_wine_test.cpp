@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "settings/ids.h"
 #include "settings/installation.h"
 #include "support/harness.h"
