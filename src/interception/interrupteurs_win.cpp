@@ -153,7 +153,7 @@ unsigned ChangerListe(const std::string& chemin, bool ajouter) {
     if (!EcrireTout(liste, *entrees))
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être enregistrée, elle est inchangée.");
-    EnregistrerEntree(chemin, ajouter);
+    EnregistrerEntree(LargeDepuisAnsi(chemin), ajouter);
     return Sortir(kSortieFait, entree + (ajouter ? L" ajouté à la liste blanche."
                                                  : L" retiré de la liste blanche."));
 }

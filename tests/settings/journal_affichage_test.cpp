@@ -34,7 +34,7 @@ TEST(JournalAffiche, ColonnesDeChaqueGenre) {
         e.script = "C:\\Mes scripts\\é.vbs";
         e.ouvertPar = "C:\\Program Files\\Courrier\\courrier.exe";
         e.entrees = c.entrees;
-        e.detail = c.detail;
+        e.detail = TexteUtf8(c.detail);
         const LigneAffichee l = Afficher(e);
         EXPECT_EQ(l.date, "31/01/2025 15:05:09") << "local time, not UTC";
         EXPECT_EQ(l.evenement, c.evenement);

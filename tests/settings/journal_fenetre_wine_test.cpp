@@ -13,6 +13,7 @@
 #include "journal/sha256.h"
 #include "settings/ids.h"
 #include "support/harness.h"
+#include "system/texte_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -23,16 +24,21 @@ using Genre = veldorin::Evenement;
 
 constexpr DWORD kDelai = 15000;
 
+// The tests' paths are ANSI, as the A functions give them; the journal holds UTF-8.
+TexteUtf8 Utf8DeAnsi(const std::string& ansi) {
+    return TexteUtf8(Utf8DepuisLarge(LargeDepuisAnsi(ansi)));
+}
+
 Enregistrement Evt(Genre genre, const std::string& dateLocale, const std::string& script = "",
                    const std::string& ouvertPar = "") {
     Enregistrement e;
     e.evenement = genre;
     e.dateUtc = "2025-01-01T00:00:00Z";
-    e.dateLocale = dateLocale;
+    e.dateLocale = TexteUtf8(dateLocale);
     e.utilisateur = "MACHINE\\jean";
-    e.script = script;
-    e.cheminLong = script;
-    e.ouvertPar = ouvertPar;
+    e.script = Utf8DeAnsi(script);
+    e.cheminLong = Utf8DeAnsi(script);
+    e.ouvertPar = Utf8DeAnsi(ouvertPar);
     return e;
 }
 
@@ -279,7 +285,7 @@ TEST_F(FenetreJournal, CeQueDitEtPermetLaLigneChoisie) {
     for (const Cas& c : cas) {
         const std::string script = *c.fichier ? dossier_ + "\\" + c.fichier : "";
         Enregistrement e = Evt(c.genre, "2025-01-01T10:00:00+01:00", script);
-        if (*c.fichier) e.empreinte = Sha256Hexa(original);
+        if (*c.fichier) e.empreinte = TexteUtf8(Sha256Hexa(original));
         // The rows come newest first: the first case at the top.
         evenements.insert(evenements.begin(), e);
         if (!*c.fichier || c.suite == 'd') continue;
