@@ -13,7 +13,6 @@
 #include "journal/sha256.h"
 #include "settings/ids.h"
 #include "support/harness.h"
-#include "system/texte_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -24,11 +23,6 @@ using Genre = veldorin::Evenement;
 
 constexpr DWORD kDelai = 15000;
 
-// The tests' paths are ANSI, as the A functions give them; the journal holds UTF-8.
-TexteUtf8 Utf8DeAnsi(const std::string& ansi) {
-    return TexteUtf8(Utf8DepuisLarge(LargeDepuisAnsi(ansi)));
-}
-
 Enregistrement Evt(Genre genre, const std::string& dateLocale, const std::string& script = "",
                    const std::string& ouvertPar = "") {
     Enregistrement e;
@@ -36,9 +30,10 @@ Enregistrement Evt(Genre genre, const std::string& dateLocale, const std::string
     e.dateUtc = "2025-01-01T00:00:00Z";
     e.dateLocale = TexteUtf8(dateLocale);
     e.utilisateur = "MACHINE\\jean";
-    e.script = Utf8DeAnsi(script);
-    e.cheminLong = Utf8DeAnsi(script);
-    e.ouvertPar = Utf8DeAnsi(ouvertPar);
+    // UTF-8 literals, or the tests' folders, which are ASCII.
+    e.script = TexteUtf8(script);
+    e.cheminLong = TexteUtf8(script);
+    e.ouvertPar = TexteUtf8(ouvertPar);
     return e;
 }
 
