@@ -1,8 +1,9 @@
 #include "app_win.h"
 
+#include "interception/interrupteurs_win.h"
+#include "interception/lanceur_win.h"
 #include "interception/splash_win.h"
 #include "interception/startup_win.h"
-#include "interrupteurs_win.h"
 #include "journal/journal_win.h"
 #include "settings/browse_win.h"
 #include "settings/config_win.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "interception/decision.h"
 #include "system/ascii.h"
+#include "whitelist/est_liste.h"
 
 namespace veldorin {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "interception/splash_host.h"
 #include "resources/resource_ids.h"
 #include "system/systeme_win.h"

@@ -1,7 +1,7 @@
 #include "interception/startup.h"
 
-#include "interception/decision.h"
 #include "system/script_types.h"
+#include "whitelist/est_liste.h"
 
 namespace veldorin {
 namespace {
@@ -10,7 +10,7 @@ Action Faire(Geste geste) {
     return Action{geste, {}, {}, {}};
 }
 
-Action SansCommande(std::string pourquoi) {
+Action SansCommande(TexteUtf8 pourquoi) {
     return Action{Geste::SansCommande, {}, {}, std::move(pourquoi)};
 }
 
@@ -26,8 +26,11 @@ const TypeScript* TypeDe(std::wstring_view chemin) {
     return TypePourChemin(fin);
 }
 
-std::string CleCommande(std::string_view nomRegistre) {
-    return "HKEY_CLASSES_ROOT\\" + std::string(nomRegistre) + "\\Shell\\Open\\Command";
+// The type's command key (the type's name is the table's, ASCII) and what is
+// wrong with it.
+TexteUtf8 CleCommande(std::string_view nomRegistre, std::string_view etat) {
+    return TexteUtf8("HKEY_CLASSES_ROOT\\" + std::string(nomRegistre) + "\\Shell\\Open\\Command " +
+                     std::string(etat));
 }
 
 // A listed script, started through its type's open command, or why no launch
@@ -36,11 +39,11 @@ Action LancementDe(const std::wstring& script, const FaitsDemarrage& faits) {
     const TypeScript* type = TypeDe(script);
     if (type == nullptr) return SansCommande("pas un des huit types de scripts");
     const auto commande = faits.commandeOuverte(type->nomRegistre);
-    if (!commande) return SansCommande(CleCommande(type->nomRegistre) + " introuvable");
+    if (!commande) return SansCommande(CleCommande(type->nomRegistre, "introuvable"));
     const std::optional<std::wstring> ligneHote =
         commande->extensible ? LigneDepuisCommande(commande->texte, faits.systemRoot)
                              : LigneHoteFixe(faits.systemRoot);
-    if (!ligneHote) return SansCommande(CleCommande(type->nomRegistre) + " inutilisable");
+    if (!ligneHote) return SansCommande(CleCommande(type->nomRegistre, "inutilisable"));
     Lancement l = CommandeHote(*ligneHote, script);
     if (faits.wow64) {
         Lancement natif = VersSysnative(l, faits.systemRoot);

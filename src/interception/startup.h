@@ -13,6 +13,7 @@
 
 #include "interception/interrupteurs.h"
 #include "interception/launch_command.h"
+#include "journal/utf8.h"
 #include "system/chemins.h"
 
 namespace veldorin {
@@ -71,7 +72,7 @@ struct Action {
     Geste geste = Geste::Fin;
     Lancement lancement;                // for Lancer
     CommandeInterrupteur interrupteur;  // for Interrupteur
-    std::string pourquoi;               // for SansCommande: what was missing, in French (UTF-8)
+    TexteUtf8 pourquoi;                 // for SansCommande: what was missing, in French
 };
 
 // `texteCommande` is the whole command text as the shell gave it, the

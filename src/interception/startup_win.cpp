@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "interception/lanceur_win.h"
 #include "resources/resource_ids.h"
 #include "system/chemins_win.h"
 #include "system/dll_win.h"

@@ -37,16 +37,16 @@ bool Chiffres(std::string_view s, std::size_t debut, std::size_t n) {
 
 }  // namespace
 
-std::string DateUtc(const Horodatage& utc) {
-    return Base(utc) + "Z";
+TexteUtf8 DateUtc(const Horodatage& utc) {
+    return TexteUtf8(Base(utc) + "Z");
 }
 
-std::string DateLocale(const Horodatage& locale, int decalageMinutes) {
+TexteUtf8 DateLocale(const Horodatage& locale, int decalageMinutes) {
     const int absolu = std::abs(decalageMinutes);
     char decalage[32];
     std::snprintf(decalage, sizeof decalage, "%c%02d:%02d", decalageMinutes < 0 ? '-' : '+',
                   absolu / 60, absolu % 60);
-    return Base(locale) + decalage;
+    return TexteUtf8(Base(locale) + decalage);
 }
 
 int DecalageMinutes(const Horodatage& utc, const Horodatage& locale) {

@@ -6,16 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "journal/utf8.h"
+
 namespace veldorin {
 
 struct Horodatage {
     int annee, mois, jour, heure, minute, seconde;
 };
 
-// "2025-01-31T14:05:09Z"
-std::string DateUtc(const Horodatage& utc);
+// "2025-01-31T14:05:09Z" (ASCII, so UTF-8)
+TexteUtf8 DateUtc(const Horodatage& utc);
 // "2025-01-31T15:05:09+01:00"
-std::string DateLocale(const Horodatage& locale, int decalageMinutes);
+TexteUtf8 DateLocale(const Horodatage& locale, int decalageMinutes);
 // Local time minus UTC, in minutes, rounded to the nearest minute.
 int DecalageMinutes(const Horodatage& utc, const Horodatage& locale);
 

@@ -26,6 +26,10 @@ constexpr wchar_t kSource[] = L"VELDORIN";
 constexpr wchar_t kCleSource[] =
     L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\VELDORIN";
 
+TexteUtf8 Utf8De(std::wstring_view texte) {
+    return TexteUtf8(Utf8DepuisLarge(texte));
+}
+
 std::wstring Variable(const wchar_t* nom) {
     wchar_t tampon[MAX_PATH];
     const DWORD n = GetEnvironmentVariableW(nom, tampon, MAX_PATH);
@@ -35,21 +39,20 @@ std::wstring Variable(const wchar_t* nom) {
 
 // Domain\name of the account the process runs as, from its token: no DLL
 // beyond the registry's, which is loaded already.
-std::string Utilisateur() {
-    HANDLE jeton = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &jeton)) return {};
-    const Noyau tenu(jeton);
+TexteUtf8 Utilisateur() {
+    Noyau jeton;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, jeton.put())) return {};
     alignas(TOKEN_USER) unsigned char tampon[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
     DWORD taille = 0;
-    if (!GetTokenInformation(jeton, TokenUser, tampon, sizeof tampon, &taille)) return {};
+    if (!GetTokenInformation(jeton.get(), TokenUser, tampon, sizeof tampon, &taille)) return {};
     wchar_t nom[256], domaine[256];
     DWORD n = 256, d = 256;
     SID_NAME_USE usage;
     if (!LookupAccountSidW(nullptr, reinterpret_cast<TOKEN_USER*>(tampon)->User.Sid, nom, &n,
                            domaine, &d, &usage))
         return {};
-    return Utf8DepuisLarge(d > 0 ? std::wstring(domaine, d) + L"\\" + std::wstring(nom, n)
-                                 : std::wstring(nom, n));
+    return Utf8De(d > 0 ? std::wstring(domaine, d) + L"\\" + std::wstring(nom, n)
+                        : std::wstring(nom, n));
 }
 
 Horodatage DeSysteme(const SYSTEMTIME& t) {
@@ -68,7 +71,7 @@ FILETIME Creation(HANDLE processus) {
 
 // The image of the process that started this one. Its id may have been given
 // to a newer process once it ended: one created after this one is not it.
-std::string ProgrammeParent() {
+TexteUtf8 ProgrammeParent() {
     const Fichier instantane(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!instantane) return {};
     PROCESSENTRY32W pe{};
@@ -85,7 +88,7 @@ std::string ProgrammeParent() {
     const Noyau processus(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parent));
     if (!processus) return {};
     if (EnNombre(Creation(processus.get())) > EnNombre(Creation(GetCurrentProcess()))) return {};
-    return Utf8DepuisLarge(ImageDuProcessus(processus.get()));
+    return Utf8De(ImageDuProcessus(processus.get()));
 }
 
 std::wstring SansDernier(std::wstring chemin) {
@@ -97,15 +100,20 @@ std::wstring CheminJournal(std::string_view nom) {
     return DossierJournal() + L"\\" + LargeDepuisUtf8(nom);
 }
 
+// The security descriptor an SDDL text spells; empty when it spells none.
+MemoireLocale Descripteur(const std::wstring& sddl) {
+    MemoireLocale sd;
+    ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, sd.put(),
+                                                         nullptr);
+    return sd;
+}
+
 // Everyone of the machine may wait on it and release it; in the Global
 // namespace so that the users of all sessions share it.
 Noyau MutexJournal() {
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    ConvertStringSecurityDescriptorToSecurityDescriptorW(
-        L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x100001;;;AU)", SDDL_REVISION_1, &sd, nullptr);
-    SECURITY_ATTRIBUTES sa{sizeof sa, sd, FALSE};
-    Noyau m(CreateMutexW(sd != nullptr ? &sa : nullptr, FALSE, L"Global\\VELDORIN-journal"));
-    if (sd != nullptr) LocalFree(sd);
+    const MemoireLocale sd = Descripteur(L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x100001;;;AU)");
+    SECURITY_ATTRIBUTES sa{sizeof sa, sd.get(), FALSE};
+    Noyau m(CreateMutexW(sd ? &sa : nullptr, FALSE, L"Global\\VELDORIN-journal"));
     if (!m)
         m.reset(OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, L"Global\\VELDORIN-journal"));
     if (!m) m.reset(CreateMutexW(nullptr, FALSE, L"Local\\VELDORIN-journal"));
@@ -141,11 +149,10 @@ void Signaler(const Enregistrement& e) {
     for (const std::string& s : Insertions(e)) textes.push_back(LargeDepuisUtf8(s));
     std::vector<LPCWSTR> pointeurs;
     for (const std::wstring& t : textes) pointeurs.push_back(t.c_str());
-    HANDLE source = RegisterEventSourceW(nullptr, kSource);
-    if (source == nullptr) return;
-    ReportEventW(source, static_cast<WORD>(d.gravite), 0, d.id, nullptr,
+    const SourceEvenements source(RegisterEventSourceW(nullptr, kSource));
+    if (!source) return;
+    ReportEventW(source.get(), static_cast<WORD>(d.gravite), 0, d.id, nullptr,
                  static_cast<WORD>(pointeurs.size()), 0, pointeurs.data(), nullptr);
-    DeregisterEventSource(source);
 }
 
 Noyau filEnregistrement;
@@ -190,19 +197,6 @@ namespace {
 constexpr wchar_t kSddlFichierJournal[] =
     L"D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x12008d;;;BU)(A;;0x12008d;;;OW)";
 
-struct Descripteur {
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    explicit Descripteur(const std::wstring& sddl) {
-        ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &sd,
-                                                             nullptr);
-    }
-    ~Descripteur() {
-        if (sd != nullptr) LocalFree(sd);
-    }
-    Descripteur(const Descripteur&) = delete;
-    Descripteur& operator=(const Descripteur&) = delete;
-};
-
 bool EstAdministrateur() {
     alignas(SID) unsigned char sid[SECURITY_MAX_SID_SIZE];
     DWORD taille = sizeof sid;
@@ -212,32 +206,25 @@ bool EstAdministrateur() {
 }
 
 bool EstCeCompte(PSID sid) {
-    HANDLE jeton = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &jeton)) return false;
-    const Noyau tenu(jeton);
+    Noyau jeton;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, jeton.put())) return false;
     alignas(TOKEN_USER) unsigned char tampon[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
     DWORD taille = 0;
-    return GetTokenInformation(jeton, TokenUser, tampon, sizeof tampon, &taille) &&
+    return GetTokenInformation(jeton.get(), TokenUser, tampon, sizeof tampon, &taille) &&
            EqualSid(sid, reinterpret_cast<TOKEN_USER*>(tampon)->User.Sid);
 }
 
 Proprietaire ProprietaireDe(HANDLE f) {
-    PSID sid = nullptr;
-    PSECURITY_DESCRIPTOR sd = nullptr;
+    PSID sid = nullptr;  // inside sd
+    MemoireLocale sd;
     if (GetSecurityInfo(f, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &sid, nullptr, nullptr,
-                        nullptr, &sd) != ERROR_SUCCESS)
+                        nullptr, sd.put()) != ERROR_SUCCESS)
         return Proprietaire::Inconnu;
-    Proprietaire p = Proprietaire::Autre;
-    if (sid == nullptr)
-        p = Proprietaire::Inconnu;
-    else if (IsWellKnownSid(sid, WinLocalSystemSid))
-        p = Proprietaire::Systeme;
-    else if (IsWellKnownSid(sid, WinBuiltinAdministratorsSid))
-        p = Proprietaire::Administrateurs;
-    else if (EstCeCompte(sid) && EstAdministrateur())
-        p = Proprietaire::AdministrateurCourant;
-    LocalFree(sd);
-    return p;
+    if (sid == nullptr) return Proprietaire::Inconnu;
+    if (IsWellKnownSid(sid, WinLocalSystemSid)) return Proprietaire::Systeme;
+    if (IsWellKnownSid(sid, WinBuiltinAdministratorsSid)) return Proprietaire::Administrateurs;
+    if (EstCeCompte(sid) && EstAdministrateur()) return Proprietaire::AdministrateurCourant;
+    return Proprietaire::Autre;
 }
 
 // The folder itself, never what a link in its place leads to.
@@ -277,29 +264,28 @@ FaitsDossier LireFaitsDossier(const std::wstring& dossier) {
 // Taking a folder over from its owner needs these, which administrators hold
 // disabled.
 void ActiverPrivileges() {
-    HANDLE jeton = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &jeton))
+    Noyau jeton;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, jeton.put()))
         return;
-    const Noyau tenu(jeton);
     for (const wchar_t* nom : {L"SeTakeOwnershipPrivilege", L"SeRestorePrivilege"}) {
         TOKEN_PRIVILEGES tp{};
         tp.PrivilegeCount = 1;
         tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
         if (LookupPrivilegeValueW(nullptr, nom, &tp.Privileges[0].Luid))
-            AdjustTokenPrivileges(jeton, FALSE, &tp, 0, nullptr, nullptr);
+            AdjustTokenPrivileges(jeton.get(), FALSE, &tp, 0, nullptr, nullptr);
     }
 }
 
 // These rights, with the administrators as owner when `proprietaire`, set
 // through the handle: a link put in its place meanwhile is never followed.
 bool Reprendre(HANDLE f, const wchar_t* sddl, bool proprietaire = true) {
-    const Descripteur d(std::wstring(L"O:BA") + sddl);
-    if (d.sd == nullptr) return false;
+    const MemoireLocale d = Descripteur(std::wstring(L"O:BA") + sddl);
+    if (!d) return false;
     PSID administrateurs = nullptr;
     PACL dacl = nullptr;
     BOOL defaut = FALSE, presente = FALSE;
-    GetSecurityDescriptorOwner(d.sd, &administrateurs, &defaut);
-    GetSecurityDescriptorDacl(d.sd, &presente, &dacl, &defaut);
+    GetSecurityDescriptorOwner(d.get(), &administrateurs, &defaut);
+    GetSecurityDescriptorDacl(d.get(), &presente, &dacl, &defaut);
     const SECURITY_INFORMATION quoi = DACL_SECURITY_INFORMATION |
                                       PROTECTED_DACL_SECURITY_INFORMATION |
                                       (proprietaire ? OWNER_SECURITY_INFORMATION : 0);
@@ -336,9 +322,9 @@ bool PreparerDossierJournal(bool installation, std::string& raison) {
     }
     FaitsDossier faits = LireFaitsDossier(dossier);
     if (!faits.present) {
-        const Descripteur d(std::wstring(L"O:BA") + kSddlDossierJournal);
-        SECURITY_ATTRIBUTES sa{sizeof sa, d.sd, FALSE};
-        if (d.sd == nullptr) {
+        const MemoireLocale d = Descripteur(std::wstring(L"O:BA") + kSddlDossierJournal);
+        SECURITY_ATTRIBUTES sa{sizeof sa, d.get(), FALSE};
+        if (!d) {
             raison = Erreur(Utf8DepuisLarge(dossier), ERROR_INVALID_SECURITY_DESCR);
             return false;
         }
@@ -379,17 +365,16 @@ EtatDossier EtatDossierJournal() {
 
 bool InstallerEnregistrement() {
     bool ok = true;
-    HKEY cle = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kCleSource, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &cle,
-                        nullptr) == ERROR_SUCCESS) {
-        const Cle tenue(cle);
+    Cle cle;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kCleSource, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        cle.put(), nullptr) == ERROR_SUCCESS) {
         const std::wstring exe = CheminProgrammeLarge();
         const DWORD types = EVENTLOG_ERROR_TYPE | EVENTLOG_WARNING_TYPE | EVENTLOG_INFORMATION_TYPE;
-        ok = RegSetValueExW(cle, L"EventMessageFile", 0, REG_EXPAND_SZ,
+        ok = RegSetValueExW(cle.get(), L"EventMessageFile", 0, REG_EXPAND_SZ,
                             reinterpret_cast<const BYTE*>(exe.c_str()),
                             static_cast<DWORD>((exe.size() + 1) * sizeof(wchar_t))) ==
                  ERROR_SUCCESS &&
-             RegSetValueExW(cle, L"TypesSupported", 0, REG_DWORD,
+             RegSetValueExW(cle.get(), L"TypesSupported", 0, REG_DWORD,
                             reinterpret_cast<const BYTE*>(&types), sizeof types) == ERROR_SUCCESS;
     } else {
         ok = false;
@@ -422,17 +407,17 @@ Enregistrement NouvelEnregistrement(Evenement evenement) {
 }
 
 void DecrireScript(Enregistrement& e, std::wstring_view script) {
-    e.script = Utf8DepuisLarge(script);
+    e.script = Utf8De(script);
     e.ouvertPar = ProgrammeParent();
     const std::wstring chemin(script);
     // Where the 64-bit system, which would run it, has it.
     const VueNative vue;
     wchar_t tampon[32768];
     const DWORD n = GetLongPathNameW(chemin.c_str(), tampon, 32768);
-    if (n > 0 && n < 32768) e.cheminLong = Utf8DepuisLarge(std::wstring_view(tampon, n));
+    if (n > 0 && n < 32768) e.cheminLong = Utf8De(std::wstring_view(tampon, n));
     const ContenuFichier contenu = DecrireFichier(chemin);
     e.taille = contenu.taille;
-    e.empreinte = contenu.empreinte;
+    e.empreinte = TexteUtf8(contenu.empreinte);  // hex digits
 }
 
 ContenuFichier DecrireFichier(const std::wstring& chemin) {
@@ -577,7 +562,7 @@ void Enregistrer(const Enregistrement& e) {
         std::string erreur;
         if (!AjouterAuJournal(LigneJournal(e), erreur)) {
             Enregistrement echec = NouvelEnregistrement(Evenement::EchecJournal);
-            echec.detail = erreur;
+            echec.detail = TexteUtf8(erreur);  // paths made UTF-8 as they were put in
             Signaler(echec);
         }
     }
@@ -597,14 +582,14 @@ bool AttendreEnregistrement(unsigned long ms) {
 void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneCommande) {
     Enregistrement e = NouvelEnregistrement(Evenement::Lance);
     DecrireScript(e, script);
-    e.ligneCommande = Utf8DepuisLarge(ligneCommande);
+    e.ligneCommande = Utf8De(ligneCommande);
     Enregistrer(e);
 }
 
-void EnregistrerSansCommande(std::wstring_view script, std::string_view pourquoi) {
+void EnregistrerSansCommande(std::wstring_view script, const TexteUtf8& pourquoi) {
     Enregistrement e = NouvelEnregistrement(Evenement::SansCommande);
     DecrireScript(e, script);
-    e.detail = std::string(pourquoi);
+    e.detail = pourquoi;
     Enregistrer(e);
 }
 
@@ -625,20 +610,20 @@ void EnregistrerWsh(bool active) {
 
 void EnregistrerNiveauOffice(std::wstring_view libelle) {
     Enregistrement e = NouvelEnregistrement(Evenement::NiveauOffice);
-    e.detail = Utf8DepuisLarge(libelle);
+    e.detail = Utf8De(libelle);
     Enregistrer(e);
 }
 
-void EnregistrerEntree(std::string_view entreeAnsi, bool ajoutee) {
+void EnregistrerEntree(std::wstring_view entree, bool ajoutee) {
     Enregistrement e =
         NouvelEnregistrement(ajoutee ? Evenement::EntreeAjoutee : Evenement::EntreeRetiree);
-    e.detail = Utf8DepuisLarge(LargeDepuisAnsi(entreeAnsi));
+    e.detail = Utf8De(entree);
     Enregistrer(e);
 }
 
 void EnregistrerReparation(std::string_view bilan) {
     Enregistrement e = NouvelEnregistrement(Evenement::ProtectionReparee);
-    e.detail = std::string(bilan);
+    e.detail = TexteUtf8(std::string(bilan));
     Enregistrer(e);
 }
 

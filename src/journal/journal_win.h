@@ -13,6 +13,7 @@
 
 #include "journal/dossier.h"
 #include "journal/record.h"
+#include "journal/utf8.h"
 
 namespace veldorin {
 
@@ -80,17 +81,17 @@ bool AttendreEnregistrement(unsigned long ms);
 
 // An allowed script, after its host was started by that command line.
 void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneCommande);
-// A listed script not run: its type gives no open command (`pourquoi`, UTF-8).
-void EnregistrerSansCommande(std::wstring_view script, std::string_view pourquoi);
+// A listed script not run: its type gives no open command (`pourquoi`).
+void EnregistrerSansCommande(std::wstring_view script, const TexteUtf8& pourquoi);
 void EnregistrerCrochets(bool installes);
 // The settings window's changes: the whitelist saved with its entry count, the
 // script host switched for the machine, the Office level chosen (its label).
 void EnregistrerSauvegarde(std::uint32_t entrees);
 void EnregistrerWsh(bool active);
 void EnregistrerNiveauOffice(std::wstring_view libelle);
-// A switch's change of the whitelist: the entry (ANSI) added or removed.
-void EnregistrerEntree(std::string_view entreeAnsi, bool ajoutee);
-// A repair of the state window, with what it did.
+// A switch's change of the whitelist: the entry added or removed.
+void EnregistrerEntree(std::wstring_view entree, bool ajoutee);
+// A repair of the state window, with what it did (UTF-8).
 void EnregistrerReparation(std::string_view bilan);
 
 }  // namespace veldorin

@@ -11,38 +11,6 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kFinDeLigne = "\r\n";
 
-std::string TexteChamp(const Enregistrement& e, Champ champ) {
-    switch (champ) {
-        case Champ::DateUtc:
-            return e.dateUtc;
-        case Champ::DateLocale:
-            return e.dateLocale;
-        case Champ::Identifiant:
-            return std::to_string(Decrire(e.evenement).id);
-        case Champ::Libelle:
-            return std::string(Decrire(e.evenement).libelle);
-        case Champ::Utilisateur:
-            return e.utilisateur;
-        case Champ::Script:
-            return e.script;
-        case Champ::CheminLong:
-            return e.cheminLong;
-        case Champ::Taille:
-            return e.taille ? std::to_string(*e.taille) : std::string();
-        case Champ::Empreinte:
-            return e.empreinte;
-        case Champ::OuvertPar:
-            return e.ouvertPar;
-        case Champ::LigneCommande:
-            return e.ligneCommande;
-        case Champ::Entrees:
-            return e.entrees ? std::to_string(*e.entrees) : std::string();
-        case Champ::Detail:
-            return e.detail;
-    }
-    return {};
-}
-
 // Decimal digits only: no sign, no blank, nothing that overflows T.
 template <typename T>
 std::optional<T> LireEntier(std::string_view s) {
@@ -55,7 +23,7 @@ std::optional<T> LireEntier(std::string_view s) {
     return valeur;
 }
 
-std::string Texte(std::string_view champ) {
+TexteUtf8 Texte(std::string_view champ) {
     return Utf8Repare(Desechappe(champ));
 }
 
@@ -75,6 +43,41 @@ constexpr std::size_t IndexColonne(Champ champ) {
     return ColonnesJournal.size();
 }
 static_assert(IndexColonne(Champ::Identifiant) < ColonnesJournal.size());
+
+template <typename... F>
+struct Selon : F... {
+    using F::operator()...;
+};
+
+// The column's text as the record gives it, before it is escaped.
+std::string TexteColonne(const Enregistrement& e, const Colonne& colonne) {
+    return std::visit(
+        Selon{[&](TexteUtf8 Enregistrement::*texte) -> std::string { return e.*texte; },
+              [&]<typename T>(std::optional<T> Enregistrement::*nombre) {
+                  return e.*nombre ? std::to_string(*(e.*nombre)) : std::string();
+              },
+              [&](std::uint16_t DescriptionEvenement::*id) {
+                  return std::to_string(Decrire(e.evenement).*id);
+              },
+              [&](std::string_view DescriptionEvenement::*texte) {
+                  return std::string(Decrire(e.evenement).*texte);
+              }},
+        colonne.place);
+}
+
+std::string TexteChamp(const Enregistrement& e, Champ champ) {
+    return TexteColonne(e, ColonnesJournal[IndexColonne(champ)]);
+}
+
+// Puts the column's field, as the file has it, into the record.
+void LireColonne(Enregistrement& e, const Colonne& colonne, std::string_view champ) {
+    std::visit(Selon{[&](TexteUtf8 Enregistrement::*texte) { e.*texte = Texte(champ); },
+                     [&]<typename T>(std::optional<T> Enregistrement::*nombre) {
+                         e.*nombre = LireEntier<T>(champ);
+                     },
+                     [](auto) {}},  // the kind's, given by the ID
+               colonne.place);
+}
 
 char Minuscule(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -150,13 +153,12 @@ std::string LigneJournal(const Enregistrement& e) {
     std::string ligne;
     for (std::size_t i = 0; i < ColonnesJournal.size(); ++i) {
         if (i > 0) ligne += '\t';
-        ligne += Echappe(Utf8Repare(TexteChamp(e, ColonnesJournal[i].champ)));
+        ligne += Echappe(Utf8Repare(TexteColonne(e, ColonnesJournal[i])));
     }
     ligne += kFinDeLigne;
     return ligne;
 }
 
-// Long only by its flat switch, one case a column.
 std::optional<Enregistrement> LireLigne(std::string_view ligne) {
     std::array<std::string_view, ColonnesJournal.size()> champs;
     std::size_t n = 0;
@@ -176,48 +178,8 @@ std::optional<Enregistrement> LireLigne(std::string_view ligne) {
 
     Enregistrement e;
     e.evenement = d->evenement;
-    for (std::size_t i = 0; i < ColonnesJournal.size(); ++i) {
-        const std::string_view c = champs[i];
-        switch (ColonnesJournal[i].champ) {
-            case Champ::DateUtc:
-                e.dateUtc = Texte(c);
-                break;
-            case Champ::DateLocale:
-                e.dateLocale = Texte(c);
-                break;
-            case Champ::Identifiant:
-                break;
-            case Champ::Libelle:
-                break;  // the table's, not the file's
-            case Champ::Utilisateur:
-                e.utilisateur = Texte(c);
-                break;
-            case Champ::Script:
-                e.script = Texte(c);
-                break;
-            case Champ::CheminLong:
-                e.cheminLong = Texte(c);
-                break;
-            case Champ::Taille:
-                e.taille = LireEntier<std::uint64_t>(c);
-                break;
-            case Champ::Empreinte:
-                e.empreinte = Texte(c);
-                break;
-            case Champ::OuvertPar:
-                e.ouvertPar = Texte(c);
-                break;
-            case Champ::LigneCommande:
-                e.ligneCommande = Texte(c);
-                break;
-            case Champ::Entrees:
-                e.entrees = LireEntier<std::uint32_t>(c);
-                break;
-            case Champ::Detail:
-                e.detail = Texte(c);
-                break;
-        }
-    }
+    for (std::size_t i = 0; i < ColonnesJournal.size(); ++i)
+        LireColonne(e, ColonnesJournal[i], champs[i]);
     return e;
 }
 

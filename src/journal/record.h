@@ -8,52 +8,75 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "journal/events.h"
+#include "journal/utf8.h"
 
 namespace veldorin {
 
-// Texts in UTF-8; a field that does not apply to the kind stays empty.
+// A field that does not apply to the kind stays empty.
 struct Enregistrement {
     Evenement evenement = Evenement::BloqueNonListe;
-    std::string dateUtc;      // ISO 8601, see dates.h
-    std::string dateLocale;   // ISO 8601 with the offset
-    std::string utilisateur;  // DOMAINE\nom
-    std::string script;       // the path as given on the command line
-    std::string cheminLong;
+    TexteUtf8 dateUtc;      // ISO 8601, see dates.h
+    TexteUtf8 dateLocale;   // ISO 8601 with the offset
+    TexteUtf8 utilisateur;  // DOMAINE\nom
+    TexteUtf8 script;       // the path as given on the command line
+    TexteUtf8 cheminLong;
     std::optional<std::uint64_t> taille;   // bytes
-    std::string empreinte;                 // SHA-256 in hex; empty over 64 MiB or when unreadable
-    std::string ouvertPar;                 // image path of the program that opened the script
-    std::string ligneCommande;             // the host's command line, for a launch
+    TexteUtf8 empreinte;                   // SHA-256 in hex; empty over 64 MiB or when unreadable
+    TexteUtf8 ouvertPar;                   // image path of the program that opened the script
+    TexteUtf8 ligneCommande;               // the host's command line, for a launch
     std::optional<std::uint32_t> entrees;  // entries of a saved whitelist
-    std::string detail;                    // the Office label's text; why the record failed
+    TexteUtf8 detail;                      // the Office label's text; why the record failed
 
     bool operator==(const Enregistrement&) const = default;
 };
 
+// Where a column's value is: a text or a number of the record, or the ID or
+// the label of its kind in the table of events (never read back: the ID gives
+// the kind).
+using PlaceChamp =
+    std::variant<TexteUtf8 Enregistrement::*, std::optional<std::uint64_t> Enregistrement::*,
+                 std::optional<std::uint32_t> Enregistrement::*,
+                 std::uint16_t DescriptionEvenement::*, std::string_view DescriptionEvenement::*>;
+
 struct Colonne {
     Champ champ;
     std::string_view nom;
+    PlaceChamp place;
 };
 
-// In file order. New columns go at the end: the reader ignores columns past
-// those it knows.
+// In file order; the writer, the reader and the event log's inserts all go
+// by it. New columns go at the end: the reader ignores columns past those it
+// knows.
 inline constexpr std::array<Colonne, 13> ColonnesJournal{{
-    {Champ::DateUtc, "date UTC"},
-    {Champ::DateLocale, "date locale"},
-    {Champ::Identifiant, "ID"},
-    {Champ::Libelle, "événement"},
-    {Champ::Utilisateur, "utilisateur"},
-    {Champ::Script, "script"},
-    {Champ::CheminLong, "chemin long"},
-    {Champ::Taille, "taille"},
-    {Champ::Empreinte, "SHA-256"},
-    {Champ::OuvertPar, "ouvert par"},
-    {Champ::LigneCommande, "ligne de commande"},
-    {Champ::Entrees, "entrées"},
-    {Champ::Detail, "détail"},
+    {Champ::DateUtc, "date UTC", &Enregistrement::dateUtc},
+    {Champ::DateLocale, "date locale", &Enregistrement::dateLocale},
+    {Champ::Identifiant, "ID", &DescriptionEvenement::id},
+    {Champ::Libelle, "événement", &DescriptionEvenement::libelle},
+    {Champ::Utilisateur, "utilisateur", &Enregistrement::utilisateur},
+    {Champ::Script, "script", &Enregistrement::script},
+    {Champ::CheminLong, "chemin long", &Enregistrement::cheminLong},
+    {Champ::Taille, "taille", &Enregistrement::taille},
+    {Champ::Empreinte, "SHA-256", &Enregistrement::empreinte},
+    {Champ::OuvertPar, "ouvert par", &Enregistrement::ouvertPar},
+    {Champ::LigneCommande, "ligne de commande", &Enregistrement::ligneCommande},
+    {Champ::Entrees, "entrées", &Enregistrement::entrees},
+    {Champ::Detail, "détail", &Enregistrement::detail},
 }};
+
+// Each kind of field is one column: the inserts find theirs.
+constexpr bool UneColonneParChamp() {
+    for (int c = 0; c <= static_cast<int>(Champ::Detail); ++c) {
+        int n = 0;
+        for (const Colonne& colonne : ColonnesJournal) n += colonne.champ == static_cast<Champ>(c);
+        if (n != 1) return false;
+    }
+    return true;
+}
+static_assert(UneColonneParChamp());
 
 // Backslash, tab, CR and LF as \\ \t \r \n; any other byte as it is.
 std::string Echappe(std::string_view texte);

@@ -40,8 +40,8 @@ int Sequence(std::string_view s, std::size_t i) {
 
 }  // namespace
 
-std::string Utf8Repare(std::string_view s) {
-    std::string out;
+TexteUtf8 Utf8Repare(std::string_view s) {
+    TexteUtf8 out;
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {

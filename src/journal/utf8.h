@@ -5,13 +5,27 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace veldorin {
+
+// Text the journal holds: UTF-8. The program also carries ANSI bytes in
+// std::string (the whitelist, the A functions), so none becomes one of these
+// unseen: it is made from a std::string only by naming the type at the call,
+// or from a literal of the sources, which the compiler keeps in UTF-8. It
+// reads as the std::string it is.
+class TexteUtf8 : public std::string {
+  public:
+    TexteUtf8() = default;
+    explicit TexteUtf8(std::string utf8) : std::string(std::move(utf8)) {}
+    template <std::size_t N>
+    TexteUtf8(const char (&litteral)[N]) : std::string(litteral) {}
+};
 
 // The text with each ill-formed sequence (stray continuation byte, truncated or
 // overlong sequence, surrogate, code point past U+10FFFF) replaced by U+FFFD,
 // one for each maximal ill-formed part, as Unicode recommends.
-std::string Utf8Repare(std::string_view texte);
+TexteUtf8 Utf8Repare(std::string_view texte);
 
 // The longest prefix of at most n bytes that does not cut a character of a
 // well-formed text.

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "interception/decision.h"
 #include "journal/journal_win.h"
 #include "office/office_levels.h"
 #include "office/office_policy.h"
@@ -27,6 +26,7 @@
 #include "texts/texts.h"
 #include "ui/controles_win.h"
 #include "ui/travail_fond_win.h"
+#include "whitelist/est_liste.h"
 #include "whitelist/file.h"
 #include "wsh/etat_wsh.h"
 #include "wsh/etat_wsh_win.h"

@@ -27,6 +27,11 @@ struct RechercheTraits {  // FindFirstFile
     static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
     static void Close(HANDLE h) { FindClose(h); }
 };
+struct SourceEvenementsTraits {
+    using Type = HANDLE;
+    static HANDLE Invalid() { return nullptr; }
+    static void Close(HANDLE h) { DeregisterEventSource(h); }
+};
 struct BibliothequeTraits {
     using Type = HMODULE;
     static HMODULE Invalid() { return nullptr; }
@@ -44,9 +49,11 @@ using Fichier = UniqueHandle<FichierTraits>;
 using Noyau = UniqueHandle<NoyauTraits>;
 // A directory listing under way.
 using Recherche = UniqueHandle<RechercheTraits>;
+// A registered event source of the event log.
+using SourceEvenements = UniqueHandle<SourceEvenementsTraits>;
 // A loaded DLL, freed with its owner.
 using Bibliotheque = UniqueHandle<BibliothequeTraits>;
-// A security descriptor, a SID or a SID's text the system handed back.
+// A security descriptor, a SID, a SID's text or a buffer the system handed back.
 using MemoireLocale = UniqueHandle<LocaleTraits>;
 
 }  // namespace veldorin

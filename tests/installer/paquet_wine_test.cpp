@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "support/dossiers_win.h"
 #include "support/harness.h"
 

@@ -2,7 +2,7 @@
 // top, and ended from the keyboard.
 #include <gtest/gtest.h>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
 #include "support/dossiers_win.h"
 #include "support/harness.h"

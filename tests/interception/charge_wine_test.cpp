@@ -7,7 +7,7 @@
 #include <set>
 #include <thread>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "support/harness.h"
 #include "support/parcours_win.h"
 

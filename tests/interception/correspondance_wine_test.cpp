@@ -2,10 +2,10 @@
 // asking every entry's short form would.
 #include <gtest/gtest.h>
 
-#include "interception/decision.h"
-#include "interception/decision_naive.h"
 #include "support/harness.h"
 #include "system/chemins_win.h"
+#include "whitelist/est_liste.h"
+#include "whitelist/est_liste_naif.h"
 #include "whitelist/file.h"
 
 namespace veldorin::test {

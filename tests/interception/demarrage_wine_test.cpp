@@ -2,7 +2,7 @@
 // allowed, blocked, and the paths that must end with nothing run.
 #include <gtest/gtest.h>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "system/chemins_win.h"

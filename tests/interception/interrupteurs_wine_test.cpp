@@ -6,9 +6,10 @@
 
 #include <memory>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
+#include "system/texte_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -399,16 +400,6 @@ TEST_F(Interrupteurs, WshDitSiLeRegistreTientLEtatDemande) {
     EXPECT_EQ(TexteDe(HKEY_LOCAL_MACHINE, kCleWsh, "Enabled"), "1");
 }
 
-std::string Utf8(const std::wstring& w) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                            nullptr);
-    return s;
-}
-
 // The text of a console's screen, row after row.
 std::wstring Ecran(HANDLE console) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -472,7 +463,7 @@ TEST_F(Interrupteurs, UneLigneSurLaConsoleQuiLaLance) {
         DWORD ecrits = 0;
         WriteConsoleW(console, L"essai\r\n", 7, &ecrits, nullptr);
         ASSERT_NE(Ecran(console).find(L"essai"), std::wstring::npos)
-            << Utf8(Ecran(console).substr(0, 200));
+            << Utf8DepuisLarge(Ecran(console).substr(0, 200));
         struct Ligne {
             const char* texte;
             DWORD code;
@@ -502,7 +493,7 @@ TEST_F(Interrupteurs, UneLigneSurLaConsoleQuiLaLance) {
             const size_t fin = vu.find_last_not_of(L' ');
             EXPECT_NE(vu.find(l.message), std::wstring::npos)
                 << l.texte << "\n"
-                << Utf8(vu.substr(0, fin == std::wstring::npos ? 0 : fin + 1));
+                << Utf8DepuisLarge(vu.substr(0, fin == std::wstring::npos ? 0 : fin + 1));
         }
     }
     // Without a console the switch still does its work, and shows nothing.
@@ -527,7 +518,7 @@ TEST_F(Interrupteurs, DesinstallerAttendRegSansRienEcrireSurLaConsole) {
         lignes = c.Lignes();
     }
     std::string vu;
-    for (const std::wstring& l : lignes) vu += Utf8(l) + "\n";
+    for (const std::wstring& l : lignes) vu += Utf8DepuisLarge(l) + "\n";
     ASSERT_EQ(lignes.size(), 1u) << vu;
     EXPECT_EQ(lignes[0], L"VELDORIN : paramètres d'origine restaurés, liste blanche supprimée.")
         << vu;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "interception/decision.h"
-#include "interception/decision_naive.h"
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "support/parcours_win.h"
 #include "system/chemins_win.h"
+#include "whitelist/est_liste.h"
+#include "whitelist/est_liste_naif.h"
 #include "whitelist/file.h"
 
 namespace veldorin::test {

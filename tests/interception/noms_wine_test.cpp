@@ -3,7 +3,7 @@
 // folders given the same short name, an entry holding wildcards.
 #include <gtest/gtest.h>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "support/harness.h"
 #include "system/chemins_win.h"
 

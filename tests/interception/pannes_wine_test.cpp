@@ -7,7 +7,7 @@
 #include <random>
 #include <thread>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
 

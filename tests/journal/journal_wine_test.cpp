@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "journal/journal_win.h"
 #include "journal/record.h"
 #include "journal/sha256.h"

@@ -24,7 +24,7 @@ Enregistrement Blocage(std::string script) {
     e.dateLocale = "2025-01-31T15:05:09+01:00";
     e.utilisateur = "BUREAU\\rené";
     e.cheminLong = "C:\\Users\\rené\\Downloads\\facture.vbs";
-    e.script = std::move(script);
+    e.script = TexteUtf8(std::move(script));
     e.taille = 1234;
     e.empreinte = kSha;
     e.ouvertPar = "C:\\Program Files\\Courrier\\courrier.exe";
@@ -333,7 +333,7 @@ TEST(Derniers, CeQuiNeSeLitPasEstSaute) {
 
 TEST(Derniers, UnEvenementDUnMio) {
     Enregistrement e = Blocage("long");
-    e.detail = std::string(1 << 20, 'd');
+    e.detail = TexteUtf8(std::string(1 << 20, 'd'));
     const auto lus = DerniersEvenements(Journal({"a"}) + LigneJournal(e), "");
     ASSERT_EQ(lus.size(), 2u);
     EXPECT_EQ(lus[0], e);
@@ -383,7 +383,7 @@ TEST(Rotation, EcrituresSuccessives) {
     int pivotements = 0;
     for (int i = 0; i < 12000; ++i) {
         Enregistrement e = Blocage(std::to_string(i));
-        e.detail = std::string(i % 300, 'z');
+        e.detail = TexteUtf8(std::string(i % 300, 'z'));
         const std::string ligne = LigneJournal(e);
         const Ajout a = DecideAjout(journal.size(), ligne.size());
         if (a.pivoter) {
@@ -428,8 +428,8 @@ TEST(Insertions, DansLOrdreDuMessage) {
 TEST(Insertions, InconnuEtTropLong) {
     Enregistrement e;
     e.evenement = Evenement::BloqueListeIllisible;
-    e.script = std::string(kTailleMaxInsertion - 1, 'a') + "é";
-    e.cheminLong = std::string(kTailleMaxInsertion, 'b');
+    e.script = TexteUtf8(std::string(kTailleMaxInsertion - 1, 'a') + "é");
+    e.cheminLong = TexteUtf8(std::string(kTailleMaxInsertion, 'b'));
     e.ouvertPar = "\xE9";
     const auto chaines = Insertions(e);
     ASSERT_EQ(chaines.size(), 6u);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+
 namespace veldorin {
 namespace {
 
@@ -68,6 +71,22 @@ TEST(Troncature, NeCoupePasUnCaractere) {
     };
     for (const auto& c : cas)
         EXPECT_EQ(Utf8Tronque(c.texte, c.n), c.attendu) << c.texte << " " << c.n;
+}
+
+// ANSI bytes travel in std::string too: none becomes journal text without
+// the type named at the call, while a literal of the sources (UTF-8) does.
+TEST(TexteUtf8, NeNaitDUnStringQueNomme) {
+    static_assert(!std::is_convertible_v<std::string, TexteUtf8>);
+    static_assert(!std::is_convertible_v<const char*, TexteUtf8>);
+    static_assert(!std::is_assignable_v<TexteUtf8&, std::string>);
+    static_assert(!std::is_assignable_v<TexteUtf8&, std::string_view>);
+    static_assert(std::is_constructible_v<TexteUtf8, std::string>);
+    static_assert(std::is_convertible_v<const char(&)[4], TexteUtf8>);
+    static_assert(std::is_convertible_v<TexteUtf8, std::string_view>);
+    TexteUtf8 t = "été";
+    EXPECT_EQ(t, "\xC3\xA9t\xC3\xA9");
+    t = TexteUtf8(std::string("\xE9t\xE9"));  // named: the repair is then the reader's
+    EXPECT_EQ(Utf8Repare(t), FFFD "t" FFFD);
 }
 
 }  // namespace

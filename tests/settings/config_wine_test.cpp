@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "support/parcours_win.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "journal/record.h"
 #include "journal/sha256.h"
 #include "settings/elements_fenetres.h"
@@ -28,11 +28,12 @@ Enregistrement Evt(Genre genre, const std::string& dateLocale, const std::string
     Enregistrement e;
     e.evenement = genre;
     e.dateUtc = "2025-01-01T00:00:00Z";
-    e.dateLocale = dateLocale;
+    e.dateLocale = TexteUtf8(dateLocale);
     e.utilisateur = "MACHINE\\jean";
-    e.script = script;
-    e.cheminLong = script;
-    e.ouvertPar = ouvertPar;
+    // UTF-8 literals, or the tests' folders, which are ASCII.
+    e.script = TexteUtf8(script);
+    e.cheminLong = TexteUtf8(script);
+    e.ouvertPar = TexteUtf8(ouvertPar);
     return e;
 }
 
@@ -279,7 +280,7 @@ TEST_F(FenetreJournal, CeQueDitEtPermetLaLigneChoisie) {
     for (const Cas& c : cas) {
         const std::string script = *c.fichier ? dossier_ + "\\" + c.fichier : "";
         Enregistrement e = Evt(c.genre, "2025-01-01T10:00:00+01:00", script);
-        if (*c.fichier) e.empreinte = Sha256Hexa(original);
+        if (*c.fichier) e.empreinte = TexteUtf8(Sha256Hexa(original));
         // The rows come newest first: the first case at the top.
         evenements.insert(evenements.begin(), e);
         if (!*c.fichier || c.suite == 'd') continue;
@@ -443,15 +444,15 @@ TEST_F(FenetreJournal, UneLigneForgeeNeFaitRienToucherNiAutoriser) {
     std::vector<Enregistrement> evenements;
     for (const Cas& c : cas) {
         Enregistrement e = Evt(Genre::BloqueNonListe, "2025-01-01T10:00:00+01:00", c.script);
-        e.cheminLong = c.longue;
-        e.empreinte = Sha256Hexa(contenu);
+        e.cheminLong = TexteUtf8(c.longue);
+        e.empreinte = TexteUtf8(Sha256Hexa(contenu));
         evenements.insert(evenements.begin(), e);
     }
     // A row that is what it shows, for the contrast: its short name too.
     Enregistrement sain =
         Evt(Genre::BloqueNonListe, "2025-01-01T10:00:00+01:00", std::string(court) + "\\x.vbs");
-    sain.cheminLong = a + "\\x.vbs";
-    sain.empreinte = Sha256Hexa(contenu);
+    sain.cheminLong = TexteUtf8(a + "\\x.vbs");
+    sain.empreinte = TexteUtf8(Sha256Hexa(contenu));
     evenements.insert(evenements.begin(), sain);
     EcrireFichier(journal_txt_, Lignes(evenements));
     ASSERT_NE(OuvrirJournal(), nullptr);
@@ -496,9 +497,9 @@ TEST_F(FenetreJournal, LEmpreinteSeCalculeSansFigerLaFenetre) {
     EcrireFichier(gros, octets);
     EcrireFichier(petit, "WScript.Echo 2\r\n");
     Enregistrement g = Evt(Genre::BloqueNonListe, "2025-01-01T10:00:00+01:00", gros);
-    g.empreinte = Sha256Hexa(octets);
+    g.empreinte = TexteUtf8(Sha256Hexa(octets));
     Enregistrement p = Evt(Genre::BloqueNonListe, "2025-01-01T10:00:00+01:00", petit);
-    p.empreinte = Sha256Hexa("WScript.Echo 1\r\n");
+    p.empreinte = TexteUtf8(Sha256Hexa("WScript.Echo 1\r\n"));
     EcrireFichier(journal_txt_, Lignes({p, g}));  // gros first on screen
     ASSERT_NE(OuvrirJournal(), nullptr);
     const std::wstring enCours = L"vérification en cours…",

@@ -36,7 +36,7 @@ TEST(JournalAffiche, ColonnesDeChaqueGenre) {
         e.script = "C:\\Mes scripts\\é.vbs";
         e.ouvertPar = "C:\\Program Files\\Courrier\\courrier.exe";
         e.entrees = c.entrees;
-        e.detail = c.detail;
+        e.detail = TexteUtf8(c.detail);
         const LigneAffichee l = Afficher(e);
         EXPECT_EQ(l.date, "31/01/2025 15:05:09") << "local time, not UTC";
         EXPECT_EQ(l.evenement, c.evenement);
@@ -173,8 +173,8 @@ TEST(JournalAffiche, CeQueLaLigneSeuleInterdit) {
     };
     for (const Cas& c : cas) {
         Enregistrement e;
-        e.script = c.script;
-        e.cheminLong = c.longue;
+        e.script = TexteUtf8(c.script);
+        e.cheminLong = TexteUtf8(c.longue);
         EXPECT_EQ(RefusDeLigne(e), c.refus) << c.script << " / " << c.longue;
     }
 }

@@ -31,8 +31,6 @@ etages=(
 # "file -> included file" (paths under src/). Each must still be found, so
 # that one gone is struck off here too.
 tolerees=(
-  # Autoriser's "already listed" check: the rule moves to whitelist/.
-  "settings/config_win.cpp -> interception/decision.h"
 )
 [ $exceptions -eq 1 ] || tolerees=()
 

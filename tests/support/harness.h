@@ -23,7 +23,7 @@ std::string ProgrammeConstruit();
 // The test program itself, as the program it starts sees its parent.
 std::string CheminTest();
 
-// A text of that code page, wide.
+// A text of that code page (CP_UTF8 or CP_ACP), wide, as system/texte_win.h converts it.
 std::wstring Large(std::string_view texte, UINT page = CP_UTF8);
 
 // A new empty folder under C:\veldorin-tests, named after the running test.

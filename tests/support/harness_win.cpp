@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "support/dossiers_win.h"
+#include "system/texte_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -69,11 +70,9 @@ std::string ProgrammeConstruit() {
 }
 
 std::wstring Large(std::string_view texte, UINT page) {
-    std::wstring w(texte.size(), L'\0');
-    w.resize(static_cast<size_t>(MultiByteToWideChar(page, 0, texte.data(),
-                                                     static_cast<int>(texte.size()), w.data(),
-                                                     static_cast<int>(w.size()))));
-    return w;
+    if (page == CP_ACP) return LargeDepuisAnsi(texte);
+    if (page != CP_UTF8) ADD_FAILURE() << "page " << page << " : UTF-8 or ANSI only";
+    return LargeDepuisUtf8(texte);
 }
 
 std::string NouveauDossier(const std::string& suffixe) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "protection/installation.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"

@@ -6,7 +6,7 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
 

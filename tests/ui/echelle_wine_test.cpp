@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "support/parcours_win.h"

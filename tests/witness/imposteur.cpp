@@ -3,7 +3,7 @@
 // system gave it the foreground, then stays up for a minute at most.
 #include <windows.h>
 
-#include "interception/ids.h"
+#include "interception/elements_splash.h"
 #include "texts/texts.h"
 #include "trace.h"
 

@@ -1,4 +1,4 @@
-#include "interception/decision.h"
+#include "whitelist/est_liste.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "interception/decision_naive.h"
+#include "whitelist/est_liste_naif.h"
 
-#include "interception/decision.h"
+#include "whitelist/est_liste.h"
 
 namespace veldorin {
 

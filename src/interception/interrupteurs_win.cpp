@@ -1,4 +1,4 @@
-#include "interrupteurs_win.h"
+#include "interception/interrupteurs_win.h"
 
 #include <windows.h>
 
@@ -15,6 +15,8 @@
 #include "system/process_win.h"
 #include "system/registre_win.h"
 #include "system/systeme_win.h"
+#include "system/texte_win.h"
+#include "system/win_handles_win.h"
 #include "whitelist/file.h"
 #include "wsh/etat_wsh_win.h"
 
@@ -24,28 +26,18 @@ namespace {
 // No window waits on reg here: it is given the time a slow first start needs.
 constexpr DWORD kAttenteReg = 30000;  // ms
 
-std::wstring Converti(UINT page, std::string_view s) {
-    if (s.empty()) return {};
-    const int n = MultiByteToWideChar(page, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(page, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
-
 // One line for the console the program was started from; none without one.
 void Dire(const std::wstring& ligne) {
     // Refused with ERROR_ACCESS_DENIED: the process already has one, given
     // at its start (Wine hands a console down to every child).
     if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) return;
-    HANDLE sortie =
-        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (sortie != INVALID_HANDLE_VALUE) {
-        const std::wstring texte = L"VELDORIN : " + ligne + L"\r\n";
-        DWORD ecrits = 0;
-        WriteConsoleW(sortie, texte.c_str(), static_cast<DWORD>(texte.size()), &ecrits, nullptr);
-        CloseHandle(sortie);
-    }
+    const Fichier sortie(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                     nullptr));
+    if (!sortie) return;
+    const std::wstring texte = L"VELDORIN : " + ligne + L"\r\n";
+    DWORD ecrits = 0;
+    WriteConsoleW(sortie.get(), texte.c_str(), static_cast<DWORD>(texte.size()), &ecrits, nullptr);
 }
 
 unsigned Sortir(unsigned code, const std::wstring& ligne) {
@@ -100,7 +92,7 @@ unsigned Verifier() {
     if (masque == 0) return Sortir(0, L"les huit types de scripts sont protégés.");
     std::wstring types;
     for (size_t i = 0; i < etats.size(); ++i)
-        if (masque & (1u << i)) types += L" " + Converti(CP_ACP, etats[i].extension);
+        if (masque & (1u << i)) types += L" " + LargeDepuisAnsi(etats[i].extension);
     return Sortir(masque, L"types non protégés :" + types + L".");
 }
 
@@ -134,7 +126,7 @@ std::wstring RaisonRefus(const std::string& chemin) {
 }
 
 unsigned ChangerListe(const std::string& chemin, bool ajouter) {
-    const std::wstring entree = L"« " + Converti(CP_ACP, chemin) + L" »";
+    const std::wstring entree = L"« " + LargeDepuisAnsi(chemin) + L" »";
     // Only what could match is added; any entry can go, a hand-made one too.
     if (ajouter) {
         const std::wstring raison = RaisonRefus(chemin);
@@ -160,7 +152,7 @@ unsigned ChangerListe(const std::string& chemin, bool ajouter) {
     if (!EcrireTout(liste, *entrees))
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être enregistrée, elle est inchangée.");
-    EnregistrerEntree(chemin, ajouter);
+    EnregistrerEntree(LargeDepuisAnsi(chemin), ajouter);
     return Sortir(kSortieFait, entree + (ajouter ? L" ajouté à la liste blanche."
                                                  : L" retiré de la liste blanche."));
 }

@@ -1,10 +1,10 @@
-#include "interception/decision.h"
+#include "whitelist/est_liste.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "interception/decision_naive.h"
+#include "whitelist/est_liste_naif.h"
 
 namespace veldorin {
 namespace {

@@ -1,8 +1,9 @@
+#include "interception/lanceur_win.h"
+
 #include <windows.h>
 
 #include <vector>
 
-#include "interception/startup_win.h"
 #include "system/win_handles_win.h"
 
 namespace veldorin {
