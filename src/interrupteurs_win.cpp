@@ -62,8 +62,7 @@ void EcrireOctets(HANDLE sortie, const std::wstring& texte) {
     for (size_t fait = 0; fait < octets.size();) {
         DWORD ecrits = 0;
         const DWORD bloc = static_cast<DWORD>(std::min<size_t>(octets.size() - fait, 1 << 16));
-        if (!WriteFile(sortie, octets.data() + fait, bloc, &ecrits, nullptr) || ecrits == 0)
-            return;
+        if (!WriteFile(sortie, octets.data() + fait, bloc, &ecrits, nullptr) || ecrits == 0) return;
         fait += ecrits;
     }
 }
@@ -107,7 +106,8 @@ unsigned Sortir(unsigned code, const std::wstring& ligne) {
 }
 
 const std::wstring kUsage =
-    L"Usage : veldorin.exe /installer [/liste \"fichier\" [/remplacer-liste]] | /desinstaller [/garder-liste] | /verifier"
+    L"Usage : veldorin.exe /installer [/liste \"fichier\" [/remplacer-liste]] | /desinstaller "
+    L"[/garder-liste] | /verifier"
     L" | /ajouter \"chemin\" | /retirer \"chemin\" | /importer \"fichier\" | /lister"
     L" | /wsh activer|desactiver";
 
@@ -211,8 +211,7 @@ unsigned Installer(const CommandeInterrupteur& c) {
                                        L" installée (" + std::to_wstring(preparee->size()) +
                                        L" entrée(s)).");
     }
-    if (preparee)
-        return Sortir(kSortieFait, fait + L", liste blanche en place conservée.");
+    if (preparee) return Sortir(kSortieFait, fait + L", liste blanche en place conservée.");
     return Sortir(kSortieFait, fait + L".");
 }
 
@@ -244,9 +243,9 @@ unsigned Importer(const std::string& fichier) {
     Importees lues = LireImportees(fichier, std::move(*locales));
     if (!lues.refus.empty()) return Sortir(kSortieUsage, lues.refus + L" ; rien n'est changé.");
     const BilanImport& b = lues.bilan;
-    const std::wstring bilan = Guillemets(fichier) + L" importé : " +
-                               std::to_wstring(b.ajoutees) + L" entrée(s) ajoutée(s), " +
-                               std::to_wstring(b.deja) + L" déjà dans la liste blanche.";
+    const std::wstring bilan = Guillemets(fichier) + L" importé : " + std::to_wstring(b.ajoutees) +
+                               L" entrée(s) ajoutée(s), " + std::to_wstring(b.deja) +
+                               L" déjà dans la liste blanche.";
     if (b.entrees.size() == avant) return Sortir(kSortieFait, bilan);
     if (!EcrireTout(liste, b.entrees))
         return Sortir(kSortieListeEcriture,

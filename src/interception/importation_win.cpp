@@ -62,8 +62,9 @@ ListeAImporter LireListeAImporter(const std::string& chemin) {
                                       static_cast<int>(texte.texte.size()), nullptr, 0);
     std::wstring large(static_cast<size_t>(std::max(n, 0)), L'\0');
     if (!texte.texte.empty() &&
-        (n <= 0 || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, texte.texte.data(),
-                                       static_cast<int>(texte.texte.size()), large.data(), n) != n)) {
+        (n <= 0 ||
+         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, texte.texte.data(),
+                             static_cast<int>(texte.texte.size()), large.data(), n) != n)) {
         liste.echec = EchecImport::Encodage;
         return liste;
     }

@@ -7,10 +7,10 @@
 namespace veldorin {
 
 inline constexpr wchar_t kCleInventaire[] = L"Software\\VELDORIN";
-inline constexpr wchar_t kValeurVersion[] = L"Version";                  // REG_SZ "1.0.0"
-inline constexpr wchar_t kValeurDossier[] = L"DossierInstallation";      // REG_SZ, no final '\'
-inline constexpr wchar_t kValeurEntreesLocales[] = L"EntreesLocales";    // REG_DWORD
-inline constexpr wchar_t kValeurSha256Liste[] = L"Sha256Liste";          // REG_SZ, 64 hex digits
+inline constexpr wchar_t kValeurVersion[] = L"Version";                // REG_SZ "1.0.0"
+inline constexpr wchar_t kValeurDossier[] = L"DossierInstallation";    // REG_SZ, no final '\'
+inline constexpr wchar_t kValeurEntreesLocales[] = L"EntreesLocales";  // REG_DWORD
+inline constexpr wchar_t kValeurSha256Liste[] = L"Sha256Liste";        // REG_SZ, 64 hex digits
 
 // The key made for this copy of the program, at its installation. The list's
 // two values go when the list cannot be read. False when the key could not

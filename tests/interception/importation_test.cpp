@@ -18,7 +18,8 @@ TEST(Importation, LesFichiersQuiNeSontPasUneListe) {
         std::string texte;
     } const cas[] = {
         {"", DefautImport::Aucun, false, ""},
-        {"\"C:\\a.vbs\"\r\nC:\\b.vbs\n", DefautImport::Aucun, false, "\"C:\\a.vbs\"\r\nC:\\b.vbs\n"},
+        {"\"C:\\a.vbs\"\r\nC:\\b.vbs\n", DefautImport::Aucun, false,
+         "\"C:\\a.vbs\"\r\nC:\\b.vbs\n"},
         {"\xEF\xBB\xBF\"C:\\\xC3\xA9t\xC3\xA9.vbs\"\r\n", DefautImport::Aucun, true,
          "\"C:\\\xC3\xA9t\xC3\xA9.vbs\"\r\n"},
         // UTF-16, as Notepad's "Unicode" saves it.
@@ -55,8 +56,8 @@ TEST(Importation, AjouteCeQuiManqueDansLOrdreDuFichier) {
         "\"c:\\S\\A.VBS\"\r\n\"C:\\s\\c.vbs\"\r\n\r\n   \r\nC:\\s\\d.js,C:\\S\\C.VBS\r\n"
         "\"C:\\s\\b.vbs\"\r\n");
     const BilanImport b = Fusionner(locales, importees, Majuscules, Refusee);
-    EXPECT_EQ(b.entrees,
-              (std::vector<std::string>{"C:\\s\\a.vbs", "C:\\s\\b.vbs", "C:\\s\\c.vbs", "C:\\s\\d.js"}));
+    EXPECT_EQ(b.entrees, (std::vector<std::string>{"C:\\s\\a.vbs", "C:\\s\\b.vbs", "C:\\s\\c.vbs",
+                                                   "C:\\s\\d.js"}));
     EXPECT_EQ(b.ajoutees, 2u);
     EXPECT_EQ(b.deja, 3u) << "two already local, one twice in the file";
     EXPECT_EQ(b.refusees, 0u);

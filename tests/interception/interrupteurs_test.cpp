@@ -25,8 +25,7 @@ const Cas kCas[] = {
     {"/installer x", Interrupteur::Invalide},
     {"/installer \"\"", Interrupteur::Invalide},
     // What the package passes from its LISTE and REMPLACERLISTE properties.
-    {"/installer /liste \"C:\\Dépôt\\liste.dat\"", Interrupteur::Installer,
-     "C:\\Dépôt\\liste.dat"},
+    {"/installer /liste \"C:\\Dépôt\\liste.dat\"", Interrupteur::Installer, "C:\\Dépôt\\liste.dat"},
     {"/installer /LISTE \"C:\\l.dat\" /Remplacer-Liste", Interrupteur::Installer, "C:\\l.dat",
      false, true},
     {"/installer /liste", Interrupteur::Invalide},
