@@ -35,7 +35,9 @@ TEST(Importation, LesFichiersQuiNeSontPasUneListe) {
         const TexteImport t = AnalyserImport(c.octets);
         EXPECT_EQ(t.defaut, c.defaut) << c.octets;
         EXPECT_EQ(t.utf8, c.utf8) << c.octets;
-        if (c.defaut == DefautImport::Aucun) EXPECT_EQ(t.texte, c.texte) << c.octets;
+        if (c.defaut == DefautImport::Aucun) {
+            EXPECT_EQ(t.texte, c.texte) << c.octets;
+        }
     }
 }
 
