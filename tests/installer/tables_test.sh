@@ -54,12 +54,12 @@ verifier "raccourci du menu Démarrer" "ProgramMenuFolder VELDORIN Complet  INST
 
 # Exe installed with the package (18), in the script (1024), without
 # impersonation (2048); the rollback ones also rollback (256), failure ignored (64).
-verifier "PoserCrochets" "3090 veldorin.exe /installer [ARGUMENTSINSTALLER]" "$(table CustomAction | awk -F '\t' '$1 == "PoserCrochets" { print $2, $3, $4 }')"
+verifier "PoserCrochets" "3090 veldorin.exe /installer[ARGUMENTSINSTALLER]" "$(table CustomAction | awk -F '\t' '$1 == "PoserCrochets" { print $2, $3, $4 }')"
 verifier "RetirerCrochets" "3090 veldorin.exe /desinstaller" "$(table CustomAction | awk -F '\t' '$1 == "RetirerCrochets" { print $2, $3, $4 }')"
 verifier "RetirerCrochetsGarderListe" "3090 veldorin.exe /desinstaller /garder-liste" "$(table CustomAction | awk -F '\t' '$1 == "RetirerCrochetsGarderListe" { print $2, $3, $4 }')"
 # Properties set (51) from the deployment's: the LISTE path between quotes.
-verifier "ArgumentsListe" 'ARGUMENTSINSTALLER /liste "[LISTE]"' "$(table CustomAction | awk -F '\t' '$1 == "ArgumentsListe" && $2 % 64 == 51 { print $3, $4 }')"
-verifier "ArgumentsRemplacerListe" 'ARGUMENTSINSTALLER /liste "[LISTE]" /remplacer-liste' "$(table CustomAction | awk -F '\t' '$1 == "ArgumentsRemplacerListe" && $2 % 64 == 51 { print $3, $4 }')"
+verifier "ArgumentsListe" 'ARGUMENTSINSTALLER  /liste "[LISTE]"' "$(table CustomAction | awk -F '\t' '$1 == "ArgumentsListe" && $2 % 64 == 51 { print $3, $4 }')"
+verifier "ArgumentsRemplacerListe" 'ARGUMENTSINSTALLER  /liste "[LISTE]" /remplacer-liste' "$(table CustomAction | awk -F '\t' '$1 == "ArgumentsRemplacerListe" && $2 % 64 == 51 { print $3, $4 }')"
 verifier "InstallLocation" 'ARPINSTALLLOCATION [INSTALLFOLDER]' "$(table CustomAction | awk -F '\t' '$1 == "DossierInstallation" && $2 % 64 == 51 { print $3, $4 }')"
 verifier "propriétés de déploiement sûres" "WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;LISTE;REMPLACERLISTE;GARDERLISTE" "$(champ Property SecureCustomProperties 2)"
 verifier "conditions des arguments" 'LISTE AND NOT REMPLACERLISTE="1" | LISTE AND REMPLACERLISTE="1"' \
