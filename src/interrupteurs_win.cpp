@@ -172,8 +172,16 @@ Importees LireImportees(const std::string& fichier, std::vector<std::string> loc
 // missing (from the package's prepared list when one is given), then the
 // whole installation. A refusal leaves no hook, and the list as it was.
 unsigned Installer(const CommandeInterrupteur& c) {
-    std::optional<std::vector<std::string>> preparee;
-    if (!c.chemin.empty()) {
+    const std::string liste = CheminListeBlanche();
+    const bool existait = CheminOccupe(liste);
+    if (existait && !FileExists(liste))
+        return Sortir(kSortieListeEcriture,
+                      L"un dossier occupe la place de la liste blanche, rien n'est installé.");
+    // A prepared list is read only when it is to be used: an upgrade that
+    // keeps the machine's list does not depend on a share still being there.
+    const bool copier = !c.chemin.empty() && (!existait || c.remplacerListe);
+    std::vector<std::string> preparee;
+    if (copier) {
         // Read by the installation's account, from its own current folder.
         if (RefusAjout(c.chemin) == RefusEntree::Relatif)
             return Sortir(kSortieUsage, Guillemets(c.chemin) +
@@ -183,18 +191,12 @@ unsigned Installer(const CommandeInterrupteur& c) {
             return Sortir(kSortieUsage, lues.refus + L" ; rien n'est installé.");
         preparee = std::move(lues.bilan.entrees);
     }
-    const std::string liste = CheminListeBlanche();
-    const bool existait = CheminOccupe(liste);
-    if (existait && !FileExists(liste))
-        return Sortir(kSortieListeEcriture,
-                      L"un dossier occupe la place de la liste blanche, rien n'est installé.");
-    const bool copier = preparee && (!existait || c.remplacerListe);
     // The list replaced is put back when the installation is refused.
     std::optional<std::vector<std::string>> avant;
     if (copier && existait && !(avant = LireTout(liste)))
         return Sortir(kSortieListeIllisible,
                       L"la liste blanche en place n'a pas pu être lue, rien n'est installé.");
-    if (copier ? !EcrireTout(liste, *preparee) : (!existait && !CreerVide(liste)))
+    if (copier ? !EcrireTout(liste, preparee) : (!existait && !CreerVide(liste)))
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être créée, rien n'est installé.");
     if (InstallerProtection() == Reglage::Refuse) {
@@ -206,12 +208,12 @@ unsigned Installer(const CommandeInterrupteur& c) {
     EcrireInventaire();
     const std::wstring fait = L"les huit types de scripts passent par VELDORIN";
     if (copier) {
-        EnregistrerSauvegarde(static_cast<std::uint32_t>(preparee->size()));
+        EnregistrerSauvegarde(static_cast<std::uint32_t>(preparee.size()));
         return Sortir(kSortieFait, fait + L", liste blanche " + Guillemets(c.chemin) +
-                                       L" installée (" + std::to_wstring(preparee->size()) +
+                                       L" installée (" + std::to_wstring(preparee.size()) +
                                        L" entrée(s)).");
     }
-    if (preparee) return Sortir(kSortieFait, fait + L", liste blanche en place conservée.");
+    if (!c.chemin.empty()) return Sortir(kSortieFait, fait + L", liste blanche en place conservée.");
     return Sortir(kSortieFait, fait + L".");
 }
 

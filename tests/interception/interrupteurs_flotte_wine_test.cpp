@@ -442,6 +442,60 @@ TEST_F(InterrupteursFlotte, ListerLesEntreesEnVigueur) {
             Ligne(L"la liste blanche n'a pas pu être lue."));
 }
 
+// What the package's LISTE and REMPLACERLISTE pass: the prepared list is
+// the list of a new machine, one already there is kept unless replacing is
+// asked, and a refused installation leaves the list as it was.
+TEST_F(InterrupteursFlotte, InstallerAvecUneListePreparee) {
+    const std::string preparee = dossier_ + "\\preparee.dat";
+    EcrireFichier(preparee, "\"C:\\Scripts\\a.vbs\"\r\nC:\\Scripts\\b.js\r\n");
+    const std::string ecrite = "\"C:\\Scripts\\a.vbs\"\r\n\"C:\\Scripts\\b.js\"\r\n";
+    const std::string enPlace = "\"C:\\local.vbs\"\r\n";
+    const std::string manquante = dossier_ + "\\manquante.dat";
+    const auto accroche = [] {
+        return DefautDe(HKEY_CLASSES_ROOT, "JSFile\\Shell") == "Warn" ||
+               DefautDe(HKEY_CLASSES_ROOT, "VBSFile\\Shell") == "Warn";
+    };
+    struct Cas {
+        const char* nom;
+        const char* liste;  // nullptr: none there
+        std::string arguments;
+        DWORD code;
+        std::string apres;  // "(absente)": none left
+    } const cas[] = {
+        {"machine neuve", nullptr, "/liste \"" + preparee + "\"", 0, ecrite},
+        {"liste gardée", enPlace.c_str(), "/liste \"" + preparee + "\"", 0, enPlace},
+        {"gardée, liste préparée absente", enPlace.c_str(), "/liste \"" + manquante + "\"", 0,
+         enPlace},
+        {"remplacée", enPlace.c_str(), "/liste \"" + preparee + "\" /remplacer-liste", 0, ecrite},
+        {"préparée absente", nullptr, "/liste \"" + manquante + "\"", 2, "(absente)"},
+        {"relative", nullptr, "/liste preparee.dat", 2, "(absente)"},
+        {"à remplacer, absente", enPlace.c_str(), "/liste \"" + manquante + "\" /remplacer-liste",
+         2, enPlace},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DeleteFileA(inst_.liste.c_str());
+        if (c.liste != nullptr) EcrireFichier(inst_.liste, c.liste);
+        EXPECT_EQ(Jouer("/installer " + c.arguments).code, c.code);
+        EXPECT_EQ(Liste(), c.apres);
+        if (c.code == 0) {
+            EXPECT_EQ(DefautDe(HKEY_CLASSES_ROOT, "VBSFile\\Shell"), "Warn");
+            EXPECT_EQ(LireInventaire().sha256, Large(Majuscules(Sha256Hexa(c.apres))));
+            ASSERT_EQ(Jouer("/desinstaller /garder-liste").code, 0u);
+        }
+        EXPECT_FALSE(accroche()) << "nothing hooked";
+    }
+    // Refused for want of rights: a list made goes, a list replaced comes back.
+    for (const char* liste : {static_cast<const char*>(nullptr), enPlace.c_str()}) {
+        DeleteFileA(inst_.liste.c_str());
+        if (liste != nullptr) EcrireFichier(inst_.liste, liste);
+        SansDroits sansDroits;
+        EXPECT_EQ(Jouer("/installer /liste \"" + preparee + "\" /remplacer-liste").code, 5u);
+        EXPECT_EQ(Liste(), liste != nullptr ? liste : "(absente)");
+        EXPECT_FALSE(accroche());
+    }
+}
+
 // Written at the installation, kept by every switch's save, gone at the
 // removal; a key of another copy is left alone.
 TEST_F(InterrupteursFlotte, LaCleDInventaireSuitLaListe) {
