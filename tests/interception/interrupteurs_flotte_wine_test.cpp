@@ -566,5 +566,29 @@ TEST_F(InterrupteursFlotte, LaCleDInventaireApresUneSauvegardeDansLaFenetre) {
     ASSERT_EQ(Jouer("/desinstaller").code, 0u);
 }
 
+// On 64-bit Windows the 32-bit program writes the key where 64-bit tools read
+// it, not under Wow6432Node.
+class InventaireWow64 : public InterrupteursFlotte {};
+
+TEST_F(InventaireWow64, DansLaVueDe64Bits) {
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
+    ASSERT_TRUE(wow64) << "these tests run in a 64-bit prefix";
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, L"Software\\VELDORIN", KEY_WOW64_32KEY, 0);
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n");
+    ASSERT_EQ(Jouer("/installer").code, 0u);
+    const Inventaire i = LireInventaire();
+    EXPECT_TRUE(i.cle);
+    EXPECT_EQ(i.entrees, 1u);
+    HKEY cle = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\VELDORIN", 0,
+                            KEY_READ | KEY_WOW64_32KEY, &cle),
+              ERROR_SUCCESS)
+        << "under Wow6432Node";
+    if (cle != nullptr) RegCloseKey(cle);
+    ASSERT_EQ(Jouer("/desinstaller").code, 0u);
+    EXPECT_FALSE(LireInventaire().cle);
+}
+
 }  // namespace
 }  // namespace veldorin::test
