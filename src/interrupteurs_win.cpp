@@ -213,7 +213,8 @@ unsigned Installer(const CommandeInterrupteur& c) {
                                        L" installée (" + std::to_wstring(preparee.size()) +
                                        L" entrée(s)).");
     }
-    if (!c.chemin.empty()) return Sortir(kSortieFait, fait + L", liste blanche en place conservée.");
+    if (!c.chemin.empty())
+        return Sortir(kSortieFait, fait + L", liste blanche en place conservée.");
     return Sortir(kSortieFait, fait + L".");
 }
 
