@@ -43,7 +43,11 @@ cp "$icone" "$etape/veldorin.ico"
 #   takes versions up to this one included, migrating the feature (1) with
 #   the maximum inclusive (512). wixl ignores AllowSameVersionUpgrades, and
 #   Attributes is in the table's key: the row is written again.
+# - the deployment properties (LISTE, REMPLACERLISTE, GARDERLISTE) reach the
+#   installation's own session in a managed installation too: secure, beside
+#   the two wixl makes so for its upgrade.
 msibuild "$tmp" \
+  -q "UPDATE \`Property\` SET \`Value\` = 'WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;LISTE;REMPLACERLISTE;GARDERLISTE' WHERE \`Property\` = 'SecureCustomProperties'" \
   -q "UPDATE \`CustomAction\` SET \`Type\` = 3410 WHERE \`Action\` = 'AnnulerCrochets' OR \`Action\` = 'RemettreCrochets'" \
   -q "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'" \
   -q "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMax\`, \`Attributes\`, \`Remove\`, \`ActionProperty\`) VALUES ('$upgrade', '$version', 513, 'Complet', 'WIX_UPGRADE_DETECTED')"

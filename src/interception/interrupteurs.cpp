@@ -127,8 +127,8 @@ std::optional<CommandeInterrupteur> LireInterrupteur(std::string_view texte) {
     size_t fin = 1;
     while (fin < texte.size() && !Blanc(texte[fin])) ++fin;
     const std::string_view mot = texte.substr(1, fin - 1);
-    static constexpr std::string_view kMots[] = {"installer", "desinstaller", "verifier",
-                                                 "ajouter",   "retirer",      "wsh"};
+    static constexpr std::string_view kMots[] = {"installer", "desinstaller", "verifier", "ajouter",
+                                                 "retirer",   "wsh",          "importer", "lister"};
     bool connu = false;
     for (const std::string_view m : kMots) connu = connu || Egaux(mot, m);
 
@@ -143,7 +143,16 @@ std::optional<CommandeInterrupteur> LireInterrupteur(std::string_view texte) {
     if (!args) return c;
     const size_t n = args->size();
     if (Egaux(mot, "installer")) {
-        if (n == 0) c.quoi = Interrupteur::Installer;
+        // The package passes its LISTE and REMPLACERLISTE properties so.
+        const bool liste = (n == 2 || n == 3) && Egaux((*args)[0], "/liste") && !(*args)[1].empty();
+        const bool remplacer = n == 3 && Egaux((*args)[2], "/remplacer-liste");
+        if (n == 0 || (liste && (n == 2 || remplacer))) {
+            c.quoi = Interrupteur::Installer;
+            if (n > 0) c.chemin = (*args)[1];
+            c.remplacerListe = remplacer;
+        }
+    } else if (Egaux(mot, "lister")) {
+        if (n == 0) c.quoi = Interrupteur::Lister;
     } else if (Egaux(mot, "desinstaller")) {
         if (n == 0 || (n == 1 && Egaux((*args)[0], "/garder-liste"))) {
             c.quoi = Interrupteur::Desinstaller;
@@ -155,7 +164,9 @@ std::optional<CommandeInterrupteur> LireInterrupteur(std::string_view texte) {
         if (n == 1 && Egaux((*args)[0], "activer")) c.quoi = Interrupteur::WshActiver;
         if (n == 1 && Egaux((*args)[0], "desactiver")) c.quoi = Interrupteur::WshDesactiver;
     } else if (n == 1 && !(*args)[0].empty()) {
-        c.quoi = Egaux(mot, "ajouter") ? Interrupteur::Ajouter : Interrupteur::Retirer;
+        c.quoi = Egaux(mot, "ajouter")    ? Interrupteur::Ajouter
+                 : Egaux(mot, "importer") ? Interrupteur::Importer
+                                          : Interrupteur::Retirer;
         c.chemin = (*args)[0];
     }
     return c;

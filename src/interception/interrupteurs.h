@@ -14,21 +14,26 @@
 namespace veldorin {
 
 enum class Interrupteur {
-    Installer,      // /installer
+    Installer,      // /installer [/liste "fichier" [/remplacer-liste]]
     Desinstaller,   // /desinstaller [/garder-liste]
     Verifier,       // /verifier
     Ajouter,        // /ajouter "chemin"
     Retirer,        // /retirer "chemin"
     WshActiver,     // /wsh activer
     WshDesactiver,  // /wsh desactiver
+    Importer,       // /importer "fichier"
+    Lister,         // /lister
     Invalide,       // a switch word with a wrong, missing or extra argument
     Inconnu,        // a '/' and a word that is no switch, and that no script path can be
 };
 
 struct CommandeInterrupteur {
     Interrupteur quoi = Interrupteur::Invalide;
-    bool garderListe = false;  // /desinstaller /garder-liste
-    std::string chemin;        // /ajouter, /retirer: the entry, quotes removed
+    bool garderListe = false;     // /desinstaller /garder-liste
+    bool remplacerListe = false;  // /installer /liste "fichier" /remplacer-liste
+    // /ajouter, /retirer: the entry; /importer, /installer /liste: the file
+    // to read; quotes removed.
+    std::string chemin;
 };
 
 // Nothing when the text is no switch, and stays a script path as before: it

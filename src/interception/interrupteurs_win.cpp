@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "interception/importation.h"
+#include "interception/importation_win.h"
 #include "journal/journal_win.h"
+#include "policy/policy_win.h"
 #include "protection/installation.h"
 #include "protection/lecteur_systeme_win.h"
 #include "protection/protection.h"
@@ -18,6 +21,7 @@
 #include "system/texte_win.h"
 #include "system/win_handles_win.h"
 #include "whitelist/file.h"
+#include "whitelist/inventaire_win.h"
 #include "wsh/etat_wsh_win.h"
 
 namespace veldorin {
@@ -26,18 +30,65 @@ namespace {
 // No window waits on reg here: it is given the time a slow first start needs.
 constexpr DWORD kAttenteReg = 30000;  // ms
 
-// One line for the console the program was started from; none without one.
-void Dire(const std::wstring& ligne) {
+// The code page a redirected output is read in: cmd shows a file's bytes, and
+// PowerShell decodes a native program's, in the console's output code page;
+// with no console at all, the OEM one a console would have.
+UINT PageDeSortie() {
+    UINT page = GetConsoleOutputCP();
+    if (page == 0 && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        page = GetConsoleOutputCP();
+        FreeConsole();
+    }
+    return page != 0 ? page : GetOEMCP();
+}
+
+void EcrireOctets(HANDLE sortie, const std::wstring& texte) {
+    const UINT page = PageDeSortie();
+    const int n = WideCharToMultiByte(page, 0, texte.data(), static_cast<int>(texte.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return;
+    std::string octets(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(page, 0, texte.data(), static_cast<int>(texte.size()), octets.data(), n,
+                        nullptr, nullptr);
+    for (size_t fait = 0; fait < octets.size();) {
+        DWORD ecrits = 0;
+        const DWORD bloc = static_cast<DWORD>(std::min<size_t>(octets.size() - fait, 1 << 16));
+        if (!WriteFile(sortie, octets.data() + fait, bloc, &ecrits, nullptr) || ecrits == 0) return;
+        fait += ecrits;
+    }
+}
+
+// Text for the standard output when there is one (a console, a file, a pipe:
+// what a detection script captures), else for the console the program was
+// started from; nowhere without either.
+void Ecrire(const std::wstring& texte) {
+    // Taken before any console is attached, which could put its own in place.
+    HANDLE sortie = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (sortie != nullptr && sortie != INVALID_HANDLE_VALUE &&
+        GetFileType(sortie) != FILE_TYPE_UNKNOWN) {
+        DWORD ecrits = 0;
+        if (GetConsoleMode(sortie, &mode))
+            WriteConsoleW(sortie, texte.c_str(), static_cast<DWORD>(texte.size()), &ecrits,
+                          nullptr);
+        else
+            EcrireOctets(sortie, texte);
+        return;
+    }
     // Refused with ERROR_ACCESS_DENIED: the process already has one, given
     // at its start (Wine hands a console down to every child).
     if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) return;
-    const Fichier sortie(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                     nullptr));
-    if (!sortie) return;
-    const std::wstring texte = L"VELDORIN : " + ligne + L"\r\n";
+    Fichier console(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                nullptr));
+    if (!console) return;
     DWORD ecrits = 0;
-    WriteConsoleW(sortie.get(), texte.c_str(), static_cast<DWORD>(texte.size()), &ecrits, nullptr);
+    WriteConsoleW(console.get(), texte.c_str(), static_cast<DWORD>(texte.size()), &ecrits, nullptr);
+}
+
+// A switch's one line.
+void Dire(const std::wstring& ligne) {
+    Ecrire(L"VELDORIN : " + ligne + L"\r\n");
 }
 
 unsigned Sortir(unsigned code, const std::wstring& ligne) {
@@ -46,29 +97,116 @@ unsigned Sortir(unsigned code, const std::wstring& ligne) {
 }
 
 const std::wstring kUsage =
-    L"Usage : veldorin.exe /installer | /desinstaller [/garder-liste] | /verifier"
-    L" | /ajouter \"chemin\" | /retirer \"chemin\" | /wsh activer|desactiver";
+    L"Usage : veldorin.exe /installer [/liste \"fichier\" [/remplacer-liste]] | /desinstaller "
+    L"[/garder-liste] | /verifier"
+    L" | /ajouter \"chemin\" | /retirer \"chemin\" | /importer \"fichier\" | /lister"
+    L" | /wsh activer|desactiver";
 
 const std::wstring kAdministrateur = L" : exécutez la commande en tant qu'administrateur.";
 
+// Why a file to import gives no entries, as the line says it; "" when it does.
+std::wstring RaisonLecture(EchecImport echec) {
+    switch (echec) {
+        case EchecImport::Aucun:
+            return L"";
+        case EchecImport::Illisible:
+            return L"n'a pas pu être lu";
+        case EchecImport::PasUnFichier:
+            return L"n'est pas un fichier";
+        case EchecImport::TropGrand:
+            return L"dépasse 64 Mio : ce n'est pas une liste blanche";
+        case EchecImport::Binaire:
+            return L"n'est pas du texte ANSI ou UTF-8 (un caractère nul : de l'UTF-16 ?)";
+        case EchecImport::GuillemetOuvert:
+            return L"a une ligne dont un guillemet n'est pas refermé";
+        case EchecImport::Encodage:
+            return L"est en UTF-8 avec des caractères que la page de code ANSI n'a pas";
+    }
+    return L"";
+}
+
+std::wstring Guillemets(const std::string& ansi) {
+    return L"« " + LargeDepuisAnsi(ansi) + L" »";
+}
+
+std::wstring RaisonRefus(const std::string& chemin);
+
+// The entries of a file to import, checked as /ajouter checks one; the line
+// to end with when they cannot be taken.
+struct Importees {
+    BilanImport bilan;
+    std::wstring refus;  // "" when taken
+};
+
+Importees LireImportees(const std::string& fichier, std::vector<std::string> locales) {
+    Importees r;
+    const ListeAImporter lue = LireListeAImporter(fichier);
+    if (lue.echec != EchecImport::Aucun) {
+        r.refus = Guillemets(fichier) + L" " + RaisonLecture(lue.echec);
+        return r;
+    }
+    const auto& majuscules = OutilsSysteme().majuscules;
+    r.bilan = Fusionner(
+        std::move(locales), lue.entrees, [&](const std::string& e) { return majuscules(e); },
+        [](const std::string& e) { return ContientControle(e) || !RaisonRefus(e).empty(); });
+    if (r.bilan.refusees > 0) {
+        const std::string& e = r.bilan.premierRefus;
+        const std::wstring raison =
+            ContientControle(e) ? L"contient un caractère de contrôle" : RaisonRefus(e);
+        r.refus = Guillemets(fichier) + L" : " + std::to_wstring(r.bilan.refusees) +
+                  L" entrée(s) ne peuvent rien nommer, dont " + Guillemets(e) + L" qui " + raison;
+    }
+    return r;
+}
+
 // What the first run does, without its window: the whitelist made when
-// missing, then the whole installation. A refusal leaves no hook, and no list
-// it made.
-unsigned Installer() {
+// missing (from the package's prepared list when one is given), then the
+// whole installation. A refusal leaves no hook, and the list as it was.
+unsigned Installer(const CommandeInterrupteur& c) {
     const std::string liste = CheminListeBlanche();
     const bool existait = CheminOccupe(liste);
     if (existait && !FileExists(liste))
         return Sortir(kSortieListeEcriture,
                       L"un dossier occupe la place de la liste blanche, rien n'est installé.");
-    if (!existait && !CreerVide(liste))
+    // A prepared list is read only when it is to be used: an upgrade that
+    // keeps the machine's list does not depend on a share still being there.
+    const bool copier = !c.chemin.empty() && (!existait || c.remplacerListe);
+    std::vector<std::string> preparee;
+    if (copier) {
+        // Read by the installation's account, from its own current folder.
+        if (RefusAjout(c.chemin) == RefusEntree::Relatif)
+            return Sortir(kSortieUsage, Guillemets(c.chemin) +
+                                            L" n'est pas un chemin complet ; rien n'est installé.");
+        Importees lues = LireImportees(c.chemin, {});
+        if (!lues.refus.empty())
+            return Sortir(kSortieUsage, lues.refus + L" ; rien n'est installé.");
+        preparee = std::move(lues.bilan.entrees);
+    }
+    // The list replaced is put back when the installation is refused.
+    std::optional<std::vector<std::string>> avant;
+    if (copier && existait && !(avant = LireTout(liste)))
+        return Sortir(kSortieListeIllisible,
+                      L"la liste blanche en place n'a pas pu être lue, rien n'est installé.");
+    if (copier ? !EcrireTout(liste, preparee) : (!existait && !CreerVide(liste)))
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être créée, rien n'est installé.");
     if (InstallerProtection() == Reglage::Refuse) {
         // A list that was there before is the user's: only one made here goes.
         if (!existait) Supprimer(liste);
+        if (avant) EcrireTout(liste, *avant);
         return Sortir(kSortieRefus, L"installation refusée" + kAdministrateur);
     }
-    return Sortir(kSortieFait, L"les huit types de scripts passent par VELDORIN.");
+    EcrireInventaire();
+    const std::wstring fait = L"les huit types de scripts passent par VELDORIN";
+    if (copier) {
+        EnregistrerSauvegarde(static_cast<std::uint32_t>(preparee.size()));
+        return Sortir(kSortieFait, fait + L", liste blanche " + Guillemets(c.chemin) +
+                                       L" installée (" + std::to_wstring(preparee.size()) +
+                                       L" entrée(s)).");
+    }
+    if (!c.chemin.empty())
+        return Sortir(kSortieFait, fait + L", liste blanche en place conservée.");
+    return Sortir(kSortieFait, fait + L".");
 }
 
 // What DESINSTALLER does, without its window. A refusal keeps the list: the
@@ -76,6 +214,7 @@ unsigned Installer() {
 unsigned Desinstaller(bool garderListe) {
     if (RetirerProtection() == Reglage::Refuse)
         return Sortir(kSortieRefus, L"restauration refusée" + kAdministrateur);
+    RetirerInventaire();
     if (garderListe)
         return Sortir(kSortieFait, L"paramètres d'origine restaurés, liste blanche conservée.");
     const std::string liste = CheminListeBlanche();
@@ -84,6 +223,48 @@ unsigned Desinstaller(bool garderListe) {
             kSortieListeEcriture,
             L"paramètres d'origine restaurés, mais la liste blanche n'a pas pu être supprimée.");
     return Sortir(kSortieFait, L"paramètres d'origine restaurés, liste blanche supprimée.");
+}
+
+// Every entry of another list the local one lacks, all or none: a line that
+// could never match refuses the file, as /ajouter refuses it.
+unsigned Importer(const std::string& fichier) {
+    const std::string liste = CheminListeBlanche();
+    auto locales = LireTout(liste);
+    if (!locales)
+        return Sortir(kSortieListeIllisible,
+                      L"la liste blanche n'a pas pu être lue, rien n'est changé.");
+    const size_t avant = locales->size();
+    Importees lues = LireImportees(fichier, std::move(*locales));
+    if (!lues.refus.empty()) return Sortir(kSortieUsage, lues.refus + L" ; rien n'est changé.");
+    const BilanImport& b = lues.bilan;
+    const std::wstring bilan = Guillemets(fichier) + L" importé : " + std::to_wstring(b.ajoutees) +
+                               L" entrée(s) ajoutée(s), " + std::to_wstring(b.deja) +
+                               L" déjà dans la liste blanche.";
+    if (b.entrees.size() == avant) return Sortir(kSortieFait, bilan);
+    if (!EcrireTout(liste, b.entrees))
+        return Sortir(kSortieListeEcriture,
+                      L"la liste blanche n'a pas pu être enregistrée, elle est inchangée.");
+    EnregistrerSauvegarde(static_cast<std::uint32_t>(b.entrees.size()));
+    return Sortir(kSortieFait, bilan);
+}
+
+// The entries in force, one a line with nothing else, for a script to read;
+// the policy's marked. The local ones are left out when the policy says so.
+unsigned Lister() {
+    const Strategie& strategie = StrategieMachine();
+    std::wstring texte;
+    std::optional<std::vector<std::string>> locales;
+    if (!IgnoreListeLocale(strategie)) {
+        locales = LireTout(CheminListeBlanche());
+        if (locales)
+            for (const std::string& e : *locales)
+                if (!e.empty()) texte += LargeDepuisAnsi(e) + L"\r\n";
+    }
+    for (const std::wstring& e : strategie.listeBlanche) texte += e + L" (stratégie)\r\n";
+    if (!texte.empty()) Ecrire(texte);
+    if (!IgnoreListeLocale(strategie) && !locales)
+        return Sortir(kSortieListeIllisible, L"la liste blanche n'a pas pu être lue.");
+    return kSortieFait;
 }
 
 unsigned Verifier() {
@@ -175,7 +356,7 @@ unsigned Wsh(EtatWsh voulu) {
 unsigned JouerInterrupteur(const CommandeInterrupteur& c) {
     switch (c.quoi) {
         case Interrupteur::Installer:
-            return Installer();
+            return Installer(c);
         case Interrupteur::Desinstaller:
             return Desinstaller(c.garderListe);
         case Interrupteur::Verifier:
@@ -188,6 +369,10 @@ unsigned JouerInterrupteur(const CommandeInterrupteur& c) {
             return Wsh(EtatWsh::Active);
         case Interrupteur::WshDesactiver:
             return Wsh(EtatWsh::Desactive);
+        case Interrupteur::Importer:
+            return Importer(c.chemin);
+        case Interrupteur::Lister:
+            return Lister();
         case Interrupteur::Inconnu:
             return Sortir(kSortieUsage, L"interrupteur inconnu ; rien n'est changé. " + kUsage);
         case Interrupteur::Invalide:

@@ -11,9 +11,9 @@
 
 #include "journal/dates.h"
 #include "journal/dossier.h"
-#include "journal/sha256.h"
 #include "system/dll_win.h"
 #include "system/redirection.h"
+#include "system/sha256.h"
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
 #include "system/win_handles_win.h"

@@ -10,11 +10,11 @@
 #include <optional>
 
 #include "journal/journal_win.h"
-#include "journal/sha256.h"
 #include "settings/elements_fenetres.h"
 #include "settings/journal_affichage.h"
 #include "system/chemin_local_win.h"
 #include "system/redirection.h"
+#include "system/sha256.h"
 #include "system/texte_win.h"
 #include "system/win_handles_win.h"
 #include "texts/texts.h"

@@ -8,6 +8,7 @@
 #include "system/texte_win.h"
 #include "system/win_handles_win.h"
 #include "whitelist/format.h"
+#include "whitelist/inventaire_win.h"
 
 namespace veldorin {
 namespace {
@@ -124,8 +125,11 @@ bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entre
     // A list made meanwhile by someone else, with its own protection, is not
     // replaced unseen.
     const DWORD remplacer = existe ? MOVEFILE_REPLACE_EXISTING : 0;
-    if (ecrit && MoveFileExA(temporaire, chemin.c_str(), remplacer | MOVEFILE_WRITE_THROUGH))
+    if (ecrit && MoveFileExA(temporaire, chemin.c_str(), remplacer | MOVEFILE_WRITE_THROUGH)) {
+        // Every save of the program's list goes through here: the window's, the switches'.
+        if (lstrcmpiA(chemin.c_str(), CheminListeBlanche().c_str()) == 0) ActualiserInventaire();
         return true;
+    }
     DeleteFileA(temporaire);
     return false;
 }

@@ -13,8 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!c) return 0;
     if (texte.empty() || texte[0] != '/') std::abort();
     using veldorin::Interrupteur;
-    const bool entree = c->quoi == Interrupteur::Ajouter || c->quoi == Interrupteur::Retirer;
-    if (entree == c->chemin.empty()) std::abort();
+    const bool entree = c->quoi == Interrupteur::Ajouter || c->quoi == Interrupteur::Retirer ||
+                        c->quoi == Interrupteur::Importer;
+    if (entree && c->chemin.empty()) std::abort();
+    if (!entree && c->quoi != Interrupteur::Installer && !c->chemin.empty()) std::abort();
+    if (c->remplacerListe && (c->quoi != Interrupteur::Installer || c->chemin.empty()))
+        std::abort();
     for (const char ch : c->chemin)
         if (ch == '"' || static_cast<unsigned char>(ch) < 0x20) std::abort();
     if (c->garderListe && c->quoi != Interrupteur::Desinstaller) std::abort();

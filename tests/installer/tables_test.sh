@@ -54,16 +54,27 @@ verifier "raccourci du menu Démarrer" "ProgramMenuFolder VELDORIN Complet  INST
 
 # Exe installed with the package (18), in the script (1024), without
 # impersonation (2048); the rollback ones also rollback (256), failure ignored (64).
-verifier "PoserCrochets" "3090 veldorin.exe /installer" "$(table CustomAction | awk -F '\t' '$1 == "PoserCrochets" { print $2, $3, $4 }')"
+verifier "PoserCrochets" "3090 veldorin.exe /installer[ARGUMENTSINSTALLER]" "$(table CustomAction | awk -F '\t' '$1 == "PoserCrochets" { print $2, $3, $4 }')"
 verifier "RetirerCrochets" "3090 veldorin.exe /desinstaller" "$(table CustomAction | awk -F '\t' '$1 == "RetirerCrochets" { print $2, $3, $4 }')"
+verifier "RetirerCrochetsGarderListe" "3090 veldorin.exe /desinstaller /garder-liste" "$(table CustomAction | awk -F '\t' '$1 == "RetirerCrochetsGarderListe" { print $2, $3, $4 }')"
+# Properties set (51) from the deployment's: the LISTE path between quotes.
+verifier "ArgumentsListe" 'ARGUMENTSINSTALLER  /liste "[LISTE]"' "$(table CustomAction | awk -F '\t' '$1 == "ArgumentsListe" && $2 % 64 == 51 { print $3, $4 }')"
+verifier "ArgumentsRemplacerListe" 'ARGUMENTSINSTALLER  /liste "[LISTE]" /remplacer-liste' "$(table CustomAction | awk -F '\t' '$1 == "ArgumentsRemplacerListe" && $2 % 64 == 51 { print $3, $4 }')"
+verifier "InstallLocation" 'ARPINSTALLLOCATION [INSTALLFOLDER]' "$(table CustomAction | awk -F '\t' '$1 == "DossierInstallation" && $2 % 64 == 51 { print $3, $4 }')"
+verifier "propriétés de déploiement sûres" "WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;LISTE;REMPLACERLISTE;GARDERLISTE" "$(champ Property SecureCustomProperties 2)"
+verifier "conditions des arguments" 'LISTE AND NOT REMPLACERLISTE="1" | LISTE AND REMPLACERLISTE="1"' \
+  "$(condition ArgumentsListe) | $(condition ArgumentsRemplacerListe)"
+verifier "arguments avant le script" "oui oui oui" \
+  "$(avant "$(sequence ArgumentsListe)" "$(sequence InstallInitialize)") $(avant "$(sequence ArgumentsRemplacerListe)" "$(sequence InstallInitialize)") $(avant "$(sequence CostFinalize)" "$(sequence DossierInstallation)")"
 verifier "AnnulerCrochets" "3410 veldorin.exe /desinstaller" "$(table CustomAction | awk -F '\t' '$1 == "AnnulerCrochets" { print $2, $3, $4 }')"
 verifier "RemettreCrochets" "3410 veldorin.exe /installer" "$(table CustomAction | awk -F '\t' '$1 == "RemettreCrochets" { print $2, $3, $4 }')"
 
 verifier "conditions de l'installation" "NOT Installed AND NOT WIX_UPGRADE_DETECTED | NOT REMOVE" \
   "$(condition AnnulerCrochets) | $(condition PoserCrochets)"
 verifier "conditions de la suppression" \
-  'REMOVE="ALL" AND NOT UPGRADINGPRODUCTCODE | REMOVE="ALL" AND NOT UPGRADINGPRODUCTCODE' \
-  "$(condition RemettreCrochets) | $(condition RetirerCrochets)"
+  'REMOVE="ALL" AND NOT UPGRADINGPRODUCTCODE | REMOVE="ALL" AND NOT UPGRADINGPRODUCTCODE AND NOT GARDERLISTE="1" | REMOVE="ALL" AND NOT UPGRADINGPRODUCTCODE AND GARDERLISTE="1"' \
+  "$(condition RemettreCrochets) | $(condition RetirerCrochets) | $(condition RetirerCrochetsGarderListe)"
+verifier "/desinstaller /garder-liste avant RemoveFiles" oui "$(avant "$(sequence RetirerCrochetsGarderListe)" "$(sequence RemoveFiles)")"
 verifier "/installer après InstallFiles" oui "$(avant "$(sequence InstallFiles)" "$(sequence PoserCrochets)")"
 verifier "/installer dernier du script" InstallFinalize "$(suivante PoserCrochets)"
 verifier "son annulation juste avant" PoserCrochets "$(suivante AnnulerCrochets)"
@@ -82,7 +93,9 @@ verifier "mise à jour des versions antérieures" "$version Complet" "$retire"
 verifier "même version remplacée, pas refusée" "513 2" \
   "$(table Upgrade | awk -F '\t' '$7 == "WIX_UPGRADE_DETECTED" { a = $5 } $7 == "WIX_DOWNGRADE_DETECTED" { b = $5 } END { print a, b }')"
 verifier "fonctionnalité retirée présente" Complet "$(champ Feature "${retire#* }" 1)"
-verifier "version plus récente refusée" "NOT WIX_DOWNGRADE_DETECTED" "$(table LaunchCondition | cut -f 1)"
+verifier "conditions de lancement" "Installed OR NOT (LISTE >< GUILLEMET)|NOT WIX_DOWNGRADE_DETECTED" \
+  "$(table LaunchCondition | cut -f 1 | sort | paste -sd '|')"
+verifier "le guillemet comparé" '"' "$(champ Property GUILLEMET 2)"
 
 echo "$fautes faute(s)"
 [ "$fautes" -eq 0 ]

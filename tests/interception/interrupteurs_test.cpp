@@ -14,6 +14,7 @@ struct Cas {
     std::optional<Interrupteur> quoi;  // nothing: no switch, a script path
     std::string chemin = "";
     bool garderListe = false;
+    bool remplacerListe = false;
 };
 
 const Cas kCas[] = {
@@ -23,6 +24,30 @@ const Cas kCas[] = {
     {"/installer\t", Interrupteur::Installer},
     {"/installer x", Interrupteur::Invalide},
     {"/installer \"\"", Interrupteur::Invalide},
+    // What the package passes from its LISTE and REMPLACERLISTE properties.
+    {"/installer /liste \"C:\\Dépôt\\liste.dat\"", Interrupteur::Installer, "C:\\Dépôt\\liste.dat"},
+    {"/installer /LISTE \"C:\\l.dat\" /Remplacer-Liste", Interrupteur::Installer, "C:\\l.dat",
+     false, true},
+    {"/installer /liste", Interrupteur::Invalide},
+    {"/installer /liste \"\"", Interrupteur::Invalide},
+    {"/installer /liste \"\" /remplacer-liste", Interrupteur::Invalide},
+    {"/installer /remplacer-liste", Interrupteur::Invalide},
+    {"/installer /liste \"C:\\l.dat\" /garder-liste", Interrupteur::Invalide},
+    {"/installer /liste \"C:\\l.dat\" /remplacer-liste x", Interrupteur::Invalide},
+    // A value with a quote cannot hand the program another argument.
+    {"/installer /liste \"C:\\l.dat\" /desinstaller\"\"", Interrupteur::Invalide},
+    {"/installer /liste \"C:\\l.dat\" \"/remplacer-liste x\"", Interrupteur::Invalide},
+    {"/installer /liste \"C:\\a\"b.dat\"", Interrupteur::Invalide},
+    {"/importer \"C:\\Dépôt\\liste commune.dat\"", Interrupteur::Importer,
+     "C:\\Dépôt\\liste commune.dat"},
+    {"/IMPORTER liste.dat", Interrupteur::Importer, "liste.dat"},
+    {"/importer", Interrupteur::Invalide},
+    {"/importer \"\"", Interrupteur::Invalide},
+    {"/importer a.dat b.dat", Interrupteur::Invalide},
+    {"/lister", Interrupteur::Lister},
+    {"/Lister ", Interrupteur::Lister},
+    {"/lister tout", Interrupteur::Invalide},
+    {"/liste", Interrupteur::Inconnu},
     {"/desinstaller", Interrupteur::Desinstaller},
     {"/desinstaller /garder-liste", Interrupteur::Desinstaller, "", true},
     {"/Desinstaller   /Garder-Liste ", Interrupteur::Desinstaller, "", true},
@@ -98,6 +123,7 @@ TEST_P(LectureInterrupteur, UneLigneParCas) {
     EXPECT_EQ(lu->quoi, *c.quoi);
     EXPECT_EQ(lu->chemin, c.chemin);
     EXPECT_EQ(lu->garderListe, c.garderListe);
+    EXPECT_EQ(lu->remplacerListe, c.remplacerListe);
 }
 
 INSTANTIATE_TEST_SUITE_P(Textes, LectureInterrupteur, testing::ValuesIn(kCas),

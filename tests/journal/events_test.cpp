@@ -142,5 +142,56 @@ TEST(Evenements, TableDesMessages) {
     EXPECT_EQ(messages, attendus);
 }
 
+// The texts of one language of messages.mc, by ID.
+std::map<int, std::string> TextesDuFichier(const std::string& langue) {
+    std::string chemin = __FILE__;
+    chemin = chemin.substr(0, chemin.rfind("tests")) + "src/resources/messages.mc";
+#ifdef _WIN32
+    if (chemin.front() == '/') chemin = "Z:" + chemin;
+#endif
+    std::ifstream fichier(chemin, std::ios::binary);
+    EXPECT_TRUE(fichier) << chemin;
+    std::map<int, std::string> textes;
+    std::string ligne;
+    int id = -1;
+    bool texte = false;
+    while (std::getline(fichier, ligne)) {
+        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+        if (ligne == ".") {
+            texte = false;
+        } else if (texte) {
+            EXPECT_FALSE(textes.count(id)) << id << ": one line a message";
+            textes[id] = ligne;
+        } else if (ligne.rfind("MessageId=", 0) == 0) {
+            id = std::stoi(ligne.substr(10));
+        } else if (ligne == "Language=" + langue) {
+            texte = true;
+        }
+    }
+    return textes;
+}
+
+std::set<std::string> Insertions(const std::string& m) {
+    std::set<std::string> r;
+    for (std::size_t i = m.find('%'); i != std::string::npos && i + 1 < m.size();
+         i = m.find('%', i + 2))
+        r.insert(m.substr(i, 2));
+    return r;
+}
+
+// The Event Viewer of an English-speaking reader: every event has its
+// English text, with the same inserts and line breaks as the French one.
+TEST(Evenements, TableDesMessagesEnAnglais) {
+    const auto francais = TextesDuFichier("French");
+    const auto anglais = TextesDuFichier("English");
+    EXPECT_EQ(anglais.size(), Evenements.size());
+    for (const auto& d : Evenements) {
+        const auto en = anglais.find(d.id);
+        ASSERT_NE(en, anglais.end()) << d.id;
+        EXPECT_NE(en->second, francais.at(d.id)) << d.id;
+        EXPECT_EQ(Insertions(en->second), Insertions(std::string(d.message))) << d.id;
+    }
+}
+
 }  // namespace
 }  // namespace veldorin

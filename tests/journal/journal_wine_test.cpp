@@ -12,9 +12,9 @@
 #include "interception/elements_splash.h"
 #include "journal/journal_win.h"
 #include "journal/record.h"
-#include "journal/sha256.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
+#include "system/sha256.h"
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
 
@@ -183,6 +183,38 @@ TEST(Messages, LaTableDeLExeDonneLesTextesDesEvenements) {
         // Each message ends with the line end before its closing dot.
         EXPECT_EQ(obtenu, attendu + L"\r\n") << d.id;
     }
+    FreeLibrary(exe);
+}
+
+// The Event Viewer of an English-speaking reader finds every event in
+// English, with the same inserts in place.
+TEST(Messages, LaTableDeLExeDonneAussiLesTextesAnglais) {
+    const HMODULE exe =
+        LoadLibraryExA(ProgrammeConstruit().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(exe, nullptr);
+    const wchar_t* valeurs[] = {L"<1>", L"<2>", L"<3>", L"<4>", L"<5>", L"<6>", L"<7>"};
+    const auto Texte = [&](DWORD id, WORD langue) {
+        wchar_t* texte = nullptr;
+        const DWORD n =
+            FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ALLOCATE_BUFFER |
+                               FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                           exe, id, langue, reinterpret_cast<LPWSTR>(&texte), 0,
+                           reinterpret_cast<va_list*>(const_cast<wchar_t**>(valeurs)));
+        std::wstring t = n > 0 ? std::wstring(texte, n) : L"(absent)";
+        LocalFree(texte);
+        return t;
+    };
+    for (const DescriptionEvenement& d : veldorin::Evenements) {
+        const std::wstring anglais = Texte(d.id, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+        const std::wstring francais = Texte(d.id, MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH));
+        ASSERT_NE(anglais, L"(absent)") << d.id;
+        EXPECT_NE(anglais, francais) << d.id;
+        for (size_t k = 0; k < d.insertions.size(); ++k)
+            EXPECT_NE(anglais.find(valeurs[k]), std::wstring::npos) << d.id << " " << k + 1;
+    }
+    EXPECT_NE(Texte(1000, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US))
+                  .find(L"Script blocked: <1> is not in the whitelist."),
+              std::wstring::npos);
     FreeLibrary(exe);
 }
 

@@ -11,10 +11,10 @@
 
 #include "interception/elements_splash.h"
 #include "journal/record.h"
-#include "journal/sha256.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "support/parcours_win.h"
+#include "system/sha256.h"
 
 namespace veldorin::test {
 namespace {

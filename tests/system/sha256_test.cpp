@@ -1,4 +1,4 @@
-#include "journal/sha256.h"
+#include "system/sha256.h"
 
 #include <gtest/gtest.h>
 
