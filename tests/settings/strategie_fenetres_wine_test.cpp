@@ -186,19 +186,42 @@ TEST_F(FenetresStrategie, ListeLocaleIgnoreeMontreeVideEtFigee) {
     PoserListe({{REG_SZ, L"C:\\Strategie\\a.vbs"}});
     const std::string contenu = "\"C:\\local.vbs\"\r\n";
     EcrireFichier(inst_.liste, contenu);
+    const std::string script = dossier_ + "\\bloque.vbs";
+    EcrireFichier(script, "WScript.Echo 1\r\n");
+    Enregistrement e;
+    e.evenement = Evenement::BloqueNonListe;
+    e.dateUtc = "2025-01-01T00:00:00Z";
+    e.dateLocale = "2025-01-01T10:00:00+01:00";
+    e.script = e.cheminLong = TexteUtf8(script);
+    EcrireFichier(dossierJournal_ + "\\journal.txt", EnteteJournal() + LigneJournal(e));
     ASSERT_NE(Ouvrir(), nullptr);
     EXPECT_EQ(Liste(), (std::vector<std::wstring>{L"C:\\Strategie\\a.vbs (stratégie)"}));
-    EXPECT_EQ(Texte(El(kSpeech)),
-              L"\r\n\r\nLa stratégie de l'administrateur ne retient que ses propres entrées : la "
-              L"liste blanche de ce poste n'est ni lue ni modifiable ici.");
+    const std::wstring ignoree =
+        L"\r\n\r\nLa stratégie de l'administrateur ne retient que ses propres entrées : la "
+        L"liste blanche de ce poste n'est ni lue ni modifiable ici.";
+    EXPECT_EQ(Texte(El(kSpeech)), ignoree);
     for (const int id : {kAjouter, kRetirer, kSauver}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(IsWindowEnabled(El(id)));
     }
-    // + opens no picker.
+    // Neither + nor Enter opens the picker.
     Cliquer(El(kAjouter));
+    SetForegroundWindow(config_);
+    ASSERT_TRUE(Attendre([&] { return GetForegroundWindow() == config_; }, kDelai));
+    Touche(VK_RETURN);
     Sleep(500);
     EXPECT_EQ(FenetreVisible(p_.pid, VELDORIN_CLASSE_BROWSE), nullptr);
+    // The journal's Autoriser adds nothing either, and the line says why.
+    SetWindowTextW(El(kSpeech), L"");
+    ASSERT_TRUE(Cliquer(El(kJournal)));
+    const HWND journal = AttendreFenetre(p_.pid, VELDORIN_CLASSE_JOURNAL, kDelai);
+    ASSERT_NE(journal, nullptr);
+    ASSERT_TRUE(CliquerLigne(GetDlgItem(journal, kEvenements), 0));
+    const HWND autoriser = GetDlgItem(journal, kAutoriser);
+    ASSERT_TRUE(Attendre([&] { return IsWindowEnabled(autoriser) != FALSE; }, kDelai));
+    ASSERT_TRUE(Cliquer(autoriser));
+    EXPECT_TRUE(Attendre([&] { return Texte(El(kSpeech)) == ignoree; }, kDelai));
+    EXPECT_EQ(Liste(), (std::vector<std::wstring>{L"C:\\Strategie\\a.vbs (stratégie)"}));
     PostMessageW(config_, WM_CLOSE, 0, 0);
     EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
     EXPECT_EQ(Fichier(), contenu);
