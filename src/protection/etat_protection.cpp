@@ -149,7 +149,8 @@ int TypesProteges(const EtatProtection& e) {
     }));
 }
 
-Resume ResumeProtection(const EtatProtection& e) {
+Resume ResumeProtection(const EtatProtection& e, bool audit) {
+    if (audit) return {"Protection : audit", kRouge};
     const int n = TypesProteges(e);
     const int total = static_cast<int>(e.types.size());
     return {"Protection : " + std::to_string(n) + " sur " + std::to_string(total),
@@ -215,6 +216,64 @@ std::string TexteBilan(const BilanReparation& b) {
 
 std::string TexteAvantReparation(const PlanReparation& plan, bool droits) {
     return plan.PartieMachine() && !droits ? std::string(kPartieMachine) + "." : std::string();
+}
+
+// ---- The machine's policy.
+
+namespace {
+
+constexpr std::uint32_t kEncreStrategie = CouleurRgb(0, 0, 64);
+constexpr std::string_view kMarque = " (stratégie)";
+
+std::string CheminValeur(const LargeVersUtf8& utf8, std::wstring_view nom) {
+    return "HKLM\\" + utf8(kCleStrategie) + "\\" + utf8(nom);
+}
+
+LigneEtat LigneReglage(const LargeVersUtf8& utf8, std::wstring_view nom, std::string titre,
+                       std::string valeur, std::string detail, std::uint32_t couleur) {
+    return {std::move(titre), valeur + std::string(kMarque),
+            CheminValeur(utf8, nom) + (detail.empty() ? "" : "\n" + detail), couleur};
+}
+
+}  // namespace
+
+std::vector<LigneEtat> LignesStrategie(const Strategie& s, const LargeVersUtf8& utf8,
+                                       std::size_t maximum) {
+    std::vector<LigneEtat> lignes;
+    if (s.mode)
+        lignes.push_back(
+            LigneReglage(utf8, kValeurMode, "Mode", EnAudit(s) ? "audit" : "blocage",
+                         EnAudit(s) ? "les scripts hors liste s'exécutent et sont notés" : "",
+                         EnAudit(s) ? kRouge : kVert));
+    if (!s.listeBlanche.empty())
+        lignes.push_back(LigneReglage(utf8, kSousCleListeBlanche, "Liste blanche",
+                                      std::to_string(s.listeBlanche.size()) + " entrée(s)",
+                                      "ajoutées à celles du fichier", kEncreStrategie));
+    if (s.ignorerListeLocale)
+        lignes.push_back(
+            LigneReglage(utf8, kValeurIgnorerListeLocale, "Liste locale",
+                         IgnoreListeLocale(s) ? "ignorée" : "lue",
+                         IgnoreListeLocale(s) ? "seules les entrées de la stratégie comptent" : "",
+                         kEncreStrategie));
+    if (!s.messageBandeau.empty())
+        lignes.push_back(LigneReglage(utf8, kValeurMessageBandeau, "Bandeau", "message",
+                                      utf8(CouperMessage(s.messageBandeau)), kEncreStrategie));
+    if (s.protegerOuvrir)
+        lignes.push_back(LigneReglage(utf8, kValeurProtegerOuvrir, "Ouvrir",
+                                      ProtegeOuvrir(s) ? "protégé" : "non protégé", "",
+                                      ProtegeOuvrir(s) ? kVert : kRouge));
+    for (const ValeurIgnoree& i : s.ignorees)
+        lignes.push_back(
+            {utf8(i.nom), "ignorée", CheminValeur(utf8, i.nom) + "\n" + utf8(i.ligne), kRouge});
+    if (lignes.size() > maximum && maximum > 0) {
+        const std::size_t autres = lignes.size() - maximum + 1;
+        lignes.resize(maximum - 1);
+        lignes.push_back({"…", std::to_string(autres) + " de plus",
+                          "voir HKLM\\" + utf8(kCleStrategie), kRouge});
+    } else if (maximum == 0) {
+        lignes.clear();
+    }
+    return lignes;
 }
 
 }  // namespace veldorin

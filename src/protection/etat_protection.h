@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "office/office_policy.h"
+#include "policy/policy.h"
 #include "protection/protection.h"
 #include "wsh/etat_wsh.h"
 
@@ -55,7 +56,9 @@ struct Resume {
     std::uint32_t couleur;
 };
 int TypesProteges(const EtatProtection& e);
-Resume ResumeProtection(const EtatProtection& e);
+// In audit mode nothing is blocked, however many types are hooked: the
+// summary says so instead of a count.
+Resume ResumeProtection(const EtatProtection& e, bool audit = false);
 
 // One row of the state window, in UTF-8: a name, a state in words and its
 // colour, and what decides (keys, command, values), on up to two lines.
@@ -70,6 +73,13 @@ struct LigneEtat {
 using VersUtf8 = std::function<std::string(std::string_view)>;
 std::vector<LigneEtat> LignesEtat(const EtatProtection& e, const std::array<bool, 8>& desaccords,
                                   const VersUtf8& utf8);
+
+// The machine's policy, after the other rows: each setting in force with its
+// value and "(stratégie)", then each value left out with why. At most
+// `maximum` rows: the last one then says how many more there are.
+using LargeVersUtf8 = std::function<std::string(std::wstring_view)>;
+std::vector<LigneEtat> LignesStrategie(const Strategie& s, const LargeVersUtf8& utf8,
+                                       std::size_t maximum);
 
 // What Réparer does: the user's own keys that send a type to a program that
 // runs it (one deletion each, in order, without repeats), then the machine's

@@ -11,6 +11,7 @@
 #include "office/office_levels.h"
 #include "office/office_policy.h"
 #include "office/office_policy_win.h"
+#include "policy/policy_win.h"
 #include "protection/etat_protection_win.h"
 #include "protection/installation.h"
 #include "settings/elements_fenetres.h"
@@ -63,7 +64,7 @@ constexpr DWORD kLibelleOffice = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_VIS
 
 // The window's elements; those of a frame are placed relative to it.
 // clang-format off
-constexpr std::array<Element, 26> kElements{{
+constexpr std::array<Element, 27> kElements{{
     {kSpeech, Genre::Label, 0, 240, 120, 4215, 2055, L"", kCentre | WS_VISIBLE, kNoir, kTransparent},
     {kBtnRouge, Genre::Label, 0, 1560, 2280, 1695, 615, L"", WS_BORDER | WS_CLIPSIBLINGS, kParDefaut, kRouge},
     {kDesinstaller, Genre::Bouton, 0, 1680, 2400, 1455, 375, L"DESINSTALLER", WS_DISABLED | WS_VISIBLE},
@@ -96,8 +97,20 @@ constexpr std::array<Element, 26> kElements{{
     {kResume, Genre::Label, 0, 240, kBandeEntiere + 45, 2055, 255, L"", WS_VISIBLE, kNoir, kTransparent},
     {kEtat, Genre::Bouton, 0, 2400, kBandeEntiere, 975, 345, L"État…", WS_VISIBLE},
     {kJournal, Genre::Bouton, 0, 3480, kBandeEntiere, 975, 345, L"Journal…", WS_VISIBLE},
+    // Audit mode only: right of the strip, where the macro frame ends, and
+    // under the script host's frame in the shortened window.
+    {kAudit, Genre::Label, 0, 4680, kBandeEntiere - 30, 4335, 420, kTexteModeAudit, SS_NOPREFIX, kRouge, kTransparent},
 }};
 // clang-format on
+
+// With the policy's entries, the list is drawn here to give them their ink;
+// without, the system draws it as it always has.
+constexpr std::array<Element, 27> ListeDessinee(std::array<Element, 27> t) {
+    for (Element& e : t)
+        if (e.id == kListeScripts) e.style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+    return t;
+}
+constexpr auto kElementsStrategie = ListeDessinee(kElements);
 
 // Owned by the banner: kept out of the taskbar, and above the banner when both
 // show.
@@ -114,6 +127,15 @@ constexpr ModeleFenetre kModele{.classe = VELDORIN_CLASSE_CONFIG,
                                 .placeDuSysteme = false,
                                 .centree = true,
                                 .defaut = kAjouter};
+constexpr ModeleFenetre kModeleStrategie = [] {
+    ModeleFenetre m = kModele;
+    m.elements = kElementsStrategie;
+    return m;
+}();
+
+const ModeleFenetre& ModeleDe(const Strategie& strategie) {
+    return strategie.listeBlanche.empty() ? kModele : kModeleStrategie;
+}
 
 constexpr std::array<int, 5> kLibOffice{kLibWord, kLibExcel, kLibAccess, kLibPowerPoint,
                                         kLibPublisher};
@@ -163,7 +185,8 @@ void DonnerInfobulle(HWND infobulle, UINT message, HWND fenetre, HWND element,
 
 }  // namespace
 
-Config::Config(HoteConfig& hote) : Fenetre(kModele), hote_(&hote) {}
+Config::Config(HoteConfig& hote)
+    : Fenetre(ModeleDe(StrategieMachine())), hote_(&hote), strategie_(StrategieMachine()) {}
 
 Config::~Config() = default;
 
@@ -204,8 +227,14 @@ bool Config::Charger() {
     SetSpeech(kTexteIntroduction);
     if (hote_->PremierLancement() && InstallerCrochets() == Reglage::Refuse) return false;
 
+    MontrerStrategie();
     const std::string liste = CheminListeBlanche();
-    if (const auto entrees = LireTout(liste)) {
+    if (IgnoreListeLocale(strategie_)) {
+        // Neither read nor offered: what is shown empty cannot be saved over
+        // the file either.
+        for (const int id : {kAjouter, kRetirer, kSauver}) EnableWindow(Element(id), FALSE);
+        SetSpeech(kTexteListeLocaleIgnoree);
+    } else if (const auto entrees = LireTout(liste)) {
         // Room for the whole list at once, and one redraw at the end: a long
         // list otherwise takes seconds to fill.
         size_t octets = 0;
@@ -213,7 +242,7 @@ bool Config::Charger() {
         AListe(WM_SETREDRAW, FALSE, 0);
         AListe(LB_INITSTORAGE, entrees->size(), static_cast<LPARAM>(octets));
         entrees_.reserve(entrees->size());
-        for (const auto& e : *entrees) AjouterEntree(e);
+        for (const auto& e : *entrees) Inscrire(e);
         AListe(WM_SETREDRAW, TRUE, 0);
         InvalidateRect(Element(kListeScripts), nullptr, TRUE);
     } else {
@@ -239,7 +268,7 @@ void Config::Reduire() {
 void Config::PlacerBande() {
     const int decalage = raccourcie_ ? kBandeEntiere - kBandeReduite : 0;
     for (const veldorin::Element& e : kElements) {
-        if (e.id != kResume && e.id != kEtat && e.id != kJournal) continue;
+        if (e.id != kResume && e.id != kEtat && e.id != kJournal && e.id != kAudit) continue;
         SetWindowPos(Element(e.id), nullptr, Pixels(e.x, dpi_), Pixels(e.y - decalage, dpi_),
                      Pixels(e.cx, dpi_), Pixels(e.cy, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -248,8 +277,48 @@ void Config::PlacerBande() {
 void Config::OnDpi() {
     // Laid out again from the table: the strip goes back where it belongs.
     PlacerBande();
+    HauteurLignes();
     if (infobulle_ != nullptr)
         SendMessageW(infobulle_, TTM_SETMAXTIPWIDTH, 0, Pixels(kLargeurInfobulle, dpi_));
+}
+
+// A list drawn here keeps the height it was made with: its rows take the
+// font's height, as the system's own list gives them.
+void Config::HauteurLignes() {
+    if (NombreStrategie() == 0) return;
+    HWND liste = Element(kListeScripts);
+    HDC dc = GetDC(liste);
+    if (dc == nullptr) return;
+    const HGDIOBJ avant = SelectObject(dc, reinterpret_cast<HFONT>(AListe(WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    const bool lu = GetTextMetricsW(dc, &tm) != 0;
+    SelectObject(dc, avant);
+    ReleaseDC(liste, dc);
+    if (lu) AListe(LB_SETITEMHEIGHT, 0, tm.tmHeight);
+}
+
+// The rows as the system draws its own, but the policy's in their own ink.
+bool Config::OnDessin(const DRAWITEMSTRUCT& d) {
+    if (d.CtlID != static_cast<UINT>(kListeScripts)) return false;
+    if (d.itemAction == ODA_FOCUS || d.itemID == static_cast<UINT>(-1)) {
+        if (d.itemState & ODS_FOCUS || d.itemAction == ODA_FOCUS) DrawFocusRect(d.hDC, &d.rcItem);
+        return true;
+    }
+    const LRESULT longueur = AListe(LB_GETTEXTLEN, d.itemID, 0);
+    std::wstring texte(longueur > 0 ? static_cast<size_t>(longueur) : 0, L'\0');
+    if (longueur > 0) AListe(LB_GETTEXT, d.itemID, reinterpret_cast<LPARAM>(texte.data()));
+    const bool choisie = (d.itemState & ODS_SELECTED) != 0;
+    const COLORREF encre = choisie                        ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                           : d.itemID < NombreStrategie() ? kEncreEntreeStrategie
+                                                          : kBleu;
+    const COLORREF fondAvant = SetBkColor(d.hDC, choisie ? GetSysColor(COLOR_HIGHLIGHT) : kBlanc);
+    const COLORREF encreAvant = SetTextColor(d.hDC, encre);
+    ExtTextOutW(d.hDC, d.rcItem.left + 1, d.rcItem.top, ETO_OPAQUE | ETO_CLIPPED, &d.rcItem,
+                texte.c_str(), static_cast<UINT>(texte.size()), nullptr);
+    SetBkColor(d.hDC, fondAvant);
+    SetTextColor(d.hDC, encreAvant);
+    if (d.itemState & ODS_FOCUS) DrawFocusRect(d.hDC, &d.rcItem);
+    return true;
 }
 
 void Config::CreerInfobulles() {
@@ -272,7 +341,7 @@ void Config::Afficher() {
 }
 
 void Config::RafraichirResume() {
-    const Resume resume = ResumeProtection(LireEtatTypes());
+    const Resume resume = ResumeProtection(LireEtatTypes(), EnAudit(strategie_));
     SetWindowTextW(Element(kResume), LargeDepuisUtf8(resume.texte).c_str());
     couleurs_.Changer(kResume, resume.couleur, kTransparent);
     InvalidateRect(Element(kResume), nullptr, TRUE);
@@ -282,7 +351,28 @@ void Config::SetSpeech(const std::wstring& texte) {
     SetWindowTextW(Element(kSpeech), texte.c_str());
 }
 
+// The policy's entries come first, marked, and are never saved: the file
+// keeps the local ones only.
+void Config::MontrerStrategie() {
+    if (EnAudit(strategie_)) ShowWindow(Element(kAudit), SW_SHOWNA);
+    HauteurLignes();
+    for (const std::wstring& e : strategie_.listeBlanche)
+        AListe(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((e + kMarqueEntreeStrategie).c_str()));
+}
+
+size_t Config::NombreStrategie() const {
+    return strategie_.listeBlanche.size();
+}
+
 void Config::AjouterEntree(const std::string& entree) {
+    if (IgnoreListeLocale(strategie_)) {
+        SetSpeech(kTexteListeLocaleIgnoree);
+        return;
+    }
+    Inscrire(entree);
+}
+
+void Config::Inscrire(const std::string& entree) {
     // The list shows the entry; the exact bytes are kept beside it, so that an
     // entry the list cannot show whole is written back unchanged.
     entrees_.push_back(entree);
@@ -291,10 +381,16 @@ void Config::AjouterEntree(const std::string& entree) {
 
 bool Config::Nomme(const std::string& script) const {
     const std::optional<std::wstring> large = LargeExactDepuisAnsi(script);
-    return large && EstListe(EntreesLarges(entrees_), *large, OutilsFichierSysteme());
+    if (!large) return false;
+    return EstListe(strategie_.listeBlanche, *large, OutilsFichierSysteme()) ||
+           EstListe(EntreesLarges(entrees_), *large, OutilsFichierSysteme());
 }
 
 bool Config::Autoriser(const std::string& script) {
+    if (IgnoreListeLocale(strategie_)) {
+        SetSpeech(kTexteListeLocaleIgnoree);
+        return false;
+    }
     if (Nomme(script)) return false;
     AjouterEntree(script);
     return true;
@@ -303,9 +399,15 @@ bool Config::Autoriser(const std::string& script) {
 void Config::Retirer() {
     HWND liste = Element(kListeScripts);
     const LRESULT i = SendMessageW(liste, LB_GETCURSEL, 0, 0);
-    if (i == LB_ERR || static_cast<size_t>(i) >= entrees_.size()) return;
+    if (i == LB_ERR) return;
+    const size_t n = static_cast<size_t>(i);
+    if (n < NombreStrategie()) {
+        SetSpeech(kTexteEntreeStrategie);
+        return;
+    }
+    if (n - NombreStrategie() >= entrees_.size()) return;
     SendMessageW(liste, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-    entrees_.erase(entrees_.begin() + i);
+    entrees_.erase(entrees_.begin() + static_cast<std::ptrdiff_t>(n - NombreStrategie()));
 }
 
 void Config::Sauver() {
@@ -379,9 +481,11 @@ void Config::OnNotification(int id, int code) {
     if (code == LBN_DBLCLK) Retirer();
     if (code == LBN_SELCHANGE && infobulle_ != nullptr) {
         const LRESULT i = SendMessageW(Element(kListeScripts), LB_GETCURSEL, 0, 0);
-        const std::wstring texte = i == LB_ERR || static_cast<size_t>(i) >= entrees_.size()
-                                       ? L""
-                                       : LargeDepuisAnsi(entrees_[i]);
+        const size_t n = i == LB_ERR ? SIZE_MAX : static_cast<size_t>(i);
+        const std::wstring texte = n < NombreStrategie() ? strategie_.listeBlanche[n]
+                                   : n != SIZE_MAX && n - NombreStrategie() < entrees_.size()
+                                       ? LargeDepuisAnsi(entrees_[n - NombreStrategie()])
+                                       : L"";
         DonnerInfobulle(infobulle_, TTM_UPDATETIPTEXTW, hwnd_, Element(kListeScripts),
                         texte.c_str());
     }

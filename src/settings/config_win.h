@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "policy/policy.h"
 #include "settings/hote_browse.h"
 #include "settings/hote_etat.h"
 #include "settings/hote_fenetre_journal.h"
@@ -54,11 +55,17 @@ class Config : public Fenetre<Config>,
     void OnClic(int id) override;
     void OnNotification(int id, int code) override;
     void OnDpi() override;
+    bool OnDessin(const DRAWITEMSTRUCT& d) override;
     void OnFin() override;
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     // False when a first run's hooks were refused.
     bool Charger();
     void Reduire();
+    void MontrerStrategie();
+    size_t NombreStrategie() const;
+    // Shows a local entry, kept byte for byte for the save.
+    void Inscrire(const std::string& entree);
+    void HauteurLignes();
     void CreerInfobulles();
     void Retirer();
     void Sauver();
@@ -77,9 +84,11 @@ class Config : public Fenetre<Config>,
     void MontrerEtatWSH(const AffichageWsh& etat);
 
     HoteConfig* hote_ = nullptr;
+    const Strategie& strategie_;  // read once per run
     HWND infobulle_ = nullptr;
     WNDPROC procListe_ = nullptr;
-    std::vector<std::string> entrees_;   // the list's entries, byte for byte
+    // The list's local entries, byte for byte, after the policy's.
+    std::vector<std::string> entrees_;
     std::vector<std::string> chargees_;  // as the file gave them: what is saved
     // The list was there but could not be read: saving would lose it.
     bool listeIllisible_ = false;

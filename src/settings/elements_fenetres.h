@@ -37,7 +37,14 @@ enum ElementsConfig : int {
     kEtat,
     kJournal,
     kLibInternet,
+    // Audit mode's line, beside the protection strip.
+    kAudit,
 };
+
+// The ink of the policy's entries in the settings window's list, and of the
+// "would have been blocked" rows in the journal window (COLORREF: 0x00BBGGRR).
+inline constexpr unsigned long kEncreEntreeStrategie = 0x00800080;  // RGB(128, 0, 128)
+inline constexpr unsigned long kEncreAudit = 0x000060B0;            // RGB(176, 96, 0)
 
 enum ElementsBrowse : int {
     kLecteurs = 300,
@@ -58,11 +65,12 @@ enum ElementsEtat : int {
     kEtatMessage,
     kEtatReparer,
     kEtatFermer,
-    // Row i (the eight types, the script host, Office's five applications):
-    // its name, its state, what decides.
+    // Row i (the eight types, the script host, Office's five applications,
+    // then the machine's policy): its name, its state, what decides.
     kEtatLignes = 420,
 };
-inline constexpr int kEtatNombreLignes = 14;
+inline constexpr int kEtatLignesStrategie = 6;
+inline constexpr int kEtatNombreLignes = 14 + kEtatLignesStrategie;
 constexpr int IdNomLigne(int i) {
     return kEtatLignes + 3 * i;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "journal/journal_win.h"
+#include "policy/policy_win.h"
 #include "protection/etat_protection_win.h"
 #include "settings/elements_fenetres.h"
 #include "system/texte_win.h"
@@ -104,9 +105,10 @@ void Etat::MontrerLigne(int i, const LigneEtat& ligne) {
 
 void Etat::Relire() {
     const EtatProtection etat = LireEtatProtection();
-    const auto lignes = LignesEtat(etat, Desaccords(etat), [](std::string_view ansi) {
+    auto lignes = LignesEtat(etat, Desaccords(etat), [](std::string_view ansi) {
         return Utf8DepuisLarge(LargeDepuisAnsi(ansi));
     });
+    AjouterStrategie(lignes);
     for (int i = 0; i < kEtatNombreLignes; ++i) {
         const bool montree = static_cast<size_t>(i) < lignes.size();
         if (montree) MontrerLigne(i, lignes[i]);
@@ -118,6 +120,15 @@ void Etat::Relire() {
     lignes_ = static_cast<int>(std::min<size_t>(lignes.size(), kEtatNombreLignes));
     PlacerPied();
     InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+// ---- The machine's policy: its rows after the others, in the rows left.
+
+void Etat::AjouterStrategie(std::vector<LigneEtat>& lignes) {
+    const size_t libres = kEtatNombreLignes - std::min<size_t>(lignes.size(), kEtatNombreLignes);
+    for (LigneEtat& l : LignesStrategie(
+             StrategieMachine(), [](std::wstring_view t) { return Utf8DepuisLarge(t); }, libres))
+        lignes.push_back(std::move(l));
 }
 
 void Etat::OnDpi() {

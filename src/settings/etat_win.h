@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "protection/etat_protection.h"
 #include "settings/elements_fenetres.h"
@@ -38,6 +39,8 @@ class Etat : public Fenetre<Etat> {
     void Relire();
     void Dire(const std::string& texte);
     void MontrerLigne(int i, const LigneEtat& ligne);
+    // The policy's settings and ignored values, as many as there are rows left.
+    void AjouterStrategie(std::vector<LigneEtat>& lignes);
     void ToutReparer();
     void FinReparation();
     void Cacher();

@@ -393,6 +393,14 @@ void FenetreJournal::OnClic(int id) {
     }
 }
 
+// The rows that stand out take their ink; the list draws everything else.
+LRESULT FenetreJournal::Dessiner(NMLVCUSTOMDRAW& d) const {
+    if (d.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (d.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && d.nmcd.dwItemSpec < evenements_.size())
+        if (const auto encre = EncreLigne(evenements_[d.nmcd.dwItemSpec])) d.clrText = *encre;
+    return CDRF_DODEFAULT;
+}
+
 void FenetreJournal::OnFin() {
     KillTimer(hwnd_, kMinuterieEnregistrement);
     Renouveler(*examens_);  // nothing more is posted to the window
@@ -421,6 +429,8 @@ LRESULT FenetreJournal::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (msg == WM_NOTIFY) {
         const auto& n = *reinterpret_cast<const NMHDR*>(lp);
+        if (n.idFrom == static_cast<UINT_PTR>(kEvenements) && n.code == NM_CUSTOMDRAW)
+            return Dessiner(*reinterpret_cast<NMLVCUSTOMDRAW*>(lp));
         if (n.idFrom == static_cast<UINT_PTR>(kEvenements) && n.code == LVN_ITEMCHANGED) {
             const auto& v = *reinterpret_cast<const NMLISTVIEW*>(lp);
             const bool avant = v.uOldState & LVIS_SELECTED, apres = v.uNewState & LVIS_SELECTED;

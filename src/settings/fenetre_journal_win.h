@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ class FenetreJournal : public Fenetre<FenetreJournal> {
     void OnFin() override;
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void CreerColonnes();
+    LRESULT Dessiner(NMLVCUSTOMDRAW& d) const;
     void Remplir();
     int Selection() const;
     // What a click on a button waits for: the row looked at again.

@@ -1,6 +1,7 @@
 #include "settings/journal_affichage.h"
 
 #include "journal/dates.h"
+#include "settings/elements_fenetres.h"
 #include "system/chemin_local.h"
 #include "texts/texts.h"
 
@@ -13,6 +14,11 @@ LigneAffichee Afficher(const Enregistrement& e) {
     else if (!e.detail.empty())
         evenement += " : " + e.detail;
     return {DateAffichee(e.dateLocale), evenement, e.script, e.ouvertPar};
+}
+
+std::optional<std::uint32_t> EncreLigne(const Enregistrement& e) {
+    if (e.evenement == Evenement::AuditNonListe) return ids::kEncreAudit;
+    return std::nullopt;
 }
 
 const wchar_t* AvisJournal(std::size_t evenements, bool illisible) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "journal/record.h"
@@ -20,6 +22,10 @@ struct LigneAffichee {
 // The event's label, followed by what the kind carries besides a script (the
 // entries of a saved list, the Office level chosen).
 LigneAffichee Afficher(const Enregistrement& e);
+
+// The ink of a row that stands out from the others: a script audit mode let
+// run that would have been blocked. Nothing for the system's own.
+std::optional<std::uint32_t> EncreLigne(const Enregistrement& e);
 
 // The notice when the rows are not the whole story: nothing to show, or a
 // file of the journal that exists but could not be read. Null when the rows

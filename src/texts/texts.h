@@ -55,6 +55,18 @@ inline constexpr wchar_t kTexteAutreCompte[] =
 inline constexpr wchar_t kTexteCompteInconnu[] =
     L"Niveaux Office affichés : ceux du compte qui exécute VELDORIN, peut-être pas le vôtre.";
 
+// The machine's policy in the settings window: the mark of its entries in the
+// list, why they stay, why the local list is not offered, audit mode's line.
+inline constexpr wchar_t kMarqueEntreeStrategie[] = L" (stratégie)";
+inline constexpr wchar_t kTexteEntreeStrategie[] =
+    L"\r\n\r\nCette entrée est fixée par la stratégie de l'administrateur : elle ne peut pas "
+    L"être retirée ici.";
+inline constexpr wchar_t kTexteListeLocaleIgnoree[] =
+    L"\r\n\r\nLa stratégie de l'administrateur ne retient que ses propres entrées : la liste "
+    L"blanche de ce poste n'est ni lue ni modifiable ici.";
+inline constexpr wchar_t kTexteModeAudit[] =
+    L"Mode audit : les scripts hors liste s'exécutent et sont notés.";
+
 // On a control while reg.exe writes what it asked for.
 inline constexpr wchar_t kTexteEnCours[] = L"…";
 

@@ -359,3 +359,86 @@ TEST(EtatProtection, BilanDeLaReparation) {
 
 }  // namespace
 }  // namespace veldorin
+
+namespace veldorin {
+namespace {
+
+// UTF-16 to UTF-8, enough for the texts below (no surrogates).
+std::string Utf8(std::wstring_view w) {
+    std::string r;
+    for (const wchar_t c : w) {
+        const auto u = static_cast<std::uint32_t>(c);
+        if (u < 0x80) {
+            r += static_cast<char>(u);
+        } else if (u < 0x800) {
+            r += static_cast<char>(0xC0 | (u >> 6));
+            r += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            r += static_cast<char>(0xE0 | (u >> 12));
+            r += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            r += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return r;
+}
+
+TEST(ResumeProtection, EnAuditLeDitAuLieuDuCompte) {
+    const EtatProtection e{};
+    EXPECT_EQ(ResumeProtection(e, true).texte, "Protection : audit");
+    EXPECT_EQ(ResumeProtection(e, true).couleur, CouleurRgb(192, 0, 0));
+    EXPECT_EQ(ResumeProtection(e, false).texte, "Protection : 0 sur 8");
+}
+
+TEST(LignesStrategie, ChaqueReglageEnVigueurPuisLesIgnorees) {
+    Strategie s;
+    s.cle = true;
+    s.mode = ModeProtection::Audit;
+    s.listeBlanche = {L"C:\\a.vbs", L"C:\\b.js"};
+    s.ignorerListeLocale = true;
+    s.messageBandeau = L"Appelez le 1234";
+    s.protegerOuvrir = false;
+    s.ignorees = {{L"ListeBlanche\\3", L"ListeBlanche\\3 : entrée vide, ignorée"}};
+    const auto l = LignesStrategie(s, Utf8, 10);
+    ASSERT_EQ(l.size(), 6u);
+    const std::string cle = "HKLM\\Software\\Policies\\VELDORIN\\";
+    struct Attendue {
+        std::string nom, etat, detail;
+    };
+    const Attendue attendues[] = {
+        {"Mode", "audit (stratégie)",
+         cle + "Mode\nles scripts hors liste s'exécutent et sont notés"},
+        {"Liste blanche", "2 entrée(s) (stratégie)",
+         cle + "ListeBlanche\najoutées à celles du fichier"},
+        {"Liste locale", "ignorée (stratégie)",
+         cle + "IgnorerListeLocale\nseules les entrées de la stratégie comptent"},
+        {"Bandeau", "message (stratégie)", cle + "MessageBandeau\nAppelez le 1234"},
+        {"Ouvrir", "non protégé (stratégie)", cle + "ProtegerOuvrir"},
+        {"ListeBlanche\\3", "ignorée",
+         cle + "ListeBlanche\\3\nListeBlanche\\3 : entrée vide, ignorée"},
+    };
+    for (size_t i = 0; i < l.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(l[i].nom, attendues[i].nom);
+        EXPECT_EQ(l[i].etat, attendues[i].etat);
+        EXPECT_EQ(l[i].detail, attendues[i].detail);
+    }
+    EXPECT_EQ(l[0].couleur, CouleurRgb(192, 0, 0)) << "audit is shown in red";
+    EXPECT_EQ(l[5].couleur, CouleurRgb(192, 0, 0));
+}
+
+TEST(LignesStrategie, SansCleRienEtAuDelaDuMaximumLeDernierCompteLesAutres) {
+    EXPECT_TRUE(LignesStrategie(Strategie{}, Utf8, 10).empty());
+    Strategie s;
+    s.mode = ModeProtection::Blocage;
+    for (int i = 0; i < 9; ++i) s.ignorees.push_back({L"X" + std::to_wstring(i), L"x"});
+    const auto l = LignesStrategie(s, Utf8, 4);
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[0].etat, "blocage (stratégie)");
+    EXPECT_EQ(l[2].nom, "X1");
+    EXPECT_EQ(l[3].nom, "…");
+    EXPECT_EQ(l[3].etat, "7 de plus");
+    EXPECT_TRUE(LignesStrategie(s, Utf8, 0).empty());
+}
+
+}  // namespace
+}  // namespace veldorin

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "settings/elements_fenetres.h"
 #include "texts/texts.h"
 
 namespace veldorin {
@@ -18,6 +19,7 @@ TEST(JournalAffiche, ColonnesDeChaqueGenre) {
     } const cas[] = {
         {Evenement::BloqueNonListe, {}, "", "Bloqué : non listé"},
         {Evenement::BloqueListeIllisible, {}, "", "Bloqué : liste illisible"},
+        {Evenement::AuditNonListe, {}, "", "Aurait été bloqué : non listé"},
         {Evenement::Lance, {}, "", "Lancé"},
         {Evenement::CrochetsInstalles, {}, "", "Protection installée"},
         {Evenement::CrochetsRetires, {}, "", "Protection retirée"},
@@ -46,6 +48,17 @@ TEST(JournalAffiche, ColonnesDeChaqueGenre) {
     Enregistrement abime;
     abime.dateLocale = "hier";
     EXPECT_EQ(Afficher(abime).date, "hier") << "a date that does not read shows as it is";
+}
+
+TEST(JournalAffiche, SeulAuraitEteBloqueASonEncre) {
+    for (const auto& d : Evenements) {
+        Enregistrement e;
+        e.evenement = d.evenement;
+        EXPECT_EQ(EncreLigne(e), d.evenement == Evenement::AuditNonListe
+                                     ? std::optional<std::uint32_t>(ids::kEncreAudit)
+                                     : std::nullopt)
+            << d.id;
+    }
 }
 
 TEST(JournalAffiche, AvisSousLaListe) {

@@ -122,6 +122,8 @@ bool DoubleCliquer(HWND liste, int i);
 // Clicks row `i` of a list view of another process at the centre of its first
 // cell on screen, scrolled into sight first.
 bool CliquerLigne(HWND tableau, int i);
+// Row i of a report list view, whole, on screen; empty when it cannot be read.
+RECT RectangleLigne(HWND tableau, int i);
 // A posted BM_CLICK: no mouse and no hit-testing, only for a test that needs
 // the click to arrive at an exact moment.
 bool PosterClic(HWND bouton);

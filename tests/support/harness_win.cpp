@@ -574,6 +574,18 @@ bool CliquerLigne(HWND tableau, int i) {
     return CliquerEn(Centre(cellule));
 }
 
+RECT RectangleLigne(HWND tableau, int i) {
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    const MemoireDe m(tableau, sizeof(RECT));
+    if (!m || !m.Ecrire(0, &r, sizeof r) ||
+        !SendMessageW(tableau, LVM_GETITEMRECT, static_cast<WPARAM>(i),
+                      reinterpret_cast<LPARAM>(m.Adresse())) ||
+        !m.Lire(0, &r, sizeof r))
+        return RECT{};
+    MapWindowPoints(tableau, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 bool PosterClic(HWND bouton) {
     return bouton != nullptr && PostMessageW(bouton, BM_CLICK, 0, 0);
 }
