@@ -27,6 +27,7 @@
 #include "ui/controles_win.h"
 #include "ui/travail_fond_win.h"
 #include "whitelist/est_liste.h"
+#include "whitelist/est_liste_win.h"
 #include "whitelist/file.h"
 #include "wsh/etat_wsh.h"
 #include "wsh/etat_wsh_win.h"
@@ -291,7 +292,7 @@ void Config::AjouterEntree(const std::string& entree) {
 
 bool Config::Nomme(const std::string& script) const {
     const std::optional<std::wstring> large = LargeExactDepuisAnsi(script);
-    return large && EstListe(EntreesLarges(entrees_), *large, OutilsFichierSysteme());
+    return large && EstListe(EntreesLarges(entrees_), *large, OutilsListeSysteme());
 }
 
 bool Config::Autoriser(const std::string& script) {
