@@ -47,6 +47,7 @@ enum ElementsBrowse : int {
     kLibFichier,
     kAnnuler,
     kValider,
+    kAutoriserDossier,
 };
 
 // The protection state window.
