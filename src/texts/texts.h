@@ -60,6 +60,7 @@ inline constexpr wchar_t kTexteEnCours[] = L"…";
 
 // The protection state window.
 inline constexpr wchar_t kTitreEtat[] = L" État de la protection";
+inline constexpr wchar_t kTitreReglesDossier[] = L"Règles de dossier de la liste blanche";
 
 // The script picker.
 inline constexpr wchar_t kTitreSelecteur[] = L"Sélectionner le script à mettre en liste blanche";
