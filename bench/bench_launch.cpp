@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "banc.h"
+#include "support/unix_win.h"
 
 namespace {
 
@@ -113,8 +114,8 @@ struct Serie {
     int echecs = 0;   // CreateProcess failures or non-zero exit codes
 };
 
-void Mesurer(const std::string& exe, Serie* serie) {
-    std::string ligne = "\"" + exe + "\" " + kScript;
+void Mesurer(const std::string& exe, Serie* serie, const std::string& script = kScript) {
+    std::string ligne = "\"" + exe + "\" " + script;
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -170,6 +171,78 @@ void Dispersion(const char* nom, const Serie& s) {
     if (s.bloques) std::printf(", %d bloqués arrêtés après %lu s", s.bloques, kFinMax / 1000);
     if (s.echecs) std::printf(", %d échecs", s.echecs);
     std::printf(")\n");
+}
+
+// The same launch allowed by a folder rule five folders above the script,
+// last of a 1,000-entry list: the rights of the six folders and of the
+// script are read at every run.
+constexpr Taille kRegleDossier = {1000, 1.1};
+
+bool InstallerRegleDossier(const std::string& source, const std::string& dossier,
+                           const std::string& regle, const std::string& script, bool memeNom) {
+    std::string liste;
+    for (int i = 1; i < kRegleDossier.entrees; ++i)
+        liste += "\"" + EntreeAbsente(i, memeNom) + "\"\r\n";
+    liste += "\"" + regle + "\\*\"\r\n";
+    if (!Copier(source + "\\veldorin.exe", dossier + "\\veldorin.exe") ||
+        !EcrireFichier(dossier + "\\LISTE-BLANCHE.DAT", liste) ||
+        !EcrireFichier(script, "' rien\r\n"))
+        return false;
+    // Only the trusted may write from the rule's folder down: 755, the script 644.
+    for (std::string d = Dossier(script);; d = Dossier(d)) {
+        if (!veldorin::test::ModeUnix(kRacine, "755", d)) return false;
+        if (d == regle) break;
+    }
+    return veldorin::test::ModeUnix(kRacine, "644", script);
+}
+
+void MesurerRegleDossier(const std::string& source, const std::string& nu, int mesures,
+                         bool memeNom, std::vector<std::string>& lignesResume) {
+    const std::string dossier = kRacine + "\\regle";
+    const std::string regle = kRacine + "\\outils";
+    const std::string script = regle + "\\a\\b\\c\\d\\e\\sauve.vbs";
+    CreerDossiers(dossier);
+    CreerDossiers(Dossier(script));
+    if (!InstallerRegleDossier(source, dossier, regle, script, memeNom)) {
+        std::fprintf(stderr, "installation impossible dans %s\n", dossier.c_str());
+        return;
+    }
+    std::fprintf(stderr, "règle de dossier, cinq dossiers plus haut...\n");
+    const std::string exe = dossier + "\\veldorin.exe";
+    Ligne l{kRegleDossier, {}, {}};
+    for (int i = 0; i < kEchauffement; ++i) {
+        Mesurer(exe, nullptr, script);
+        Mesurer(nu, nullptr, script);
+    }
+    for (int i = 0; i < mesures; ++i) {
+        if (i % 2 == 0) {
+            Mesurer(exe, &l.veldorin, script);
+            Mesurer(nu, &l.nu, script);
+        } else {
+            Mesurer(nu, &l.nu, script);
+            Mesurer(exe, &l.veldorin, script);
+        }
+    }
+    const double v = Quantile(l.veldorin.ms, 0.5);
+    const double n = Quantile(l.nu.ms, 0.5);
+    const double rapport = n > 0 ? v / n : 0;
+    const bool complet = !l.veldorin.ms.empty() && !l.nu.ms.empty() && l.veldorin.bloques == 0 &&
+                         l.veldorin.echecs == 0 && l.veldorin.sansHote == 0;
+    std::printf(
+        "\nAutorisé par une règle de dossier cinq niveaux plus haut (%d entrées), en ms :\n\n",
+        kRegleDossier.entrees);
+    std::printf("| veldorin (ms) | lanceur nu (ms) | rapport | cible | dans la cible |\n");
+    std::printf("|--------------:|----------------:|--------:|------:|:-------------:|\n");
+    std::printf("| %13.1f | %15.1f | %6.2fx | %4.2fx | %-13s |\n", v, n, rapport,
+                kRegleDossier.cible,
+                !complet                         ? "?"
+                : rapport <= kRegleDossier.cible ? "oui"
+                                                 : "non");
+    Dispersion("veldorin", l.veldorin);
+    Dispersion("lanceur nu", l.nu);
+    lignesResume.push_back("@ regle_dossier " + std::to_string(kRegleDossier.entrees) +
+                           Nombre(" %.2f ", v) + Nombre("%.2f ", n) +
+                           Nombre("%.2f ", kRegleDossier.cible) + (complet ? "1" : "0"));
 }
 
 }  // namespace
@@ -262,6 +335,7 @@ int main(int argc, char** argv) {
         Dispersion("veldorin", l.veldorin);
         Dispersion("lanceur nu", l.nu);
     }
+    MesurerRegleDossier(source, nu, mesures, memeNom, lignesResume);
     for (const std::string& ligne : lignesResume) std::printf("%s\n", ligne.c_str());
     return 0;
 }

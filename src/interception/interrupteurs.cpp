@@ -109,10 +109,11 @@ RefusEntree RefusAjout(std::string_view e, const OctetsDeTete& tetes) {
         i += simple ? 1 : 2;
         if (separateurFinal) debutNom = i;
     }
-    if (regleDossier && jokers == 1) return RefusEntree::RegleDossier;
-    if (jokers > 0) return RefusEntree::Joker;
+    if (jokers > (regleDossier ? 1 : 0)) return RefusEntree::Joker;
     const size_t racine = FinRacine(e);
     if (racine == 0) return RefusEntree::Relatif;
+    // The rule's folder may be a drive or a share: it is named by its "\*".
+    if (regleDossier) return RefusEntree::Aucun;
     // A drive or a share itself is a folder too.
     if (separateurFinal || racine == e.size()) return RefusEntree::Dossier;
     // The system drops trailing dots and blanks: "x\.. " is a folder too.

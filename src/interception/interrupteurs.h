@@ -47,12 +47,12 @@ std::optional<CommandeInterrupteur> LireInterrupteur(std::string_view texteComma
 
 // Why /ajouter refuses an entry that could never match a script, from its
 // text alone (that it names an existing folder is the Windows side's to see).
+// A folder rule (a full folder path, then "\*") is taken; no other wildcard is.
 enum class RefusEntree {
     Aucun,
-    Relatif,       // no drive and no \\server\share: it would depend on the current folder
-    Dossier,       // ends with a separator, or its last component is "." or ".."
-    Joker,         // holds one of * ? < > " |, which the system reads as wildcards
-    RegleDossier,  // ends with \*: the rule for a whole folder, not taken yet
+    Relatif,  // no drive and no \\server\share: it would depend on the current folder
+    Dossier,  // ends with a separator, or its last component is "." or ".."
+    Joker,    // holds one of * ? < > " |, which the system reads as wildcards
 };
 RefusEntree RefusAjout(std::string_view entree, const OctetsDeTete& octetsDeTete = {});
 

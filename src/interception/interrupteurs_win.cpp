@@ -20,6 +20,9 @@
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
 #include "system/win_handles_win.h"
+#include "trust/droits.h"
+#include "trust/droits_win.h"
+#include "trust/regle_dossier.h"
 #include "whitelist/file.h"
 #include "whitelist/inventaire_win.h"
 #include "wsh/etat_wsh_win.h"
@@ -286,6 +289,19 @@ bool MemeEntree(const std::string& a, const std::string& b) {
 // Why an entry could never match a script, as the line says it; "" when it can.
 std::wstring RaisonRefus(const std::string& chemin) {
     RefusEntree refus = RefusAjout(chemin, OutilsSysteme().octetsDeTete);
+    if (const auto dossier = DossierDeRegle(LargeDepuisAnsi(chemin));
+        refus == RefusEntree::Aucun && dossier) {
+        // Never a wildcard to the file system: the folder alone is looked at.
+        std::optional<std::wstring> normal = NormaliserChemin(*dossier);
+        if (!normal)
+            return L"n'est pas un chemin complet (C:\\…\\dossier\\* ou \\\\serveur\\partage\\…\\*)";
+        // Without its final '\\', which a file's name would not take.
+        if (normal->size() > 3 && normal->back() == L'\\') normal->pop_back();
+        const DWORD attributs = GetFileAttributesW(normal->c_str());
+        if (attributs != INVALID_FILE_ATTRIBUTES && !(attributs & FILE_ATTRIBUTE_DIRECTORY))
+            return L"est une règle de dossier qui nomme un fichier";
+        return L"";
+    }
     if (refus == RefusEntree::Aucun) {
         const DWORD attributs = GetFileAttributesA(chemin.c_str());
         if (attributs != INVALID_FILE_ATTRIBUTES && (attributs & FILE_ATTRIBUTE_DIRECTORY))
@@ -300,8 +316,6 @@ std::wstring RaisonRefus(const std::string& chemin) {
             return L"est un dossier : une entrée nomme un fichier de script";
         case RefusEntree::Joker:
             return L"contient un caractère interdit dans un nom de fichier (* ? < > \" |)";
-        case RefusEntree::RegleDossier:
-            return L"est une règle de dossier (\\*), que cette version ne prend pas en charge";
     }
     return L"";
 }
@@ -334,6 +348,12 @@ unsigned ChangerListe(const std::string& chemin, bool ajouter) {
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être enregistrée, elle est inchangée.");
     EnregistrerEntree(LargeDepuisAnsi(chemin), ajouter);
+    // A folder rule allows only while its folder is safe: what it is now is said.
+    const auto dossier = DossierDeRegle(LargeDepuisAnsi(chemin));
+    if (ajouter && dossier)
+        return Sortir(kSortieFait, entree + L" ajouté à la liste blanche ; règle de dossier : " +
+                                       TexteVerdict(VerifierDossierRegle(*dossier), NomSysteme) +
+                                       L".");
     return Sortir(kSortieFait, entree + (ajouter ? L" ajouté à la liste blanche."
                                                  : L" retiré de la liste blanche."));
 }

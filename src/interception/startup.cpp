@@ -91,7 +91,9 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
 
     // An unreadable whitelist allows nothing.
     const auto entrees = faits.entrees();
-    if (!entrees || !EstListe(*entrees, script, faits.outils)) return Faire(Geste::Bloquer);
+    if (!entrees) return Faire(Geste::Bloquer);
+    const Correspondance c = Correspondre(*entrees, script, faits.outils);
+    if (!c.liste) return Action{Geste::Bloquer, {}, {}, Utf8DepuisLarge16(c.raison)};
     return LancementDe(script, faits);
 }
 

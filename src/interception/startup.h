@@ -72,7 +72,9 @@ struct Action {
     Geste geste = Geste::Fin;
     Lancement lancement;                // for Lancer
     CommandeInterrupteur interrupteur;  // for Interrupteur
-    TexteUtf8 pourquoi;                 // for SansCommande: what was missing, in French
+    // In French: for SansCommande what was missing, for Bloquer the refused
+    // folder rule's reason ("" for a script no entry names).
+    TexteUtf8 pourquoi;
 };
 
 // `texteCommande` is the whole command text as the shell gave it, the

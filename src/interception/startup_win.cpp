@@ -9,6 +9,7 @@
 #include "system/redirection.h"
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
+#include "whitelist/est_liste_win.h"
 #include "whitelist/file.h"
 
 namespace veldorin {
@@ -61,7 +62,7 @@ FaitsDemarrage FaitsDuSysteme() {
         return GetFileAttributesW(chemin.c_str()) != INVALID_FILE_ATTRIBUTES;
     };
     f.versPageListe = AnsiExact;
-    f.outils = OutilsFichierSysteme();
+    f.outils = OutilsListeSysteme();
     return f;
 }
 

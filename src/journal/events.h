@@ -74,6 +74,10 @@ inline constexpr Champ kInsertionsScript[] = {Champ::Script,    Champ::CheminLon
 inline constexpr Champ kInsertionsLancement[] = {
     Champ::Script,    Champ::CheminLong,    Champ::Taille,     Champ::Empreinte,
     Champ::OuvertPar, Champ::LigneCommande, Champ::Utilisateur};
+// The detail last: a refused folder rule's reason, empty for an entry-less script.
+inline constexpr Champ kInsertionsBlocage[] = {
+    Champ::Script,    Champ::CheminLong,  Champ::Taille, Champ::Empreinte,
+    Champ::OuvertPar, Champ::Utilisateur, Champ::Detail};
 inline constexpr Champ kInsertionsUtilisateur[] = {Champ::Utilisateur};
 inline constexpr Champ kInsertionsEntrees[] = {Champ::Entrees, Champ::Utilisateur};
 inline constexpr Champ kInsertionsDetail[] = {Champ::Detail, Champ::Utilisateur};
@@ -85,8 +89,9 @@ inline constexpr Champ kInsertionsSansCommande[] = {
 inline constexpr std::array<DescriptionEvenement, 15> Evenements{{
     {Evenement::BloqueNonListe, 1000, Gravite::Avertissement, "Bloqué : non listé",
      "Script bloqué : %1 ne figure pas dans la liste blanche.%n%n"
-     "Chemin long : %2%nTaille (octets) : %3%nSHA-256 : %4%nOuvert par : %5%nUtilisateur : %6",
-     detail::kInsertionsScript, true},
+     "Chemin long : %2%nTaille (octets) : %3%nSHA-256 : %4%nOuvert par : %5%nUtilisateur : %6%n"
+     "Détail : %7",
+     detail::kInsertionsBlocage, true},
     {Evenement::BloqueListeIllisible, 1001, Gravite::Erreur, "Bloqué : liste illisible",
      "Script bloqué : la liste blanche est illisible, %1 n'a pas pu y être cherché.%n%n"
      "Chemin long : %2%nTaille (octets) : %3%nSHA-256 : %4%nOuvert par : %5%nUtilisateur : %6",

@@ -63,4 +63,40 @@ std::string_view Utf8Tronque(std::string_view s, std::size_t n) {
     return s.substr(0, n);
 }
 
+TexteUtf8 Utf8DepuisLarge16(std::wstring_view texte) {
+    std::string r;
+    const auto ajouter = [&r](char32_t c) {
+        if (c < 0x80) {
+            r += static_cast<char>(c);
+        } else if (c < 0x800) {
+            r += static_cast<char>(0xC0 | (c >> 6));
+            r += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            r += static_cast<char>(0xE0 | (c >> 12));
+            r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            r += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            r += static_cast<char>(0xF0 | (c >> 18));
+            r += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            r += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    for (size_t i = 0; i < texte.size(); ++i) {
+        const auto c = static_cast<char32_t>(texte[i]);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < texte.size() &&
+            static_cast<char32_t>(texte[i + 1]) >= 0xDC00 &&
+            static_cast<char32_t>(texte[i + 1]) <= 0xDFFF) {
+            ajouter(0x10000 + ((c - 0xD800) << 10) +
+                    (static_cast<char32_t>(texte[i + 1]) - 0xDC00));
+            ++i;
+        } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            ajouter(0xFFFD);
+        } else {
+            ajouter(c);
+        }
+    }
+    return TexteUtf8(std::move(r));
+}
+
 }  // namespace veldorin

@@ -27,6 +27,9 @@ class TexteUtf8 : public std::string {
 // one for each maximal ill-formed part, as Unicode recommends.
 TexteUtf8 Utf8Repare(std::string_view texte);
 
+// A wide text in UTF-8: UTF-16 pairs joined, each unpaired surrogate as U+FFFD.
+TexteUtf8 Utf8DepuisLarge16(std::wstring_view texte);
+
 // The longest prefix of at most n bytes that does not cut a character of a
 // well-formed text.
 std::string_view Utf8Tronque(std::string_view texte, std::size_t n);

@@ -17,7 +17,7 @@ namespace {
 using namespace ids;
 
 // clang-format off
-constexpr std::array<Element, 7> kElements{{
+constexpr std::array<Element, 8> kElements{{
     {kLecteurs, Genre::Combo, 0, 240, 120, 3015, 315, L"", WS_VISIBLE, kGrisFonce, kBlanc},
     {kRepertoires, Genre::Liste, 0, 240, 480, 3015, 2340, L"", WS_VISIBLE, kGrisFonce, kBlanc},
     {kFichiers, Genre::Liste, 0, 3360, 240, 3495, 2625, L"", WS_VISIBLE | LBS_SORT, kGrisFonce, kBlanc},
@@ -25,6 +25,8 @@ constexpr std::array<Element, 7> kElements{{
     {kLibFichier, Genre::Label, 0, 0, 3480, 3495, 255, L"", SS_CENTER, kNoir, kTransparent},
     {kAnnuler, Genre::Bouton, 0, 4560, 3000, 1095, 375, L"ANNULER", WS_VISIBLE},
     {kValider, Genre::Bouton, 0, 5760, 3000, 975, 375, L"OK", BS_DEFPUSHBUTTON | WS_VISIBLE},
+    // Under the buttons, in a row the window gained for it; clear of the hidden path label.
+    {kAutoriserDossier, Genre::Bouton, 0, 4560, 3480, 2175, 375, kAutoriserCeDossier, WS_VISIBLE},
 }};
 // clang-format on
 
@@ -36,7 +38,7 @@ constexpr ModeleFenetre kModele{.classe = VELDORIN_CLASSE_BROWSE,
                                 .style = WS_OVERLAPPED | kStyleDialogue,
                                 .exStyle = kStyleExDialogue,
                                 .cx = 6990,
-                                .cy = 3450,
+                                .cy = 3960,
                                 .fond = kGris,
                                 .elements = kElements,
                                 .icone = false,
@@ -217,6 +219,14 @@ void Browse::Valider() {
     Fermer();
 }
 
+// The folder shown, as a rule for every script in it and below it: the
+// settings window's list takes it like a script, and the rights decide at
+// each run.
+void Browse::AutoriserDossier() {
+    if (!dossier_.empty()) hote_.AjouterEntree(dossier_ + "*");
+    Fermer();
+}
+
 void Browse::Fermer() {
     DestroyWindow(hwnd_);
 }
@@ -230,6 +240,9 @@ void Browse::OnClic(int id) {
         case kAnnuler:
         case IDCANCEL:
             Fermer();
+            break;
+        case kAutoriserDossier:
+            AutoriserDossier();
             break;
     }
 }

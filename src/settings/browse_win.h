@@ -36,6 +36,7 @@ class Browse : public Fenetre<Browse> {
     void RemplirFichiers();
     void LecteurChange();
     void Valider();
+    void AutoriserDossier();
     void Fermer();
 
     HoteBrowse& hote_;

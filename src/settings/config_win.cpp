@@ -25,9 +25,13 @@
 #include "system/texte_win.h"
 #include "system/value_text.h"
 #include "texts/texts.h"
+#include "trust/droits.h"
+#include "trust/droits_win.h"
+#include "trust/regle_dossier.h"
 #include "ui/controles_win.h"
 #include "ui/travail_fond_win.h"
 #include "whitelist/est_liste.h"
+#include "whitelist/est_liste_win.h"
 #include "whitelist/file.h"
 #include "wsh/etat_wsh.h"
 #include "wsh/etat_wsh_win.h"
@@ -364,6 +368,15 @@ size_t Config::NombreStrategie() const {
     return strategie_.listeBlanche.size();
 }
 
+// A folder rule shows its verdict as its folder's rights are now; the saved
+// list holds the entry alone.
+std::wstring Config::TexteEntree(const std::string& entree) {
+    std::wstring texte = LargeDepuisAnsi(entree);
+    if (const auto dossier = DossierDeRegle(texte))
+        texte += L" — " + TexteVerdict(VerifierDossierRegle(*dossier), NomSysteme);
+    return texte;
+}
+
 void Config::AjouterEntree(const std::string& entree) {
     if (IgnoreListeLocale(strategie_)) {
         SetSpeech(kTexteListeLocaleIgnoree);
@@ -376,14 +389,14 @@ void Config::Inscrire(const std::string& entree) {
     // The list shows the entry; the exact bytes are kept beside it, so that an
     // entry the list cannot show whole is written back unchanged.
     entrees_.push_back(entree);
-    AListe(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LargeDepuisAnsi(entree).c_str()));
+    AListe(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(TexteEntree(entree).c_str()));
 }
 
 bool Config::Nomme(const std::string& script) const {
     const std::optional<std::wstring> large = LargeExactDepuisAnsi(script);
     if (!large) return false;
-    return EstListe(strategie_.listeBlanche, *large, OutilsFichierSysteme()) ||
-           EstListe(EntreesLarges(entrees_), *large, OutilsFichierSysteme());
+    return EstListe(strategie_.listeBlanche, *large, OutilsListeSysteme()) ||
+           EstListe(EntreesLarges(entrees_), *large, OutilsListeSysteme());
 }
 
 bool Config::Autoriser(const std::string& script) {

@@ -52,6 +52,7 @@ class Config : public Fenetre<Config>,
     friend class Fenetre<Config>;
     explicit Config(HoteConfig& hote);
     static LRESULT CALLBACK ProcListe(HWND, UINT, WPARAM, LPARAM);
+    static std::wstring TexteEntree(const std::string& entree);
     void OnClic(int id) override;
     void OnNotification(int id, int code) override;
     void OnDpi() override;

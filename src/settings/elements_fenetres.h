@@ -54,6 +54,7 @@ enum ElementsBrowse : int {
     kLibFichier,
     kAnnuler,
     kValider,
+    kAutoriserDossier,
 };
 
 // The protection state window.
@@ -79,6 +80,15 @@ constexpr int IdEtatLigne(int i) {
 }
 constexpr int IdDetailLigne(int i) {
     return kEtatLignes + 3 * i + 2;
+}
+// The folder rules' section: its title, then rule i's entry and its verdict.
+inline constexpr int kEtatRegles = 480;
+inline constexpr int kEtatNombreRegles = 6;
+constexpr int IdRegle(int i) {
+    return kEtatRegles + 1 + 2 * i;
+}
+constexpr int IdVerdictRegle(int i) {
+    return kEtatRegles + 2 + 2 * i;
 }
 
 // The journal window.

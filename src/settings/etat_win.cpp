@@ -10,6 +10,10 @@
 #include "settings/elements_fenetres.h"
 #include "system/texte_win.h"
 #include "texts/texts.h"
+#include "trust/droits.h"
+#include "trust/droits_win.h"
+#include "trust/regle_dossier.h"
+#include "whitelist/file.h"
 
 namespace veldorin {
 namespace {
@@ -21,17 +25,23 @@ constexpr int kXNom = 120, kCxNom = 1500;
 constexpr int kXEtat = 1680, kCxEtat = 2280;
 constexpr int kXDetail = 4020, kCxDetail = 8460;
 constexpr int kYLignes = 420, kPas = 465, kHauteurLigne = 450;
-constexpr int kYBas = kYLignes + kEtatNombreLignes * kPas + 60;
+// The folder rules' section under the rows: a title, one line a rule.
+constexpr int kYRegles = kYLignes + kEtatNombreLignes * kPas + 60;
+constexpr int kTitreRegles = 300, kPasRegle = 300;
+constexpr int kHauteurRegles = kTitreRegles + kEtatNombreRegles * kPasRegle + 60;
+constexpr int kYBas = kYRegles + kHauteurRegles;
 constexpr int kLargeur = 12600;
 constexpr int kHauteur = kYBas + 375 + 180;
 constexpr DWORD kDetail = SS_LEFTNOWORDWRAP | SS_NOPREFIX;  // shown with the row
 constexpr int kFixes = 6;
+constexpr int kElementsRegles = 1 + 2 * kEtatNombreRegles;
+constexpr COLORREF kVertRegle = RGB(0, 128, 0);  // the rows' green
 // Posted by the worker once the repair is done.
 constexpr UINT kMessageReparee = WM_APP + 1;
 
-constexpr std::array<Element, kFixes + 3 * kEtatNombreLignes> FaireElements() {
+constexpr std::array<Element, kFixes + 3 * kEtatNombreLignes + kElementsRegles> FaireElements() {
     // clang-format off
-    std::array<Element, kFixes + 3 * kEtatNombreLignes> t{{
+    std::array<Element, kFixes + 3 * kEtatNombreLignes + kElementsRegles> t{{
         {kEtatEnteteNom, Genre::Label, 0, kXNom, 120, kCxNom, 255, L"Type", WS_VISIBLE, kBleuNuit, kTransparent},
         {kEtatEnteteEtat, Genre::Label, 0, kXEtat, 120, kCxEtat, 255, L"État", WS_VISIBLE, kBleuNuit, kTransparent},
         {kEtatEnteteDetail, Genre::Label, 0, kXDetail, 120, kCxDetail, 255, L"Ce qui décide", WS_VISIBLE, kBleuNuit, kTransparent},
@@ -49,6 +59,30 @@ constexpr std::array<Element, kFixes + 3 * kEtatNombreLignes> FaireElements() {
                     kHauteurLigne,  L"",          SS_NOPREFIX, kNoir,  kTransparent};
         t[n + 2] = {IdDetailLigne(i), Genre::Label, 0,       kXDetail,   y,           kCxDetail,
                     kHauteurLigne,    L"",          kDetail, kGrisFonce, kTransparent};
+    }
+    const size_t r = kFixes + 3 * static_cast<size_t>(kEtatNombreLignes);
+    t[r] = {kEtatRegles, Genre::Label,
+            0,           kXNom,
+            kYRegles,    kCxNom + kCxEtat + kCxDetail,
+            255,         kTitreReglesDossier,
+            SS_NOPREFIX, kBleuNuit,
+            kTransparent};
+    for (int i = 0; i < kEtatNombreRegles; ++i) {
+        const int y = kYRegles + kTitreRegles + i * kPasRegle;
+        const size_t n = r + 1 + 2 * static_cast<size_t>(i);
+        t[n] = {IdRegle(i),
+                Genre::Label,
+                0,
+                kXNom,
+                y,
+                kXDetail - kXNom - 60,
+                255,
+                L"",
+                SS_NOPREFIX | SS_PATHELLIPSIS,
+                kNoir,
+                kTransparent};
+        t[n + 1] = {IdVerdictRegle(i), Genre::Label, 0,           kXDetail, y, kCxDetail, 255, L"",
+                    kDetail,           kNoir,        kTransparent};
     }
     return t;
 }
@@ -118,6 +152,7 @@ void Etat::Relire() {
     plan_ = PlanifierReparation(etat);
     EnableWindow(Element(kEtatReparer), !reparation_.EnCours() && Reparable(plan_, droits_));
     lignes_ = static_cast<int>(std::min<size_t>(lignes.size(), kEtatNombreLignes));
+    RelireRegles();
     PlacerPied();
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -131,17 +166,51 @@ void Etat::AjouterStrategie(std::vector<LigneEtat>& lignes) {
         lignes.push_back(std::move(l));
 }
 
+// The saved list's folder rules, each judged as its folder's rights are now:
+// the section is left out when the list has none.
+void Etat::RelireRegles() {
+    std::vector<std::wstring> regles;
+    if (const auto entrees = LireTout(CheminListeBlanche()))
+        for (const std::wstring& e : EntreesLarges(*entrees))
+            if (DossierDeRegle(e)) regles.push_back(e);
+    const size_t montrees = std::min<size_t>(regles.size(), kEtatNombreRegles);
+    for (size_t i = 0; i < montrees; ++i) {
+        const int n = static_cast<int>(i);
+        const Verdict v = VerifierDossierRegle(*DossierDeRegle(regles[i]));
+        std::wstring regle = regles[i];
+        // The last line says how many more the list holds.
+        if (i + 1 == montrees && regles.size() > montrees)
+            regle = L"… et " + std::to_wstring(regles.size() - montrees + 1) + L" autres règles";
+        SetWindowTextW(Element(IdRegle(n)), regle.c_str());
+        SetWindowTextW(Element(IdVerdictRegle(n)), i + 1 == montrees && regles.size() > montrees
+                                                       ? L""
+                                                       : TexteVerdict(v, NomSysteme).c_str());
+        couleurs_.Changer(IdVerdictRegle(n), v.Sur() ? kVertRegle : kRouge, kTransparent);
+    }
+    regles_ = static_cast<int>(montrees);
+    ShowWindow(Element(kEtatRegles), regles_ > 0 ? SW_SHOWNA : SW_HIDE);
+    for (int i = 0; i < kEtatNombreRegles; ++i)
+        for (const int id : {IdRegle(i), IdVerdictRegle(i)})
+            ShowWindow(Element(id), i < regles_ ? SW_SHOWNA : SW_HIDE);
+}
+
 void Etat::OnDpi() {
     // Laid out again from the table: the foot goes back under the rows shown.
     PlacerPied();
 }
 
 void Etat::PlacerPied() {
-    const int decalage = (kEtatNombreLignes - lignes_) * kPas;
+    // The folder rules' section rises with the rows, the foot with both.
+    const int decalageRegles = (kEtatNombreLignes - lignes_) * kPas;
+    const int decalage = decalageRegles + (kEtatNombreRegles - regles_) * kPasRegle +
+                         (regles_ == 0 ? kTitreRegles + 60 : 0);
     for (const veldorin::Element& e : kElements) {
-        if (e.id != kEtatMessage && e.id != kEtatReparer && e.id != kEtatFermer) continue;
-        SetWindowPos(Element(e.id), nullptr, Pixels(e.x, dpi_), Pixels(e.y - decalage, dpi_),
-                     Pixels(e.cx, dpi_), Pixels(e.cy, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+        const bool regles = e.id >= kEtatRegles && e.id <= IdVerdictRegle(kEtatNombreRegles - 1);
+        if (e.id != kEtatMessage && e.id != kEtatReparer && e.id != kEtatFermer && !regles)
+            continue;
+        const int y = e.y - (regles ? decalageRegles : decalage);
+        SetWindowPos(Element(e.id), nullptr, Pixels(e.x, dpi_), Pixels(y, dpi_), Pixels(e.cx, dpi_),
+                     Pixels(e.cy, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     // The client area's height, as an outer height that holds at every DPI.
     RECT dehors, client;

@@ -37,6 +37,7 @@ class Etat : public Fenetre<Etat> {
     void PlacerPied();
     // Gathers everything once and shows it; the message line is left as it is.
     void Relire();
+    void RelireRegles();
     void Dire(const std::string& texte);
     void MontrerLigne(int i, const LigneEtat& ligne);
     // The policy's settings and ignored values, as many as there are rows left.
@@ -49,6 +50,7 @@ class Etat : public Fenetre<Etat> {
     bool droits_;
     PlanReparation plan_;
     int lignes_ = ids::kEtatNombreLignes;        // the rows shown
+    int regles_ = ids::kEtatNombreRegles;        // the folder rules shown
     TravailDeFond<BilanReparation> reparation_;  // off the window's thread
 };
 

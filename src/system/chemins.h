@@ -32,6 +32,13 @@ struct IdentiteFichier {
     bool operator==(const IdentiteFichier&) const = default;
 };
 
+// What the rights check says of a folder rule for one script.
+struct AvisRegleDossier {
+    bool couvert = false;  // the script lies in the rule's folder or below
+    bool sur = false;      // only trusted accounts can change what runs there
+    std::wstring raison;   // why not, in French; "" when safe or not covered
+};
+
 // The same questions on wide paths, as the shell names files: what decides
 // which script runs.
 struct OutilsFichier {
@@ -40,6 +47,10 @@ struct OutilsFichier {
     std::function<std::wstring(std::wstring_view)> majuscules;  // the system's upper case
     // Nothing when the path cannot be opened.
     std::function<std::optional<IdentiteFichier>(std::wstring_view)> identite;
+    // A folder rule's rights for a script, read at every call: the rule's
+    // folder, then the script's path. Not given: no folder rule allows.
+    std::function<AvisRegleDossier(std::wstring_view dossier, std::wstring_view script)>
+        regleDossier;
 };
 
 }  // namespace veldorin

@@ -119,7 +119,7 @@ std::optional<IdentiteFichier> Identite(std::wstring_view chemin) {
 }
 
 const OutilsFichier& OutilsFichierSysteme() {
-    static const OutilsFichier outils{NomCourtLarge, NomLongLarge, MajusculesLarges, Identite};
+    static const OutilsFichier outils{NomCourtLarge, NomLongLarge, MajusculesLarges, Identite, {}};
     return outils;
 }
 

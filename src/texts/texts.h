@@ -72,9 +72,12 @@ inline constexpr wchar_t kTexteEnCours[] = L"…";
 
 // The protection state window.
 inline constexpr wchar_t kTitreEtat[] = L" État de la protection";
+inline constexpr wchar_t kTitreReglesDossier[] = L"Règles de dossier de la liste blanche";
 
 // The script picker.
 inline constexpr wchar_t kTitreSelecteur[] = L"Sélectionner le script à mettre en liste blanche";
+// Offers the folder shown as a folder rule: every script in it and below.
+inline constexpr wchar_t kAutoriserCeDossier[] = L"Autoriser ce dossier";
 inline constexpr wchar_t kLibelleScripts[] =
     L"SCRIPTS : { JS | JSE | VBS | VBE | WSH | WSF | SHS | SHB }";
 

@@ -229,6 +229,22 @@ DescriptionObjet LireDescription(const std::wstring& chemin, bool dossier) {
     return o;
 }
 
+namespace {
+
+// The running account and its token alone: no group to list.
+ComptesSurs LireJeton() {
+    ComptesSurs comptes;
+    SidAdministrateurs administrateurs;
+    comptes.courant = SidCourant();
+    BOOL membre = FALSE;
+    comptes.courantAdministrateur = administrateurs.get() != nullptr &&
+                                    CheckTokenMembership(nullptr, administrateurs.get(), &membre) &&
+                                    membre;
+    return comptes;
+}
+
+}  // namespace
+
 ComptesSurs LireComptesSurs() {
     ComptesSurs comptes;
     SidAdministrateurs administrateurs;
@@ -271,7 +287,11 @@ ResultatRegle VerifierRegleDossier(std::wstring_view dossierRegle, std::wstring_
     std::vector<DescriptionObjet> objets;
     for (const std::wstring& d : chaine->dossiers) objets.push_back(LireDescription(d, true));
     objets.push_back(LireDescription(chaine->script, false));
-    r.verdict = JugerChaine(objets, LireComptesSurs());
+    // Listing Administrators' members loads the network library: asked only
+    // when the built-in accounts and the token leave the chain refused. More
+    // trusted accounts can only lift a refusal, so the verdict is the same.
+    r.verdict = JugerChaine(objets, LireJeton());
+    if (!r.verdict.Sur()) r.verdict = JugerChaine(objets, LireComptesSurs());
     r.raison = TexteRefus(r.verdict, NomSysteme);
     return r;
 }

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "trust/regle_dossier.h"
+
 namespace veldorin {
 
 // A NUL cannot be part of a path: the system would cut the text there and
@@ -46,6 +48,18 @@ bool MemeFichier(std::wstring_view entree, Script& script) {
     return b && *a == *b;
 }
 
+// A folder rule's own case: nothing but the rights check sees its folder,
+// which is why it never reaches the path questions with its wildcard.
+bool RegleDossierAutorise(std::wstring_view dossier, std::wstring_view script,
+                          const OutilsFichier& outils, std::wstring& raison) {
+    if (!outils.regleDossier) return false;
+    const AvisRegleDossier avis = outils.regleDossier(dossier, script);
+    if (!avis.couvert) return false;
+    if (avis.sur) return true;
+    if (raison.empty()) raison = avis.raison;
+    return false;
+}
+
 }  // namespace
 
 std::wstring_view NomFinal(std::wstring_view chemin) {
@@ -66,10 +80,16 @@ std::wstring_view NomFinal(std::wstring_view chemin) {
 
 bool EstListe(const std::vector<std::wstring>& entrees, std::wstring_view chemin,
               const OutilsFichier& outils) {
+    return Correspondre(entrees, chemin, outils).liste;
+}
+
+Correspondance Correspondre(const std::vector<std::wstring>& entrees, std::wstring_view chemin,
+                            const OutilsFichier& outils) {
+    Correspondance r;
     // A script path the file system would read as a pattern is never asked for.
-    if (!EntreeValide(chemin)) return false;
+    if (!EntreeValide(chemin)) return r;
     const std::wstring court = outils.nomCourt(chemin);
-    if (court.empty()) return false;
+    if (court.empty()) return r;
     Script script{chemin, outils.majuscules(court), outils};
     const std::wstring nomCourtScript = outils.majuscules(std::wstring(NomFinal(court)));
     const std::wstring longScript = outils.nomLong(chemin);
@@ -78,6 +98,10 @@ bool EstListe(const std::vector<std::wstring>& entrees, std::wstring_view chemin
     const bool filtrer = !nomLongScript.empty() && !NomAmbigu(nomCourtScript);
 
     for (const auto& e : entrees) {
+        if (const std::optional<std::wstring> dossier = DossierDeRegle(e)) {
+            if (RegleDossierAutorise(*dossier, chemin, outils, r.raison)) return {true, {}};
+            continue;
+        }
         if (!EntreeValide(e)) continue;
         if (filtrer) {
             const std::wstring_view nom = NomFinal(e);
@@ -86,9 +110,9 @@ bool EstListe(const std::vector<std::wstring>& entrees, std::wstring_view chemin
                 if (n != nomCourtScript && n != nomLongScript) continue;
             }
         }
-        if (MemeFichier(e, script)) return true;
+        if (MemeFichier(e, script)) return {true, {}};
     }
-    return false;
+    return r;
 }
 
 }  // namespace veldorin

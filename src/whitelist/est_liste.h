@@ -19,6 +19,19 @@ namespace veldorin {
 bool EstListe(const std::vector<std::wstring>& entrees, std::wstring_view script,
               const OutilsFichier& outils);
 
+// EstListe with why a folder rule that covers the script did not allow it.
+struct Correspondance {
+    bool liste = false;
+    std::wstring raison;  // the first refused folder rule's reason; "" otherwise
+};
+
+// A folder rule ("C:\Outils\*", see DossierDeRegle) allows every script at
+// or below its folder while `outils.regleDossier` finds the chain safe,
+// asked at every call. Such an entry is never a path asked of the file
+// system. Any other entry is compared as EstListe does.
+Correspondance Correspondre(const std::vector<std::wstring>& entrees, std::wstring_view script,
+                            const OutilsFichier& outils);
+
 // False for a path that can name no file, which is then never passed to the
 // file system: empty, or holding a control character or one of * ? < > " |
 // (the path functions read the first five as wildcards, and would answer for

@@ -25,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view mot = texte.substr(0, texte.find_first_of(" \t"));
     if (c->quoi == Interrupteur::Inconnu && mot.find_first_of(".\\:") != std::string_view::npos)
         std::abort();
+    // An entry taken holds no wildcard, but a folder rule's final "\\*".
+    const std::string_view p = c->chemin;
+    const bool regle =
+        p.size() >= 2 && p.back() == '*' && (p[p.size() - 2] == '\\' || p[p.size() - 2] == '/');
     if (veldorin::RefusAjout(c->chemin) == veldorin::RefusEntree::Aucun &&
-        c->chemin.find_first_of("*?<>|") != std::string::npos)
+        p.substr(0, regle ? p.size() - 1 : p.size()).find_first_of("*?<>|") != std::string::npos)
         std::abort();
     return 0;
 }

@@ -209,8 +209,18 @@ const CasEntree kEntrees[] = {
     {"\\\\?\\C:\\a.vbs", RefusEntree::Joker},
     {"C:\\s\\*\\*", RefusEntree::Joker},
     {"*", RefusEntree::Joker},
-    {"C:\\scripts\\*", RefusEntree::RegleDossier},
-    {"\\\\serveur\\partage\\*", RefusEntree::RegleDossier},
+    // Folder rules: a full folder path, then "\\*".
+    {"C:\\scripts\\*", RefusEntree::Aucun},
+    {"C:\\*", RefusEntree::Aucun},
+    {"C:\\scripts/*", RefusEntree::Aucun},
+    {"\\\\serveur\\partage\\*", RefusEntree::Aucun},
+    {"scripts\\*", RefusEntree::Relatif},
+    {"\\scripts\\*", RefusEntree::Relatif},
+    {"C:*", RefusEntree::Joker},
+    {"\\\\.\\C:\\s\\*", RefusEntree::Relatif},
+    {"\\\\?\\C:\\s\\*", RefusEntree::Joker},
+    {"C:\\s\\?\\*", RefusEntree::Joker},
+    {"C:\\s\\*|", RefusEntree::Joker},
 };
 
 TEST(RefusAjout, UneLigneParEntree) {
@@ -231,7 +241,7 @@ TEST(RefusAjout, SecondOctetDUnCaractereDoubleNEstNiSeparateurNiJoker) {
     EXPECT_EQ(RefusAjout(etoile, cp932), RefusEntree::Joker);
     EXPECT_EQ(RefusAjout(finSolo), RefusEntree::Dossier);
     EXPECT_EQ(RefusAjout(barre), RefusEntree::Joker);
-    EXPECT_EQ(RefusAjout(etoile), RefusEntree::RegleDossier);
+    EXPECT_EQ(RefusAjout(etoile), RefusEntree::Aucun);  // read as a folder rule
 }
 
 }  // namespace

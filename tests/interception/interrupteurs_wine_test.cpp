@@ -364,15 +364,24 @@ TEST_F(Interrupteurs, AjouterRefuseUneEntreeQuiNePeutRienNommer) {
     const std::string dossier = dossier_ + "\\Scripts";
     ASSERT_TRUE(CreateDirectoryA(dossier.c_str(), nullptr));
     const char* textes[] = {
-        "/ajouter a.vbs",         "/ajouter scripts\\a.vbs", "/ajouter \\scripts\\a.vbs",
-        "/ajouter C:\\scripts\\", "/ajouter C:\\s\\*.vbs",   "/ajouter C:\\s\\evil>vbs",
-        "/ajouter C:\\s\\a?.vbs", "/ajouter C:\\scripts\\*"};
+        "/ajouter a.vbs",          "/ajouter scripts\\a.vbs", "/ajouter \\scripts\\a.vbs",
+        "/ajouter C:\\scripts\\",  "/ajouter C:\\s\\*.vbs",   "/ajouter C:\\s\\evil>vbs",
+        "/ajouter C:\\s\\a?.vbs",  "/ajouter scripts\\*",     "/ajouter C:\\s\\*\\*",
+        "/ajouter \\\\?\\C:\\s\\*"};
     for (const char* t : textes) {
         EXPECT_EQ(Jouer(t), 2u) << t;
         EXPECT_EQ(Liste(), liste) << t;
     }
     // A folder that is there, named without its final '\\'.
     EXPECT_EQ(Jouer("/ajouter \"" + dossier + "\""), 2u) << dossier;
+    EXPECT_EQ(Liste(), liste);
+    // A folder rule is taken, and taken away.
+    EXPECT_EQ(Jouer("/ajouter \"" + dossier + "\\*\""), 0u);
+    EXPECT_EQ(Liste(), liste + "\"" + dossier + "\\*\"\r\n");
+    EXPECT_EQ(Jouer("/retirer \"" + dossier + "\\*\""), 0u);
+    EXPECT_EQ(Liste(), liste);
+    // A file is no folder for a rule.
+    EXPECT_EQ(Jouer("/ajouter \"" + inst_.exe + "\\*\""), 2u);
     EXPECT_EQ(Liste(), liste);
     // A script not there yet may be listed ahead of its deployment.
     EXPECT_EQ(Jouer("/ajouter \"" + dossier + "\\plus-tard.vbs\""), 0u);
@@ -485,7 +494,10 @@ TEST_F(Interrupteurs, UneLigneSurLaConsoleQuiLaLance) {
              L"VELDORIN : « C:\\s\\*.vbs » contient un caractère interdit dans un nom de "
              L"fichier"},
             {"/ajouter C:\\s\\", 2, L"VELDORIN : « C:\\s\\ » est un dossier"},
-            {"/ajouter C:\\s\\*", 2, L"VELDORIN : « C:\\s\\* » est une règle de dossier"},
+            {"/ajouter C:\\s\\*", 0,
+             L"VELDORIN : « C:\\s\\* » ajouté à la liste blanche ; règle de dossier : refusé : "
+             L"dossier introuvable."},
+            {"/retirer C:\\s\\*", 0, L"VELDORIN : « C:\\s\\* » retiré de la liste blanche."},
         };
         for (const Ligne& l : lignes) {
             EXPECT_EQ(Jouer(l.texte), l.code) << l.texte;

@@ -225,6 +225,27 @@ INSTANTIATE_TEST_SUITE_P(Branches, DecisionDemarrage, testing::ValuesIn(kCas),
                              return "Cas" + std::to_string(i.index);
                          });
 
+// A folder rule the rights check refuses blocks, and the block carries why;
+// a safe one launches.
+TEST(DecisionDemarrage, RegleDeDossierRefuseeDitPourquoi) {
+    for (const bool sur : {true, false}) {
+        Cas cas{.nom = "rule", .entrees = std::vector<std::wstring>{L"C:\\Mes Scripts\\*"}};
+        FauxSysteme systeme{cas};
+        FaitsDemarrage f = systeme.Faits();
+        f.outils.regleDossier = [sur](std::wstring_view dossier, std::wstring_view) {
+            return AvisRegleDossier{true, sur,
+                                    sur ? L""
+                                        : L"règle de dossier refusée : " + std::wstring(dossier) +
+                                              L" modifiable par Utilisateurs"};
+        };
+        const Action a = DeciderDemarrage(cas.texte, f);
+        EXPECT_EQ(a.geste, sur ? Geste::Lancer : Geste::Bloquer);
+        EXPECT_EQ(
+            a.pourquoi,
+            sur ? "" : "règle de dossier refusée : C:\\Mes Scripts\\ modifiable par Utilisateurs");
+    }
+}
+
 // A switch's path goes to the list as it is, or not at all: a name its code
 // page cannot hold is never stored as some other name.
 TEST(DecisionDemarrage, InterrupteurDontLeCheminSortDeLaPageDeCode) {

@@ -14,6 +14,7 @@
 #include "journal/record.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
+#include "support/unix_win.h"
 #include "system/sha256.h"
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
@@ -517,6 +518,37 @@ TEST_F(Journal, UnScriptBloqueEstEcritPuisSignaleAvecSesRaisons) {
         EXPECT_EQ(evenements[0].id, Decrire(c.attendu).id);
         EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(*e)));
     }
+}
+
+// A folder rule refused for a folder anyone can write: the block's record and
+// its event both end with why.
+TEST_F(Journal, UneRegleDeDossierRefuseeDitPourquoiDansLEvenement) {
+    const std::string regle = dossier_ + "\\Partage";
+    const std::string script = regle + "\\x.vbs";
+    EcrireFichier(script, "abc");
+    ASSERT_TRUE(ModeUnix(dossier_, "777", regle));
+    ASSERT_TRUE(ModeUnix(dossier_, "644", script));
+    EcrireFichier(inst_.liste, "\"" + regle + "\\*\"\r\n");
+    const Processus p = Lancer(inst_.exe, script);
+    HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    ASSERT_NE(banniere, nullptr);
+    std::optional<veldorin::Enregistrement> e;
+    ASSERT_TRUE(Attendre(
+        [&] {
+            for (const auto& l : LignesJournal(journal_))
+                if (l && l->script == script) e = l;
+            return e.has_value();
+        },
+        kDelai));
+    Fermer(p, banniere);
+    EXPECT_EQ(e->evenement, veldorin::Evenement::BloqueNonListe);
+    EXPECT_EQ(e->detail.rfind("règle de dossier refusée : " + regle + " modifiable par ", 0), 0u)
+        << e->detail;
+    const auto evenements = sortie_.Evenements(p.pid);
+    ASSERT_EQ(evenements.size(), 1u);
+    EXPECT_EQ(evenements[0].id, 1000u);
+    ASSERT_EQ(evenements[0].textes.size(), 7u);
+    EXPECT_EQ(evenements[0].textes.back(), Large(e->detail));
 }
 
 TEST_F(Journal, UnLancementAutoriseEstEcritAvecLaLigneDeCommande) {

@@ -409,7 +409,12 @@ TEST(Insertions, DansLOrdreDuMessage) {
     EXPECT_EQ(Insertions(tous[0]),
               (Chaines{"C:\\Users\\RENE~1\\DOWNLO~1\\FACTURE.VBS",
                        "C:\\Users\\rené\\Downloads\\facture.vbs", "1234", kSha,
-                       "C:\\Program Files\\Courrier\\courrier.exe", "BUREAU\\rené"}));
+                       "C:\\Program Files\\Courrier\\courrier.exe", "BUREAU\\rené", "?"}));
+    // A refused folder rule's reason comes last, where older messages had none.
+    Enregistrement refus = tous[0];
+    refus.detail = "règle de dossier refusée : C:\\Outils modifiable par Tout le monde";
+    EXPECT_EQ(Insertions(refus).back(), refus.detail);
+    EXPECT_EQ(Insertions(refus).size(), 7u);
     EXPECT_EQ(Insertions(tous[2]),
               (Chaines{"C:\\Outils\\sauve.vbs", "C:\\Outils\\sauve.vbs", "0",
                        "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855",

@@ -89,5 +89,28 @@ TEST(TexteUtf8, NeNaitDUnStringQueNomme) {
     EXPECT_EQ(Utf8Repare(t), FFFD "t" FFFD);
 }
 
+// Wide texts as the Windows side and the native tests hold them: UTF-16
+// pairs joined, a lone surrogate replaced.
+TEST(Utf8DepuisLarge16, PairesJointesSurrogatsSeulsRemplaces) {
+    struct Cas {
+        std::wstring large;
+        std::string utf8;
+    } const cas[] = {
+        {L"C:\\Outils", "C:\\Outils"},
+        {L"r\u00E8gle refus\u00E9e",
+         "r\xC3\xA8"
+         "gle refus\xC3\xA9"
+         "e"},
+        {L"\u30BD", "\xE3\x82\xBD"},
+        {std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}, "\xF0\x9F\x98\x80"},
+        {std::wstring{wchar_t(0xD83D), L'a'},
+         "\xEF\xBF\xBD"
+         "a"},
+        {std::wstring{wchar_t(0xDE00)}, "\xEF\xBF\xBD"},
+        {L"", ""},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(Utf8DepuisLarge16(c.large), c.utf8);
+}
+
 }  // namespace
 }  // namespace veldorin

@@ -11,7 +11,10 @@
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "support/parcours_win.h"
+#include "support/unix_win.h"
 #include "system/elevation_win.h"
+#include "trust/droits.h"
+#include "trust/droits_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -874,6 +877,42 @@ TEST_F(Reglages, SelecteurOuvertAuDossierDuScriptIntercepte) {
     EXPECT_TRUE(Fini());
     EXPECT_EQ(Fichier(),
               "\"" + scripts + "\\Sous dossier\\g.vbe\"\r\n\"" + scripts + "\\b.vbs\"\r\n");
+}
+
+// The picker offers the folder it shows as a folder rule, through a button
+// of its own in free space; the settings list shows each rule with its
+// verdict now, and the save writes the entries alone.
+TEST_F(Reglages, SelecteurAutoriseCeDossierEtVerdictsDesRegles) {
+    const std::string sur = dossier_ + "\\Outils", ouvert = dossier_ + "\\Partage";
+    EcrireFichier(sur + "\\x.vbs", "' x\r\n");
+    CreateDirectoryA(ouvert.c_str(), nullptr);
+    ASSERT_TRUE(ModeUnix(dossier_, "755", sur));
+    ASSERT_TRUE(ModeUnix(dossier_, "777", ouvert));
+    EcrireFichier(inst_.liste, "\"" + ouvert + "\\*\"\r\n");
+    std::wstring toutLeMonde = NomSysteme(L"S-1-1-0");
+    if (toutLeMonde.empty()) toutLeMonde = NomCompteConnu(L"S-1-1-0");
+    const std::wstring regleOuverte =
+        Large(ouvert) + L"\\* — refusé : modifiable par " + toutLeMonde;
+
+    p_ = Lancer(inst_.exe, sur + "\\x.vbs");
+    const Selecteur s =
+        SelecteurDepuisBanniere(p_, AttendreFenetre(p_.pid, VELDORIN_CLASSE_SPLASH, kDelai));
+    config_ = s.config;
+    ASSERT_NE(s.browse, nullptr);
+    EXPECT_EQ(Liste(), std::vector<std::wstring>{regleOuverte});
+    HWND bouton = GetDlgItem(s.browse, kAutoriserDossier);
+    EXPECT_EQ(Texte(bouton), L"Autoriser ce dossier");
+    VerifierPlaceLibre(s.browse, {kAutoriserDossier});
+    VerifierCibles(s.browse, {{"AutoriserDossier", kAutoriserDossier, Role::Commande}});
+    Capturer(s.browse, "selecteur-autoriser-dossier");
+    ASSERT_TRUE(Cliquer(bouton));
+    EXPECT_TRUE(Attendre([&] { return !IsWindow(s.browse); }, kDelai));
+    ASSERT_TRUE(Attendre([&] { return Liste().size() == 2; }, kDelai));
+    EXPECT_EQ(Liste(), (std::vector<std::wstring>{regleOuverte, Large(sur) + L"\\* — sûr"}));
+    Capturer(config_, "reglages-regles-de-dossier");
+    Cliquer(El(kSauver));
+    EXPECT_TRUE(Fini());
+    EXPECT_EQ(Fichier(), "\"" + ouvert + "\\*\"\r\n\"" + sur + "\\*\"\r\n");
 }
 
 TEST_F(Reglages, FichierALaRacineUneSeuleBarre) {

@@ -19,6 +19,9 @@
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "support/lenteur_win.h"
+#include "support/unix_win.h"
+#include "trust/droits.h"
+#include "trust/droits_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -553,6 +556,51 @@ TEST_F(EtatFenetre, DeuxiemeClicRameneLaFenetreRelue) {
     Touche(VK_ESCAPE);
     EXPECT_TRUE(Attendre([&] { return !IsWindowVisible(etat_); }, kDelai));
     EXPECT_TRUE(IsWindowVisible(config_)) << "the settings window stays";
+    Fermer();
+}
+
+// The saved list's folder rules in a section of their own under the rows,
+// each with its verdict now; the buttons follow them.
+TEST_F(EtatFenetre, ReglesDeDossierAvecLeurVerdict) {
+    const std::string sur = dossier_ + "\\Outils", ouvert = dossier_ + "\\Partage";
+    CreateDirectoryA(sur.c_str(), nullptr);
+    CreateDirectoryA(ouvert.c_str(), nullptr);
+    ASSERT_TRUE(ModeUnix(dossier_, "755", sur));
+    ASSERT_TRUE(ModeUnix(dossier_, "777", ouvert));
+    EcrireFichier(inst_.liste, "\"C:\\a.vbs\"\r\n\"" + sur + "\\*\"\r\n\"" + ouvert +
+                                   "\\*\"\r\n\"" + dossier_ + "\\Absent\\*\"\r\n");
+    std::wstring toutLeMonde = NomSysteme(L"S-1-1-0");
+    if (toutLeMonde.empty()) toutLeMonde = NomCompteConnu(L"S-1-1-0");
+    ASSERT_NE(OuvrirReglages(), nullptr);
+    ASSERT_NE(OuvrirEtat(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(E(kEtatRegles)));
+    EXPECT_EQ(Texte(E(kEtatRegles)), L"Règles de dossier de la liste blanche");
+    const std::vector<std::pair<std::wstring, std::wstring>> attendu = {
+        {Large(sur) + L"\\*", L"sûr"},
+        {Large(ouvert) + L"\\*", L"refusé : modifiable par " + toutLeMonde},
+        {Large(dossier_) + L"\\Absent\\*", L"refusé : dossier introuvable"},
+    };
+    for (int i = 0; i < kEtatNombreRegles; ++i) {
+        SCOPED_TRACE(i);
+        const bool montree = static_cast<size_t>(i) < attendu.size();
+        EXPECT_EQ(IsWindowVisible(E(IdRegle(i))) != FALSE, montree);
+        if (!montree) continue;
+        EXPECT_EQ(Texte(E(IdRegle(i))), attendu[i].first);
+        EXPECT_EQ(Texte(E(IdVerdictRegle(i))), attendu[i].second);
+    }
+    // Under the rows, over the buttons, all inside the window.
+    const RECT hote = RectangleEcran(E(IdDetailLigne(kLigneWsh)));
+    const RECT titre = RectangleEcran(E(kEtatRegles));
+    const RECT derniere = RectangleEcran(E(IdVerdictRegle(2)));
+    const RECT bouton = RectangleEcran(E(kEtatFermer));
+    RECT client;
+    GetClientRect(etat_, &client);
+    POINT bas{0, client.bottom};
+    ClientToScreen(etat_, &bas);
+    EXPECT_GE(titre.top, hote.bottom);
+    EXPECT_GT(bouton.top, derniere.bottom);
+    EXPECT_LE(bouton.bottom, bas.y) << "the buttons are not cut off";
+    Capturer(etat_, "etat-regles-de-dossier");
     Fermer();
 }
 

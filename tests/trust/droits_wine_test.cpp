@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/unix_win.h"
 #include "trust/droits_win.h"
 #include "trust/regle_dossier.h"
 
@@ -16,43 +17,6 @@ namespace veldorin::test {
 namespace {
 
 constexpr const wchar_t* kToutLeMonde = L"S-1-1-0";
-
-// Where Wine keeps a Windows path on the Unix side.
-std::string CheminUnix(const std::string& chemin) {
-    using Fn = char*(CDECL*)(LPCWSTR);
-    const auto unix = reinterpret_cast<Fn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (unix == nullptr) return {};
-    char* c = unix(Large(chemin).c_str());
-    if (c == nullptr) return {};
-    std::string s = c;
-    HeapFree(GetProcessHeap(), 0, c);
-    return s;
-}
-
-std::string Guillemets(const std::string& s) {
-    std::string r = "'";
-    for (const char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return r + "'";
-}
-
-// Runs a shell command on the Unix side. Wine gives no handle to wait on for
-// a Unix process: the command leaves a mark when it is done.
-bool Unix(const std::string& dossierTest, const std::string& commande) {
-    const std::string marque = dossierTest + "\\unix-fait";
-    DeleteFileA(marque.c_str());
-    std::wstring ligne = Large("Z:\\bin\\sh -c \"" + commande + " && echo fait > " +
-                               Guillemets(CheminUnix(marque)) + "\"");
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(L"Z:\\bin\\sh", ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &si, &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return AttendreFichier(marque, 10000);
-}
 
 class Droits : public testing::Test {
   protected:
@@ -69,7 +33,8 @@ class Droits : public testing::Test {
         ModeBits("644", script_);
     }
     void ModeBits(const std::string& mode, const std::string& chemin) {
-        ASSERT_TRUE(Unix(dossier_, "chmod " + mode + " " + Guillemets(CheminUnix(chemin))))
+        ASSERT_TRUE(
+            CommandeUnix(dossier_, "chmod " + mode + " " + GuillemetsUnix(CheminUnix(chemin))))
             << chemin;
     }
     ResultatRegle Verifier(const std::string& regle, const std::string& script) {
@@ -177,8 +142,8 @@ TEST_F(Droits, UnLienSymboliqueSurLeChemin) {
     ModeBits("755", ailleurs);
     ModeBits("644", ailleurs + "\\x.vbs");
     const std::string lien = regle_ + "\\A\\lien";
-    ASSERT_TRUE(Unix(dossier_, "ln -sfn " + Guillemets(CheminUnix(ailleurs)) + " " +
-                                   Guillemets(CheminUnix(regle_ + "\\A") + "/lien")));
+    ASSERT_TRUE(CommandeUnix(dossier_, "ln -sfn " + GuillemetsUnix(CheminUnix(ailleurs)) + " " +
+                                           GuillemetsUnix(CheminUnix(regle_ + "\\A") + "/lien")));
     const DWORD attributs = GetFileAttributesA(lien.c_str());
     std::printf("[ note ] attributs d'un lien symbolique Unix : 0x%lx\n", attributs);
     const ResultatRegle r = Verifier(regle_, lien + "\\x.vbs");
@@ -190,8 +155,9 @@ TEST_F(Droits, UnLienSymboliqueSurLeChemin) {
     // A link as the script itself: Wine 8 shows no reparse point for a link to
     // a file, and the rights read are then the target's.
     const std::string y = regle_ + "\\y.vbs";
-    ASSERT_TRUE(Unix(dossier_, "ln -sfn " + Guillemets(CheminUnix(ailleurs + "\\x.vbs")) + " " +
-                                   Guillemets(CheminUnix(regle_) + "/y.vbs")));
+    ASSERT_TRUE(CommandeUnix(dossier_, "ln -sfn " +
+                                           GuillemetsUnix(CheminUnix(ailleurs + "\\x.vbs")) + " " +
+                                           GuillemetsUnix(CheminUnix(regle_) + "/y.vbs")));
     const DWORD attributsFichier = GetFileAttributesA(y.c_str());
     std::printf("[ note ] attributs d'un lien symbolique Unix vers un fichier : 0x%lx\n",
                 attributsFichier);
@@ -204,8 +170,9 @@ TEST_F(Droits, UnLienSymboliqueSurLeChemin) {
         EXPECT_EQ(r.verdict.motif, MotifRefus::Ecriture);
         EXPECT_EQ(r.verdict.objet, Large(y));
     }
-    ASSERT_TRUE(Unix(dossier_, "rm -f " + Guillemets(CheminUnix(regle_) + "/y.vbs") + " " +
-                                   Guillemets(CheminUnix(regle_ + "\\A") + "/lien")));
+    ASSERT_TRUE(CommandeUnix(dossier_, "rm -f " + GuillemetsUnix(CheminUnix(regle_) + "/y.vbs") +
+                                           " " +
+                                           GuillemetsUnix(CheminUnix(regle_ + "\\A") + "/lien")));
 }
 
 // The rule's own reading of a path is the system's: where they would differ

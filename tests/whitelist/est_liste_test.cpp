@@ -82,7 +82,8 @@ struct FauxSysteme {
                     const Fichier* f = Trouver(p);
                     if (f == nullptr) return std::nullopt;
                     return IdentiteFichier{7, static_cast<std::uint64_t>(f - fichiers.data())};
-                }};
+                },
+                {}};
     }
 };
 
@@ -243,6 +244,109 @@ TEST(EstListe, NeDemandeQueLesEntreesQuiPeuventNommerLeScript) {
     liste.push_back(L"C:\\Program Files\\Outils\\sauve.vbs");
     ASSERT_TRUE(EstListe(liste, L"C:\\PROGRA~1\\OUTILS\\SAUVE.VBS", fs.Outils()));
     EXPECT_LE(fs.demandes, 3);  // the script, then the two entries named sauve.vbs
+}
+
+// Folder rules against a rights check that knows which folders are safe: the
+// script is covered when its long form lies under the rule's folder.
+struct FauxDroits {
+    std::vector<std::wstring> refuses;  // upper-cased folders whose chain is not safe
+    std::vector<std::wstring> vus;      // the folders asked about
+    OutilsFichier Outils(const FauxSysteme& fs) {
+        OutilsFichier o = fs.Outils();
+        o.regleDossier = [this, &fs](std::wstring_view dossier, std::wstring_view script) {
+            vus.emplace_back(dossier);
+            const auto* f = fs.Trouver(script);
+            const std::wstring d = fs.Normal(dossier);
+            AvisRegleDossier a;
+            a.couvert = f != nullptr && Maj(f->long_).starts_with(d);
+            if (!a.couvert) return a;
+            for (const auto& r : refuses)
+                if (r == d) {
+                    a.raison = L"règle de dossier refusée : " + std::wstring(dossier) +
+                               L" modifiable par Utilisateurs";
+                    return a;
+                }
+            a.sur = true;
+            return a;
+        };
+        return o;
+    }
+};
+
+TEST(Correspondre, ReglesDeDossier) {
+    const std::wstring script = L"C:\\PROGRA~1\\OUTILS\\SAUVE.VBS";
+    const std::wstring refus =
+        L"règle de dossier refusée : C:\\Program Files\\ modifiable par Utilisateurs";
+    struct Cas {
+        std::vector<std::wstring> entrees;
+        bool refuse;  // the Program Files chain is not safe
+        bool liste;
+        std::wstring raison;
+    } const cas[] = {
+        {{L"C:\\Program Files\\*"}, false, true, L""},
+        {{L"C:\\*"}, false, true, L""},
+        {{L"c:\\program files\\outils\\*"}, false, true, L""},
+        {{L"C:\\Program Files/*"}, false, true, L""},
+        {{L"C:\\Autre\\*"}, false, false, L""},  // not below it
+        {{L"C:\\Program Files\\Outils\\sauve.vbs\\*"}, false, false, L""},
+        // Refused: blocked and why, unless another entry allows it.
+        {{L"C:\\Program Files\\*"}, true, false, refus},
+        {{L"C:\\Program Files\\*", L"C:\\Program Files\\Outils\\sauve.vbs"}, true, true, L""},
+        {{L"C:\\Program Files\\*", L"C:\\*"}, true, true, L""},
+        {{L"C:\\Program Files\\*", L"C:\\Autre\\*"}, true, false, refus},
+        {{L"C:\\Autre\\*", L"C:\\Autre\\sauve.vbs"}, true, false, L""},
+        // Wildcards anywhere but a last "\\*" make no rule.
+        {{L"C:\\Program Files\\*\\*"}, false, false, L""},
+        {{L"C:\\Program Files\\Outils\\*.vbs"}, false, false, L""},
+        {{L"C:\\Program Files\\Outils\\?\\*"}, false, false, L""},
+        {{L"*"}, false, false, L""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::PrintToString(c.entrees));
+        FauxSysteme fs;
+        FauxDroits droits;
+        if (c.refuse) droits.refuses = {L"C:\\PROGRAM FILES\\"};
+        OutilsFichier outils = droits.Outils(fs);
+        std::vector<std::wstring> demandes;
+        const auto nomCourt = outils.nomCourt;
+        outils.nomCourt = [&](std::wstring_view p) {
+            demandes.emplace_back(p);
+            return nomCourt(p);
+        };
+        const Correspondance r = Correspondre(c.entrees, script, outils);
+        EXPECT_EQ(r.liste, c.liste);
+        EXPECT_EQ(r.raison, c.raison);
+        EXPECT_EQ(EstListe(c.entrees, script, outils), c.liste);
+        // A rule's folder goes to the rights check only, never as a wildcard
+        // to the path questions.
+        for (const auto& p : demandes)
+            EXPECT_EQ(p.find(L'*'), std::wstring::npos) << testing::PrintToString(p);
+    }
+}
+
+// No rights check given: a folder rule allows nothing.
+TEST(Correspondre, SansVerificationAucuneRegleNAutorise) {
+    FauxSysteme fs;
+    const Correspondance r = Correspondre({L"C:\\Program Files\\*"},
+                                          L"C:\\Program Files\\Outils\\sauve.vbs", fs.Outils());
+    EXPECT_FALSE(r.liste);
+    EXPECT_EQ(r.raison, L"");
+}
+
+// The rights are asked at every decision: a folder made unsafe between two
+// runs is refused at the second.
+TEST(Correspondre, DroitsLusAChaqueDecision) {
+    FauxSysteme fs;
+    FauxDroits droits;
+    const OutilsFichier outils = droits.Outils(fs);
+    const std::vector<std::wstring> liste{L"C:\\Program Files\\*"};
+    const std::wstring script = L"C:\\Program Files\\Outils\\sauve.vbs";
+    EXPECT_TRUE(Correspondre(liste, script, outils).liste);
+    droits.refuses = {L"C:\\PROGRAM FILES\\"};
+    const Correspondance r = Correspondre(liste, script, outils);
+    EXPECT_FALSE(r.liste);
+    EXPECT_NE(r.raison.find(L"modifiable par Utilisateurs"), std::wstring::npos);
+    EXPECT_EQ(droits.vus.size(), 2u);
 }
 
 TEST(NomFinal, IgnoreLesPointsEtBlancsFinaux) {
