@@ -621,9 +621,9 @@ void EnregistrerEntree(std::wstring_view entree, bool ajoutee) {
     Enregistrer(e);
 }
 
-void EnregistrerReparation(std::string_view bilan) {
+void EnregistrerReparation(const TexteUtf8& bilan) {
     Enregistrement e = NouvelEnregistrement(Evenement::ProtectionReparee);
-    e.detail = TexteUtf8(std::string(bilan));
+    e.detail = bilan;
     Enregistrer(e);
 }
 

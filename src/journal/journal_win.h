@@ -91,7 +91,7 @@ void EnregistrerWsh(bool active);
 void EnregistrerNiveauOffice(std::wstring_view libelle);
 // A switch's change of the whitelist: the entry added or removed.
 void EnregistrerEntree(std::wstring_view entree, bool ajoutee);
-// A repair of the state window, with what it did (UTF-8).
-void EnregistrerReparation(std::string_view bilan);
+// A repair of the state window, with what it did.
+void EnregistrerReparation(const TexteUtf8& bilan);
 
 }  // namespace veldorin

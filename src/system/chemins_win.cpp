@@ -1,6 +1,7 @@
 #include "system/chemins_win.h"
 
 #include "system/redirection.h"
+#include "system/texte_win.h"
 #include "system/win_handles_win.h"
 
 namespace veldorin {
@@ -19,17 +20,8 @@ OctetsDeTete TetesAnsi() {
 
 std::string DemanderChemin(ApiChemin api, std::string_view chemin) {
     const std::string entree(chemin);
-    std::string tampon(300, '\0');
-    for (int essai = 0; essai < 4; ++essai) {
-        const DWORD n = api(entree.c_str(), tampon.data(), static_cast<DWORD>(tampon.size()));
-        if (n == 0) return {};
-        if (n < tampon.size()) {
-            tampon.resize(n);
-            return tampon;
-        }
-        tampon.assign(n + 1, '\0');
-    }
-    return {};
+    return DemanderTexte<char>(
+        [&](char* tampon, DWORD taille) { return api(entree.c_str(), tampon, taille); });
 }
 
 // Script and entries are both seen as the 64-bit system sees them: under
@@ -65,20 +57,10 @@ namespace {
 
 using ApiCheminLarge = DWORD(WINAPI*)(LPCWSTR, LPWSTR, DWORD);
 
-// As DemanderChemin, on wide paths.
 std::wstring DemanderLarge(ApiCheminLarge api, std::wstring_view chemin) {
     const std::wstring entree(chemin);
-    std::wstring tampon(300, L'\0');
-    for (int essai = 0; essai < 4; ++essai) {
-        const DWORD n = api(entree.c_str(), tampon.data(), static_cast<DWORD>(tampon.size()));
-        if (n == 0) return {};
-        if (n < tampon.size()) {
-            tampon.resize(n);
-            return tampon;
-        }
-        tampon.assign(n + 1, L'\0');
-    }
-    return {};
+    return DemanderTexte<wchar_t>(
+        [&](wchar_t* tampon, DWORD taille) { return api(entree.c_str(), tampon, taille); });
 }
 
 }  // namespace

@@ -14,9 +14,7 @@ namespace veldorin {
 
 using ApiChemin = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
 
-// Calls GetShortPathNameA or GetLongPathNameA, asking again with the size the
-// system wants until the answer fits: a buffer the call did not fill is never
-// used. "" when the system has no answer.
+// Calls GetShortPathNameA or GetLongPathNameA through DemanderTexte.
 std::string DemanderChemin(ApiChemin api, std::string_view chemin);
 
 // The short form of an existing path, "" when the system has none.

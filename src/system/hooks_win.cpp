@@ -101,10 +101,8 @@ Releve Relever(const Classes& classes, const std::string& type) {
     const std::string cles[] = {type, type + "\\Shell", type + "\\Shell\\Warn",
                                 type + "\\Shell\\Warn\\Command"};
     for (size_t i = 0; i < std::size(cles); ++i) {
-        Cle cle;
-        const LONG ouverte = RegOpenKeyExA(classes.racine, classes.Cle(cles[i]).c_str(), 0,
-                                           KEY_QUERY_VALUE, cle.put());
-        if (ouverte != ERROR_SUCCESS) cle.release();
+        LONG ouverte = ERROR_SUCCESS;
+        const Cle cle = OuvrirCle(classes.racine, classes.Cle(cles[i]), 0, &ouverte);
         // Only a key known to be missing is the installation's to remove: one
         // that does not open for us is there all the same.
         if (ouverte == ERROR_FILE_NOT_FOUND) {
