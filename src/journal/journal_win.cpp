@@ -431,18 +431,23 @@ ContenuFichier DecrireFichier(const std::wstring& chemin) {
     if (!GetFileSizeEx(f.get(), &taille)) return contenu;
     contenu.taille = static_cast<std::uint64_t>(taille.QuadPart);
     if (*contenu.taille > kTailleMaxEmpreinte) return contenu;
+    contenu.empreinte = EmpreinteDuFichier(f.get());
+    return contenu;
+}
+
+std::string EmpreinteDuFichier(HANDLE fichier, const std::function<bool()>& abandonner) {
     EmpreinteFichier empreinte;
     EmpreinteDebut(empreinte);
     std::vector<char> morceau(64 * 1024);
     for (;;) {
         DWORD lus = 0;
-        if (!ReadFile(f.get(), morceau.data(), static_cast<DWORD>(morceau.size()), &lus, nullptr))
-            return contenu;
+        if ((abandonner && abandonner()) ||
+            !ReadFile(fichier, morceau.data(), static_cast<DWORD>(morceau.size()), &lus, nullptr))
+            return {};
         if (lus == 0) break;
         if (!EmpreinteAjoute(empreinte, std::string_view(morceau.data(), lus))) break;
     }
-    contenu.empreinte = EmpreinteFin(empreinte);
-    return contenu;
+    return EmpreinteFin(empreinte);
 }
 
 namespace {
