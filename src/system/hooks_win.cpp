@@ -72,12 +72,8 @@ Defaut LireDefaut(HKEY cle) {
 
 void RemettreDefaut(const Classes& classes, const std::string& sousCle, const Defaut& d) {
     if (!d.lu) return;
-    Cle cle;
-    if (RegOpenKeyExA(classes.racine, classes.Cle(sousCle).c_str(), 0, KEY_SET_VALUE, cle.put()) !=
-        ERROR_SUCCESS) {
-        cle.release();
-        return;
-    }
+    const Cle cle = OuvrirCleValeurs(classes.racine, classes.Cle(sousCle));
+    if (!cle) return;
     if (d.present) {
         RegSetValueExA(cle.get(), "", 0, d.type, reinterpret_cast<const BYTE*>(d.octets.data()),
                        static_cast<DWORD>(d.octets.size()));

@@ -46,6 +46,10 @@ Cle OuvrirCleTousDroits(HKEY racine, const std::string& sousCle, REGSAM vue) {
     return Ouvrir(racine, sousCle, KEY_ALL_ACCESS | vue);
 }
 
+Cle OuvrirCleValeurs(HKEY racine, const std::string& sousCle, LONG* erreur) {
+    return Ouvrir(racine, sousCle, KEY_SET_VALUE, erreur);
+}
+
 std::optional<ValeurRegistre> LireValeur(HKEY cle, const std::string& nom, LONG* erreur) {
     return Lire<char>(RegQueryValueExA, cle, nom.c_str(), erreur);
 }

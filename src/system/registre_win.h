@@ -25,6 +25,9 @@ Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue = 0, LONG* err
 // failure as the user's lack of rights over it.
 Cle OuvrirCleTousDroits(HKEY racine, const std::string& sousCle, REGSAM vue = 0);
 
+// Opened to set or delete its values only; `erreur` as for OuvrirCle.
+Cle OuvrirCleValeurs(HKEY racine, const std::string& sousCle, LONG* erreur = nullptr);
+
 // One value of an open key, type and bytes. Nothing when the key is empty or
 // the value absent or unreadable; `erreur` then says which
 // (ERROR_FILE_NOT_FOUND: absent).
