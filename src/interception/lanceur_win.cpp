@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "system/registre_win.h"
 #include "system/win_handles_win.h"
 
 namespace veldorin {
@@ -16,28 +17,15 @@ constexpr int kMinimiseAvecFocus = 2;  // SW_SHOWMINIMIZED
 std::optional<CommandeOuverte> LireRegistre(std::string_view nomRegistre) {
     // Only read: the key is usually the machine's, which a user running without
     // administrator rights (UAC included) may read but not write.
-    std::wstring sousCle;
-    for (const char c : nomRegistre) sousCle += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    sousCle += L"\\Shell\\Open\\Command";
-    HKEY h = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, sousCle.c_str(), 0, KEY_QUERY_VALUE, &h) != ERROR_SUCCESS)
-        return std::nullopt;
-    const Cle cle(h);
+    const Cle cle =
+        OuvrirCle(HKEY_CLASSES_ROOT, std::string(nomRegistre) + "\\Shell\\Open\\Command");
+    if (!cle) return std::nullopt;
     CommandeOuverte commande;
-    // A REG_EXPAND_SZ value with bytes; anything else takes the fixed host line.
-    DWORD type = 0, taille = 0;
-    commande.extensible =
-        RegQueryValueExW(h, nullptr, nullptr, &type, nullptr, &taille) == ERROR_SUCCESS &&
-        type == REG_EXPAND_SZ && taille != 0;
-    if (!commande.extensible) return commande;
-    std::vector<wchar_t> texte(taille / sizeof(wchar_t) + 1, L'\0');
-    DWORD lue = static_cast<DWORD>((texte.size() - 1) * sizeof(wchar_t));
-    if (RegQueryValueExW(h, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(texte.data()), &lue) !=
-            ERROR_SUCCESS ||
-        type != REG_EXPAND_SZ)
-        return commande;
-    // As text up to the first zero, whether the value holds one or not.
-    commande.texte.assign(texte.data());
+    // A REG_EXPAND_SZ value with bytes, read in full (the script host's path
+    // need not be ANSI); anything else takes the fixed host line.
+    const std::optional<ValeurLarge> valeur = LireValeurLarge(cle.get(), nullptr);
+    commande.extensible = valeur && valeur->type == TypeValeur::ExpandSz && valeur->taille != 0;
+    if (commande.extensible) commande.texte = valeur->texte;
     return commande;
 }
 

@@ -433,18 +433,23 @@ ContenuFichier DecrireFichier(const std::wstring& chemin) {
     if (!GetFileSizeEx(f.get(), &taille)) return contenu;
     contenu.taille = static_cast<std::uint64_t>(taille.QuadPart);
     if (*contenu.taille > kTailleMaxEmpreinte) return contenu;
+    contenu.empreinte = EmpreinteDuFichier(f.get());
+    return contenu;
+}
+
+std::string EmpreinteDuFichier(HANDLE fichier, const std::function<bool()>& abandonner) {
     EmpreinteFichier empreinte;
     EmpreinteDebut(empreinte);
     std::vector<char> morceau(64 * 1024);
     for (;;) {
         DWORD lus = 0;
-        if (!ReadFile(f.get(), morceau.data(), static_cast<DWORD>(morceau.size()), &lus, nullptr))
-            return contenu;
+        if ((abandonner && abandonner()) ||
+            !ReadFile(fichier, morceau.data(), static_cast<DWORD>(morceau.size()), &lus, nullptr))
+            return {};
         if (lus == 0) break;
         if (!EmpreinteAjoute(empreinte, std::string_view(morceau.data(), lus))) break;
     }
-    contenu.empreinte = EmpreinteFin(empreinte);
-    return contenu;
+    return EmpreinteFin(empreinte);
 }
 
 namespace {
@@ -623,9 +628,9 @@ void EnregistrerEntree(std::wstring_view entree, bool ajoutee) {
     Enregistrer(e);
 }
 
-void EnregistrerReparation(std::string_view bilan) {
+void EnregistrerReparation(const TexteUtf8& bilan) {
     Enregistrement e = NouvelEnregistrement(Evenement::ProtectionReparee);
-    e.detail = TexteUtf8(std::string(bilan));
+    e.detail = bilan;
     Enregistrer(e);
 }
 

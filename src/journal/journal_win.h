@@ -4,8 +4,11 @@
 // a failure is itself only an event log entry.
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +58,10 @@ struct ContenuFichier {
     std::string empreinte;
 };
 ContenuFichier DecrireFichier(const std::wstring& chemin);
+// The SHA-256 of an open file, read in pieces from where it stands: "" when
+// it grows past kTailleMaxEmpreinte, a read fails, or `abandonner` says so
+// before a piece.
+std::string EmpreinteDuFichier(HANDLE fichier, const std::function<bool()>& abandonner = {});
 
 // The last events of journal.txt and journal.1.txt, newest first. `illisible`
 // when a file of the two is there but could not be read (held without
@@ -92,7 +99,7 @@ void EnregistrerWsh(bool active);
 void EnregistrerNiveauOffice(std::wstring_view libelle);
 // A switch's change of the whitelist: the entry added or removed.
 void EnregistrerEntree(std::wstring_view entree, bool ajoutee);
-// A repair of the state window, with what it did (UTF-8).
-void EnregistrerReparation(std::string_view bilan);
+// A repair of the state window, with what it did.
+void EnregistrerReparation(const TexteUtf8& bilan);
 
 }  // namespace veldorin

@@ -187,7 +187,7 @@ bool Reparable(const PlanReparation& plan, bool droits) {
     return !plan.suppressions.empty() || (droits && plan.PartieMachine());
 }
 
-std::string TexteBilan(const BilanReparation& b) {
+TexteUtf8 TexteBilan(const BilanReparation& b) {
     std::vector<std::string> faits;
     if (b.retirees == 1) faits.push_back("1 réglage de l'utilisateur retiré");
     if (b.retirees > 1)
@@ -211,7 +211,7 @@ std::string TexteBilan(const BilanReparation& b) {
     if (b.refusee) ajouter("La partie machine a été refusée.");
     if (b.sansDroits) ajouter(std::string(kPartieMachine) + " : non faite.");
     if (texte.empty()) texte = "Rien à réparer.";
-    return texte;
+    return TexteUtf8(std::move(texte));
 }
 
 std::string TexteAvantReparation(const PlanReparation& plan, bool droits) {

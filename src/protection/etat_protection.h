@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "journal/utf8.h"
 #include "office/office_policy.h"
 #include "policy/policy.h"
 #include "protection/protection.h"
@@ -105,7 +106,8 @@ struct BilanReparation {
     bool refusee = false;     // the machine's part was tried and refused
     bool sansDroits = false;  // the machine's part was needed, without rights
 };
-std::string TexteBilan(const BilanReparation& b);
+// In UTF-8: the journal records it as it is shown.
+TexteUtf8 TexteBilan(const BilanReparation& b);
 // Before any repair: what needs rights this run has not.
 std::string TexteAvantReparation(const PlanReparation& plan, bool droits);
 

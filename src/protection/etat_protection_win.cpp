@@ -63,8 +63,8 @@ bool Supprimer(const Suppression& s) {
         const LONG k = RegDeleteKeyA(HKEY_CURRENT_USER, s.cle.c_str());
         return k == ERROR_SUCCESS || k == ERROR_FILE_NOT_FOUND;
     }
-    Cle cle;
-    const LONG o = RegOpenKeyExA(HKEY_CURRENT_USER, s.cle.c_str(), 0, KEY_SET_VALUE, cle.put());
+    LONG o = ERROR_SUCCESS;
+    const Cle cle = OuvrirCleValeurs(HKEY_CURRENT_USER, s.cle, &o);
     if (o == ERROR_FILE_NOT_FOUND) return true;
     if (o != ERROR_SUCCESS) return false;
     const LONG r = RegDeleteValueA(cle.get(), s.valeur->c_str());

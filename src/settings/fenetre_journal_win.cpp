@@ -131,18 +131,9 @@ ComparaisonEmpreinte ComparerEmpreinte(const Tache& t) {
     if (!f || !GetFileSizeEx(f.get(), &taille) ||
         static_cast<std::uint64_t>(taille.QuadPart) > kTailleMaxEmpreinte)
         return ComparaisonEmpreinte::Inconnue;
-    EmpreinteFichier empreinte;
-    EmpreinteDebut(empreinte);
-    std::vector<char> morceau(64 * 1024);
-    for (;;) {
-        DWORD lus = 0;
-        if (t.Abandonnee() ||
-            !ReadFile(f.get(), morceau.data(), static_cast<DWORD>(morceau.size()), &lus, nullptr))
-            return ComparaisonEmpreinte::Inconnue;
-        if (lus == 0) break;
-        if (!EmpreinteAjoute(empreinte, std::string_view(morceau.data(), lus))) break;
-    }
-    return CompareEmpreinte(t.demande.empreinte, EmpreinteFin(empreinte));
+    // No hash read reads as unknown.
+    return CompareEmpreinte(t.demande.empreinte,
+                            EmpreinteDuFichier(f.get(), [&t] { return t.Abandonnee(); }));
 }
 
 Examen Examiner(const Tache& t) {

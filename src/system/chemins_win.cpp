@@ -15,32 +15,22 @@ OctetsDeTete TetesAnsi() {
     return tetes;
 }
 
-}  // namespace
-
-std::string DemanderChemin(ApiChemin api, std::string_view chemin) {
-    const std::string entree(chemin);
-    std::string tampon(300, '\0');
-    for (int essai = 0; essai < 4; ++essai) {
-        const DWORD n = api(entree.c_str(), tampon.data(), static_cast<DWORD>(tampon.size()));
-        if (n == 0) return {};
-        if (n < tampon.size()) {
-            tampon.resize(n);
-            return tampon;
-        }
-        tampon.assign(n + 1, '\0');
-    }
-    return {};
-}
-
 // Script and entries are both seen as the 64-bit system sees them: under
 // System32 the files the user and the script host see, not SysWOW64's.
-std::string NomCourt(std::string_view chemin) {
+template <typename Car>
+std::basic_string<Car> FormeNative(DWORD(WINAPI* api)(const Car*, Car*, DWORD),
+                                   std::basic_string_view<Car> chemin) {
     const VueNative vue;
-    return DemanderChemin(GetShortPathNameA, chemin);
+    return DemanderChemin(api, chemin);
+}
+
+}  // namespace
+
+std::string NomCourt(std::string_view chemin) {
+    return FormeNative(GetShortPathNameA, chemin);
 }
 std::string NomLong(std::string_view chemin) {
-    const VueNative vue;
-    return DemanderChemin(GetLongPathNameA, chemin);
+    return FormeNative(GetLongPathNameA, chemin);
 }
 
 // The system's ANSI character set, accents included, without needing the
@@ -61,35 +51,11 @@ const OutilsChemin& OutilsSysteme() {
     return outils;
 }
 
-namespace {
-
-using ApiCheminLarge = DWORD(WINAPI*)(LPCWSTR, LPWSTR, DWORD);
-
-// As DemanderChemin, on wide paths.
-std::wstring DemanderLarge(ApiCheminLarge api, std::wstring_view chemin) {
-    const std::wstring entree(chemin);
-    std::wstring tampon(300, L'\0');
-    for (int essai = 0; essai < 4; ++essai) {
-        const DWORD n = api(entree.c_str(), tampon.data(), static_cast<DWORD>(tampon.size()));
-        if (n == 0) return {};
-        if (n < tampon.size()) {
-            tampon.resize(n);
-            return tampon;
-        }
-        tampon.assign(n + 1, L'\0');
-    }
-    return {};
-}
-
-}  // namespace
-
 std::wstring NomCourtLarge(std::wstring_view chemin) {
-    const VueNative vue;
-    return DemanderLarge(GetShortPathNameW, chemin);
+    return FormeNative(GetShortPathNameW, chemin);
 }
 std::wstring NomLongLarge(std::wstring_view chemin) {
-    const VueNative vue;
-    return DemanderLarge(GetLongPathNameW, chemin);
+    return FormeNative(GetLongPathNameW, chemin);
 }
 
 std::wstring MajusculesLarges(std::wstring_view texte) {

@@ -7,17 +7,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "system/chemins.h"
+#include "system/texte_win.h"
 
 namespace veldorin {
 
-using ApiChemin = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
-
-// Calls GetShortPathNameA or GetLongPathNameA, asking again with the size the
-// system wants until the answer fits: a buffer the call did not fill is never
-// used. "" when the system has no answer.
-std::string DemanderChemin(ApiChemin api, std::string_view chemin);
+// GetShortPathName or GetLongPathName, A or W, through DemanderTexte.
+template <typename Car>
+std::basic_string<Car> DemanderChemin(DWORD(WINAPI* api)(const Car*, Car*, DWORD),
+                                      std::type_identity_t<std::basic_string_view<Car>> chemin) {
+    const std::basic_string<Car> entree(chemin);
+    return DemanderTexte<Car>(
+        [&](Car* tampon, DWORD taille) { return api(entree.c_str(), tampon, taille); });
+}
 
 // The short form of an existing path, "" when the system has none.
 std::string NomCourt(std::string_view chemin);

@@ -72,12 +72,8 @@ Defaut LireDefaut(HKEY cle) {
 
 void RemettreDefaut(const Classes& classes, const std::string& sousCle, const Defaut& d) {
     if (!d.lu) return;
-    Cle cle;
-    if (RegOpenKeyExA(classes.racine, classes.Cle(sousCle).c_str(), 0, KEY_SET_VALUE, cle.put()) !=
-        ERROR_SUCCESS) {
-        cle.release();
-        return;
-    }
+    const Cle cle = OuvrirCleValeurs(classes.racine, classes.Cle(sousCle));
+    if (!cle) return;
     if (d.present) {
         RegSetValueExA(cle.get(), "", 0, d.type, reinterpret_cast<const BYTE*>(d.octets.data()),
                        static_cast<DWORD>(d.octets.size()));
@@ -101,10 +97,8 @@ Releve Relever(const Classes& classes, const std::string& type) {
     const std::string cles[] = {type, type + "\\Shell", type + "\\Shell\\Warn",
                                 type + "\\Shell\\Warn\\Command"};
     for (size_t i = 0; i < std::size(cles); ++i) {
-        Cle cle;
-        const LONG ouverte = RegOpenKeyExA(classes.racine, classes.Cle(cles[i]).c_str(), 0,
-                                           KEY_QUERY_VALUE, cle.put());
-        if (ouverte != ERROR_SUCCESS) cle.release();
+        LONG ouverte = ERROR_SUCCESS;
+        const Cle cle = OuvrirCle(classes.racine, classes.Cle(cles[i]), 0, &ouverte);
         // Only a key known to be missing is the installation's to remove: one
         // that does not open for us is there all the same.
         if (ouverte == ERROR_FILE_NOT_FOUND) {

@@ -34,17 +34,18 @@ Noyau DemarrerMuet(const std::string& application, const std::string& ligne) {
     SIZE_T taille = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &taille);
     std::vector<char> octets(taille);
-    auto* attributs = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(octets.data());
-    if (!InitializeProcThreadAttributeList(attributs, 1, 0, &taille)) return Noyau();
+    auto* liste = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(octets.data());
+    if (!InitializeProcThreadAttributeList(liste, 1, 0, &taille)) return Noyau();
+    const ListeAttributs attributs(liste);
     STARTUPINFOEXA si{};
     si.StartupInfo.cb = sizeof si;
     si.StartupInfo.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
     si.StartupInfo.wShowWindow = SW_HIDE;
     si.StartupInfo.hStdInput = si.StartupInfo.hStdOutput = si.StartupInfo.hStdError = nul.get();
     DWORD options = CREATE_NO_WINDOW;
-    if (UpdateProcThreadAttribute(attributs, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, herites,
+    if (UpdateProcThreadAttribute(attributs.get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, herites,
                                   sizeof herites, nullptr, nullptr)) {
-        si.lpAttributeList = attributs;
+        si.lpAttributeList = attributs.get();
         options |= EXTENDED_STARTUPINFO_PRESENT;
     }
     PROCESS_INFORMATION pi{};
@@ -52,7 +53,6 @@ Noyau DemarrerMuet(const std::string& application, const std::string& ligne) {
     mutable_ligne.push_back('\0');
     const BOOL cree = CreateProcessA(application.c_str(), mutable_ligne.data(), nullptr, nullptr,
                                      TRUE, options, nullptr, nullptr, &si.StartupInfo, &pi);
-    DeleteProcThreadAttributeList(attributs);
     if (!cree) return Noyau();
     Noyau fil(pi.hThread);
     return Noyau(pi.hProcess);

@@ -1,34 +1,32 @@
 #include "system/registre_win.h"
 
+#include <cstring>
+
 namespace veldorin {
 namespace {
 
-Cle Ouvrir(HKEY racine, const std::string& sousCle, REGSAM acces) {
+Cle Ouvrir(HKEY racine, const std::string& sousCle, REGSAM acces, LONG* erreur = nullptr) {
     Cle cle;
-    if (RegOpenKeyExA(racine, sousCle.c_str(), 0, acces, cle.put()) != ERROR_SUCCESS) cle.release();
+    const LONG r = RegOpenKeyExA(racine, sousCle.c_str(), 0, acces, cle.put());
+    if (r != ERROR_SUCCESS) cle.release();
+    if (erreur != nullptr) *erreur = r;
     return cle;
 }
 
-}  // namespace
+// RegQueryValueExA or RegQueryValueExW, on a name of its kind.
+template <typename Car>
+using Requete = LONG(WINAPI*)(HKEY, const Car*, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
 
-Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue) {
-    return Ouvrir(racine, sousCle, KEY_READ | vue);
-}
-
-Cle OuvrirCleTousDroits(HKEY racine, const std::string& sousCle, REGSAM vue) {
-    return Ouvrir(racine, sousCle, KEY_ALL_ACCESS | vue);
-}
-
-std::optional<ValeurRegistre> LireValeur(HKEY cle, const std::string& nom, LONG* erreur) {
+template <typename Car>
+std::optional<ValeurRegistre> Lire(Requete<Car> requete, HKEY cle, const Car* nom, LONG* erreur) {
     LONG r = ERROR_INVALID_HANDLE;
     // A value may grow between the two reads: asked again with the new size.
     for (int essai = 0; cle != nullptr && essai < 4; ++essai) {
         DWORD type = 0, taille = 0;
-        r = RegQueryValueExA(cle, nom.c_str(), nullptr, &type, nullptr, &taille);
+        r = requete(cle, nom, nullptr, &type, nullptr, &taille);
         if (r != ERROR_SUCCESS) break;
         std::string octets(taille, '\0');
-        r = RegQueryValueExA(cle, nom.c_str(), nullptr, &type,
-                             reinterpret_cast<BYTE*>(octets.data()), &taille);
+        r = requete(cle, nom, nullptr, &type, reinterpret_cast<BYTE*>(octets.data()), &taille);
         if (r == ERROR_MORE_DATA) continue;
         if (r != ERROR_SUCCESS) break;
         octets.resize(taille);
@@ -36,6 +34,37 @@ std::optional<ValeurRegistre> LireValeur(HKEY cle, const std::string& nom, LONG*
     }
     if (erreur != nullptr) *erreur = r;
     return std::nullopt;
+}
+
+}  // namespace
+
+Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue, LONG* erreur) {
+    return Ouvrir(racine, sousCle, KEY_READ | vue, erreur);
+}
+
+Cle OuvrirCleTousDroits(HKEY racine, const std::string& sousCle, REGSAM vue) {
+    return Ouvrir(racine, sousCle, KEY_ALL_ACCESS | vue);
+}
+
+Cle OuvrirCleValeurs(HKEY racine, const std::string& sousCle, LONG* erreur) {
+    return Ouvrir(racine, sousCle, KEY_SET_VALUE, erreur);
+}
+
+std::optional<ValeurRegistre> LireValeur(HKEY cle, const std::string& nom, LONG* erreur) {
+    return Lire<char>(RegQueryValueExA, cle, nom.c_str(), erreur);
+}
+
+std::optional<ValeurLarge> LireValeurLarge(HKEY cle, const wchar_t* nom, LONG* erreur) {
+    const std::optional<ValeurRegistre> v = Lire<wchar_t>(RegQueryValueExW, cle, nom, erreur);
+    if (!v) return std::nullopt;
+    ValeurLarge l{v->type, v->octets.size(), {}};
+    if (v->type == TypeValeur::Sz || v->type == TypeValeur::ExpandSz) {
+        // An odd last byte is no character.
+        std::wstring unites(v->octets.size() / sizeof(wchar_t), L'\0');
+        std::memcpy(unites.data(), v->octets.data(), unites.size() * sizeof(wchar_t));
+        l.texte.assign(unites.c_str());
+    }
+    return l;
 }
 
 std::optional<ValeurRegistre> LireValeurRegistre(HKEY racine, const std::string& cle,

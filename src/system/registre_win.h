@@ -16,18 +16,32 @@ namespace veldorin {
 
 // Opened for reading only: what a user may do under the machine's keys
 // without administrator rights. `vue` picks a registry view
-// (KEY_WOW64_64KEY, ...) on a 64-bit system. Empty when it does not open.
-Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue = 0);
+// (KEY_WOW64_64KEY, ...) on a 64-bit system. Empty when it does not open;
+// `erreur` then says why (ERROR_FILE_NOT_FOUND: the key is missing).
+Cle OuvrirCle(HKEY racine, const std::string& sousCle, REGSAM vue = 0, LONG* erreur = nullptr);
 
 // Opened with every right on purpose: the open fails for a user who may not
 // change the key, even when only reading follows, and callers take that
 // failure as the user's lack of rights over it.
 Cle OuvrirCleTousDroits(HKEY racine, const std::string& sousCle, REGSAM vue = 0);
 
+// Opened to set or delete its values only; `erreur` as for OuvrirCle.
+Cle OuvrirCleValeurs(HKEY racine, const std::string& sousCle, LONG* erreur = nullptr);
+
 // One value of an open key, type and bytes. Nothing when the key is empty or
 // the value absent or unreadable; `erreur` then says which
 // (ERROR_FILE_NOT_FOUND: absent).
 std::optional<ValeurRegistre> LireValeur(HKEY cle, const std::string& nom, LONG* erreur = nullptr);
+
+// The same through the W function, for a text the ANSI code page may not
+// hold: its type, its size in bytes, and for REG_SZ and REG_EXPAND_SZ its
+// text up to the first zero.
+struct ValeurLarge {
+    TypeValeur type;
+    std::size_t taille;
+    std::wstring texte;
+};
+std::optional<ValeurLarge> LireValeurLarge(HKEY cle, const wchar_t* nom, LONG* erreur = nullptr);
 
 // The same, from the key opened for reading only in that view.
 std::optional<ValeurRegistre> LireValeurRegistre(HKEY racine, const std::string& cle,

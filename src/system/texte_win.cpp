@@ -5,11 +5,15 @@
 namespace veldorin {
 namespace {
 
-std::wstring Large(UINT page, std::string_view s) {
-    if (s.empty()) return {};
-    const int n = MultiByteToWideChar(page, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+// Nothing when the system will not convert (with MB_ERR_INVALID_CHARS: bytes
+// that are no text of the code page).
+std::optional<std::wstring> Large(UINT page, std::string_view s, DWORD options = 0) {
+    if (s.empty()) return std::wstring();
+    const int n =
+        MultiByteToWideChar(page, options, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    if (n <= 0) return std::nullopt;
     std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(page, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    MultiByteToWideChar(page, options, s.data(), static_cast<int>(s.size()), w.data(), n);
     return w;
 }
 
@@ -26,27 +30,20 @@ std::string Etroit(UINT page, std::wstring_view w) {
 }  // namespace
 
 std::wstring LargeDepuisUtf8(std::string_view utf8) {
-    return Large(CP_UTF8, utf8);
+    return Large(CP_UTF8, utf8).value_or(std::wstring());
 }
 std::string Utf8DepuisLarge(std::wstring_view texte) {
     return Etroit(CP_UTF8, texte);
 }
 std::wstring LargeDepuisAnsi(std::string_view ansi) {
-    return Large(CP_ACP, ansi);
+    return Large(CP_ACP, ansi).value_or(std::wstring());
 }
 std::string AnsiDepuisLarge(std::wstring_view texte) {
     return Etroit(CP_ACP, texte);
 }
 
 std::optional<std::wstring> LargeExactDepuisAnsi(std::string_view ansi) {
-    if (ansi.empty()) return std::wstring();
-    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(),
-                                      static_cast<int>(ansi.size()), nullptr, 0);
-    if (n <= 0) return std::nullopt;
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), static_cast<int>(ansi.size()),
-                        w.data(), n);
-    return w;
+    return Large(CP_ACP, ansi, MB_ERR_INVALID_CHARS);
 }
 
 // Checked by reading the bytes back: whatever the code page, a best fit or a

@@ -38,6 +38,12 @@ struct BibliothequeTraits {
     static void Close(HMODULE h) { FreeLibrary(h); }
 };
 
+struct ListeAttributsTraits {  // InitializeProcThreadAttributeList, in the caller's memory
+    using Type = LPPROC_THREAD_ATTRIBUTE_LIST;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { DeleteProcThreadAttributeList(h); }
+};
+
 struct LocaleTraits {  // memory the system allocated for the caller with LocalAlloc
     using Type = HLOCAL;
     static HLOCAL Invalid() { return nullptr; }
@@ -53,6 +59,8 @@ using Recherche = UniqueHandle<RechercheTraits>;
 using SourceEvenements = UniqueHandle<SourceEvenementsTraits>;
 // A loaded DLL, freed with its owner.
 using Bibliotheque = UniqueHandle<BibliothequeTraits>;
+// A process's attribute list; the memory it lies in outlives it.
+using ListeAttributs = UniqueHandle<ListeAttributsTraits>;
 // A security descriptor, a SID, a SID's text or a buffer the system handed back.
 using MemoireLocale = UniqueHandle<LocaleTraits>;
 

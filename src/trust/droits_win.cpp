@@ -6,32 +6,17 @@
 #include <sddl.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "system/dll_win.h"
 #include "system/redirection.h"
+#include "system/texte_win.h"
 #include "system/win_handles_win.h"
 #include "trust/regle_dossier.h"
 
 namespace veldorin {
 namespace {
-
-// Asks again with the size the system wants until the answer fits; "" when
-// it has none.
-template <typename F>
-std::wstring Demander(F appel) {
-    std::wstring tampon(MAX_PATH, L'\0');
-    for (int essai = 0; essai < 4; ++essai) {
-        const DWORD n = appel(tampon.data(), static_cast<DWORD>(tampon.size()));
-        if (n == 0) return {};
-        if (n < tampon.size()) {
-            tampon.resize(n);
-            return tampon;
-        }
-        tampon.assign(n + 1, L'\0');
-    }
-    return {};
-}
 
 std::wstring TexteSid(PSID sid) {
     wchar_t* texte = nullptr;
@@ -138,15 +123,15 @@ std::optional<std::wstring> Complet(std::wstring_view chemin) {
     const std::optional<std::wstring> normal = NormaliserChemin(chemin);
     if (!normal) return std::nullopt;
     const std::wstring c(chemin);
-    const std::wstring systeme =
-        Demander([&](wchar_t* t, DWORD n) { return GetFullPathNameW(c.c_str(), n, t, nullptr); });
+    const std::wstring systeme = DemanderTexte<wchar_t>(
+        [&](wchar_t* t, DWORD n) { return GetFullPathNameW(c.c_str(), n, t, nullptr); });
     if (systeme != *normal) return std::nullopt;
     return normal;
 }
 
 std::wstring Forme(decltype(&GetLongPathNameW) api, const std::wstring& chemin) {
     const VueNative vue;
-    return Demander([&](wchar_t* t, DWORD n) { return api(chemin.c_str(), t, n); });
+    return DemanderTexte<wchar_t>([&](wchar_t* t, DWORD n) { return api(chemin.c_str(), t, n); });
 }
 
 struct SidAdministrateurs {
@@ -192,13 +177,14 @@ void MembresAdministrateurs(PSID groupe, std::set<std::wstring>& membres) {
         DWORD lus = 0, total = 0;
         const NET_API_STATUS etat =
             lire(nullptr, nom, 0, &tampon, MAX_PREFERRED_LENGTH, &lus, &total, &reprise);
+        // The buffer is freed whatever the call said.
+        const std::unique_ptr<BYTE, NetLiberer> garde(tampon, liberer);
         if (etat != NERR_Success && etat != ERROR_MORE_DATA) return;
         const auto* info = reinterpret_cast<const LOCALGROUP_MEMBERS_INFO_0*>(tampon);
         for (DWORD i = 0; tampon != nullptr && i < lus; ++i) {
             const std::wstring sid = TexteSid(info[i].lgrmi0_sid);
             if (!sid.empty()) membres.insert(sid);
         }
-        if (tampon != nullptr) liberer(tampon);
         if (etat != ERROR_MORE_DATA) return;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/harness.h"
+#include "system/registre_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -76,6 +77,23 @@ TEST_F(Lancement, CommandeExpansibleOuTexteSimple) {
     EXPECT_TRUE(Executer(scriptJs));
     js.Effacer();  // no value at all: the fixed host
     EXPECT_TRUE(Executer(scriptJs));
+}
+
+// A stray byte after the command's final zero (an odd size, which no UTF-16
+// text has): the command is read up to its zero, as any other.
+TEST_F(Lancement, CommandeDeTailleImpaireLueJusquAuZero) {
+    const std::string cle = std::string("VBSFile") + kCle;
+    ValeurTemporaire vbs(HKEY_CLASSES_ROOT, cle, "");
+    vbs.Ecrire(REG_EXPAND_SZ, Sz(kCommandeWindows));
+    const std::wstring commande =
+        std::wstring(L"%SystemRoot%\\System32\\WScript.exe \"%1\" %*") + L'\0' + L'x';
+    const Cle ouverte = OuvrirCleTousDroits(HKEY_CLASSES_ROOT, cle);
+    ASSERT_TRUE(ouverte);
+    ASSERT_EQ(RegSetValueExW(ouverte.get(), L"", 0, REG_EXPAND_SZ,
+                             reinterpret_cast<const BYTE*>(commande.data()),
+                             static_cast<DWORD>(commande.size() * sizeof(wchar_t) - 1)),
+              ERROR_SUCCESS);
+    EXPECT_TRUE(Executer(Script("a.vbs")));
 }
 
 TEST_F(Lancement, TypeSansCommandeNeLanceRien) {

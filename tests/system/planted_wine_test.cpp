@@ -9,6 +9,7 @@
 #include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
+#include "system/texte_win.h"
 
 namespace veldorin::test {
 namespace {
@@ -75,9 +76,7 @@ std::vector<std::string> Modules(DWORD pid) {
     MODULEENTRY32W m{};
     m.dwSize = sizeof m;
     for (BOOL ok = Module32FirstW(s, &m); ok; ok = Module32NextW(s, &m)) {
-        char chemin[MAX_PATH * 2] = {};
-        WideCharToMultiByte(CP_ACP, 0, m.szExePath, -1, chemin, sizeof chemin, nullptr, nullptr);
-        modules.push_back(chemin);
+        modules.push_back(AnsiDepuisLarge(m.szExePath));
     }
     CloseHandle(s);
     return modules;
