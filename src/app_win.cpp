@@ -45,7 +45,7 @@ std::string PourLeSelecteur(std::wstring_view script) {
     return {};
 }
 
-void Bloquer(Programme& p, std::wstring_view script) {
+void Bloquer(Programme& p, std::wstring_view script, MotifBlocage motif) {
     // The keep-on-top timer belongs to the banner, which only a blocked script
     // shows: it starts with it.
     p.theForce = true;
@@ -57,7 +57,7 @@ void Bloquer(Programme& p, std::wstring_view script) {
     banniere->Afficher();
     MessageBeep(MB_OK);
     // Shown first, recorded after.
-    EnregistrerBlocageEnFond(script);
+    EnregistrerBlocageEnFond(script, motif == MotifBlocage::ListeIllisible);
 }
 
 // Each window's own keys, asked of each in turn: a message belongs to one
@@ -153,14 +153,22 @@ void Demarrage(std::wstring_view texteCommande) {
             if (!p.AfficherReglages()) Fermeture();
             return;
         case Geste::Bloquer:
-            Bloquer(p, texteCommande);
+            Bloquer(p, texteCommande, action.motif);
             return;
-        case Geste::Lancer:
-            // Started or not, there is nothing more to do.
-            if (LancerScript(action.lancement))
+        case Geste::Lancer: {
+            // Started or not, there is nothing more to do. An unlisted script
+            // audit mode runs (no sound, no banner) is recorded as the block it
+            // would have been, never as a listed one.
+            const bool lance = LancerScript(action.lancement);
+            if (action.audit)
+                EnregistrerAudit(texteCommande, action.motif == MotifBlocage::ListeIllisible);
+            else if (lance)
                 EnregistrerLancement(texteCommande, action.lancement.ligne);
             Fermeture();
+        }
         case Geste::SansCommande:
+            if (action.audit)
+                EnregistrerAudit(texteCommande, action.motif == MotifBlocage::ListeIllisible);
             EnregistrerSansCommande(texteCommande, action.pourquoi);
             Fermeture();
         case Geste::Fin:

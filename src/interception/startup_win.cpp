@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "interception/lanceur_win.h"
+#include "policy/policy_win.h"
 #include "resources/resource_ids.h"
 #include "system/chemins_win.h"
 #include "system/dll_win.h"
@@ -62,6 +63,7 @@ FaitsDemarrage FaitsDuSysteme() {
     };
     f.versPageListe = AnsiExact;
     f.outils = OutilsFichierSysteme();
+    f.strategie = StrategieMachine;
     return f;
 }
 

@@ -28,6 +28,7 @@ enum class Evenement {
     ProtectionReparee,
     EntreeAjoutee,
     EntreeRetiree,
+    AuditNonListe,
 };
 
 // The values of the event log's EVENTLOG_ERROR_TYPE, EVENTLOG_WARNING_TYPE and
@@ -73,6 +74,10 @@ inline constexpr Champ kInsertionsScript[] = {Champ::Script,    Champ::CheminLon
 inline constexpr Champ kInsertionsLancement[] = {
     Champ::Script,    Champ::CheminLong,    Champ::Taille,     Champ::Empreinte,
     Champ::OuvertPar, Champ::LigneCommande, Champ::Utilisateur};
+// A block's inserts, then why it would have been one.
+inline constexpr Champ kInsertionsAudit[] = {
+    Champ::Script,    Champ::CheminLong,  Champ::Taille, Champ::Empreinte,
+    Champ::OuvertPar, Champ::Utilisateur, Champ::Detail};
 inline constexpr Champ kInsertionsUtilisateur[] = {Champ::Utilisateur};
 inline constexpr Champ kInsertionsEntrees[] = {Champ::Entrees, Champ::Utilisateur};
 inline constexpr Champ kInsertionsDetail[] = {Champ::Detail, Champ::Utilisateur};
@@ -81,7 +86,7 @@ inline constexpr Champ kInsertionsSansCommande[] = {
     Champ::Empreinte, Champ::OuvertPar, Champ::Utilisateur};
 }  // namespace detail
 
-inline constexpr std::array<DescriptionEvenement, 14> Evenements{{
+inline constexpr std::array<DescriptionEvenement, 15> Evenements{{
     {Evenement::BloqueNonListe, 1000, Gravite::Avertissement, "Bloqué : non listé",
      "Script bloqué : %1 ne figure pas dans la liste blanche.%n%n"
      "Chemin long : %2%nTaille (octets) : %3%nSHA-256 : %4%nOuvert par : %5%nUtilisateur : %6",
@@ -130,6 +135,11 @@ inline constexpr std::array<DescriptionEvenement, 14> Evenements{{
     {Evenement::EntreeRetiree, 2102, Gravite::Information, "Entrée retirée",
      "Entrée retirée de la liste blanche : %1%n%nUtilisateur : %2", detail::kInsertionsDetail,
      true},
+    {Evenement::AuditNonListe, 1002, Gravite::Avertissement, "Aurait été bloqué (audit)",
+     "Mode audit : %1 aurait été bloqué (%7) ; il a été ouvert comme un script de la liste "
+     "blanche.%n%n"
+     "Chemin long : %2%nTaille (octets) : %3%nSHA-256 : %4%nOuvert par : %5%nUtilisateur : %6",
+     detail::kInsertionsAudit, true},
 }};
 
 // Rows in the order of Evenement, so that a kind finds its row by its value.
@@ -146,7 +156,8 @@ inline const DescriptionEvenement& Decrire(Evenement evenement) {
 // Nothing for an ID no kind has.
 const DescriptionEvenement* EvenementDIdentifiant(std::uint32_t id);
 
-// A blocked script: the Journal window offers to allow it.
+// A blocked script, or one audit mode let through: the Journal window offers
+// to allow it.
 bool EstBlocage(Evenement evenement);
 
 }  // namespace veldorin

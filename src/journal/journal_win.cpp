@@ -17,7 +17,6 @@
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
 #include "system/win_handles_win.h"
-#include "whitelist/file.h"
 
 namespace veldorin {
 namespace {
@@ -159,15 +158,13 @@ Noyau filEnregistrement;
 
 struct Tache {
     std::wstring script;
+    bool illisible;  // why the decision blocked it
 };
 
 DWORD WINAPI EnregistrerBlocage(void* parametre) {
     const std::unique_ptr<Tache> tache(static_cast<Tache*>(parametre));
-    // Why it was blocked: the list as the decision just found it.
-    const std::string liste = CheminListeBlanche();
-    const bool illisible = !FileExists(liste) || !LireTout(liste).has_value();
-    Enregistrement e = NouvelEnregistrement(illisible ? Evenement::BloqueListeIllisible
-                                                      : Evenement::BloqueNonListe);
+    Enregistrement e = NouvelEnregistrement(tache->illisible ? Evenement::BloqueListeIllisible
+                                                             : Evenement::BloqueNonListe);
     DecrireScript(e, tache->script);
     Enregistrer(e);
     return 0;
@@ -569,8 +566,8 @@ void Enregistrer(const Enregistrement& e) {
     Signaler(e);
 }
 
-void EnregistrerBlocageEnFond(std::wstring_view script) {
-    auto* tache = new Tache{std::wstring(script)};
+void EnregistrerBlocageEnFond(std::wstring_view script, bool listeIllisible) {
+    auto* tache = new Tache{std::wstring(script), listeIllisible};
     filEnregistrement.reset(CreateThread(nullptr, 0, EnregistrerBlocage, tache, 0, nullptr));
     if (!filEnregistrement) delete tache;
 }
@@ -583,6 +580,13 @@ void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneComma
     Enregistrement e = NouvelEnregistrement(Evenement::Lance);
     DecrireScript(e, script);
     e.ligneCommande = Utf8De(ligneCommande);
+    Enregistrer(e);
+}
+
+void EnregistrerAudit(std::wstring_view script, bool listeIllisible) {
+    Enregistrement e = NouvelEnregistrement(Evenement::AuditNonListe);
+    DecrireScript(e, script);
+    e.detail = TexteUtf8(listeIllisible ? "liste blanche illisible" : "absent de la liste blanche");
     Enregistrer(e);
 }
 
