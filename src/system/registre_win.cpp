@@ -1,5 +1,7 @@
 #include "system/registre_win.h"
 
+#include <cstring>
+
 namespace veldorin {
 namespace {
 
@@ -41,6 +43,31 @@ std::optional<ValeurRegistre> LireValeur(HKEY cle, const std::string& nom, LONG*
 std::optional<ValeurRegistre> LireValeurRegistre(HKEY racine, const std::string& cle,
                                                  const std::string& nom, REGSAM vue) {
     return LireValeur(OuvrirCle(racine, cle, vue).get(), nom);
+}
+
+std::optional<ValeurLarge> LireValeurLarge(HKEY cle, const wchar_t* nom) {
+    for (int essai = 0; cle != nullptr && essai < 4; ++essai) {
+        DWORD type = 0, taille = 0;
+        if (RegQueryValueExW(cle, nom, nullptr, &type, nullptr, &taille) != ERROR_SUCCESS) break;
+        std::string octets(taille, '\0');
+        const LONG r = RegQueryValueExW(cle, nom, nullptr, &type,
+                                        reinterpret_cast<BYTE*>(octets.data()), &taille);
+        if (r == ERROR_MORE_DATA) continue;
+        if (r != ERROR_SUCCESS) break;
+        octets.resize(taille);
+        return ValeurLarge{type, std::move(octets)};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::wstring> TexteLargeDe(const ValeurLarge& valeur) {
+    if (valeur.type != REG_SZ && valeur.type != REG_EXPAND_SZ) return std::nullopt;
+    std::wstring texte(valeur.octets.size() / sizeof(wchar_t), L'\0');
+    if (!texte.empty())
+        std::memcpy(texte.data(), valeur.octets.data(), texte.size() * sizeof(wchar_t));
+    const size_t zero = texte.find(L'\0');
+    if (zero != std::wstring::npos) texte.resize(zero);
+    return texte;
 }
 
 bool ValeurExiste(HKEY cle, const std::string& nom) {

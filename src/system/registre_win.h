@@ -33,6 +33,17 @@ std::optional<ValeurRegistre> LireValeur(HKEY cle, const std::string& nom, LONG*
 std::optional<ValeurRegistre> LireValeurRegistre(HKEY racine, const std::string& cle,
                                                  const std::string& nom, REGSAM vue = 0);
 
+// One value read by the wide functions: its type and its bytes exactly
+// (UTF-16LE texts), to be written back unchanged. Nothing when absent or
+// unreadable.
+struct ValeurLarge {
+    DWORD type = 0;
+    std::string octets;
+};
+std::optional<ValeurLarge> LireValeurLarge(HKEY cle, const wchar_t* nom);
+// REG_SZ or REG_EXPAND_SZ of that value: its text up to the first zero.
+std::optional<std::wstring> TexteLargeDe(const ValeurLarge& valeur);
+
 // True when the value exists, whatever its type.
 bool ValeurExiste(HKEY cle, const std::string& nom);
 

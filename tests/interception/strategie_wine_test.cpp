@@ -104,8 +104,8 @@ class EffetsStrategie : public testing::Test {
     Installation inst_ = Installer(dossier_ + "\\Programme");
     std::string script_ = dossier_ + "\\Mes Scripts\\hors liste.vbs";
     std::string marqueur_ = dossier_ + "\\marqueur.txt";
-    ValeurTemporaire commande_{HKEY_CLASSES_ROOT, kCommande, ""};
     CleStrategie strategie_;
+    ValeurTemporaire commande_{HKEY_CLASSES_ROOT, kCommande, ""};
 };
 
 TEST_F(EffetsStrategie, AuditLanceSansBandeauEtNoteCeQuiAuraitEteBloque) {
@@ -162,6 +162,23 @@ TEST_F(EffetsStrategie, IgnorerListeLocaleNeCompteQueLaStrategie) {
     DeleteFileA(inst_.liste.c_str());
     LanceSansBandeau();
     EXPECT_FALSE(Existe(inst_.liste));
+}
+
+// An Intune or Configuration Manager detection rule tells auditing machines
+// from enforcing ones by /verifier's bit 8, above the eight types' bits.
+TEST_F(EffetsStrategie, VerifierAjouteLeBitDuModeAudit) {
+    const auto verifier = [&] {
+        const Processus p = Lancer(inst_.exe, "/verifier");
+        return AttendreFin(p, kDelai);
+    };
+    const DWORD avant = verifier();
+    EXPECT_EQ(avant & 256u, 0u) << avant;
+    strategie_.Dword(kValeurMode, 1);
+    EXPECT_EQ(verifier(), avant | 256u);
+    strategie_.Dword(kValeurMode, 7);  // out of range: enforce
+    EXPECT_EQ(verifier(), avant);
+    strategie_.Dword(kValeurMode, 0);
+    EXPECT_EQ(verifier(), avant);
 }
 
 // Values of a wrong type or out of range are as if absent: enforce mode, the
@@ -323,6 +340,138 @@ TEST_F(EffetsStrategie, LigneDuBandeauMontreeEtCoupee) {
     EXPECT_GT(Accord(ecran, Rendu(coupe.texte, cx, cy), cx, fin), 0.95);
     EXPECT_LT(Accord(ecran, Rendu(coupe.texte, cx, cy, false), cx, fin),
               Accord(ecran, Rendu(coupe.texte, cx, cy), cx, fin) - 0.03);
+}
+
+// ---- The Open verbs, which programs ask for by name (`wine start` does).
+
+constexpr char kOuvrir2[] = "VBSFile\\Shell\\Open2\\Command";
+constexpr char kOuvrirJs[] = "JSFile\\Shell\\Open\\Command";
+const std::string kCommandeCScript = "%SystemRoot%\\System32\\CScript.exe \"%1\" %*";
+
+// A value's type and bytes as the wide functions see them.
+std::pair<DWORD, std::string> Brut(const std::string& cle, const wchar_t* nom = L"") {
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, Large(cle).c_str(), 0, KEY_QUERY_VALUE, &k) !=
+        ERROR_SUCCESS)
+        return {0, "(absente)"};
+    DWORD type = 0, taille = 0;
+    RegQueryValueExW(k, nom, nullptr, &type, nullptr, &taille);
+    std::string octets(taille, '\0');
+    RegQueryValueExW(k, nom, nullptr, &type, reinterpret_cast<BYTE*>(octets.data()), &taille);
+    RegCloseKey(k);
+    octets.resize(taille);
+    return {type, octets};
+}
+
+std::string Utf16(const std::string& ascii) {
+    std::string o;
+    for (const char c : ascii) o += {c, '\0'};
+    return o + std::string(2, '\0');
+}
+
+class OuvrirProtege : public EffetsStrategie {
+  protected:
+    void SetUp() override {
+        EffetsStrategie::SetUp();
+        // Open by the console host, to tell its launch from the fixed host
+        // line's; the JS one as a plain text, to be kept as one.
+        commande_.Ecrire(REG_EXPAND_SZ, Sz(kCommandeCScript));
+        ouvrir2_.Ecrire(REG_EXPAND_SZ, Sz(kCommandeWindows));
+        js_.Ecrire(REG_SZ, Sz("C:\\windows\\system32\\wscript.exe \"%1\""));
+        avant_ = {Brut(kCommande), Brut(kOuvrir2), Brut(kOuvrirJs)};
+    }
+    void TearDown() override {
+        Jouer("/desinstaller /garder-liste");
+        EffetsStrategie::TearDown();
+    }
+    DWORD Jouer(const std::string& texte) {
+        const Processus p = Lancer(inst_.exe, texte);
+        return AttendreFin(p, kDelai);
+    }
+    // `start` on the script, as a program asking the shell for "open" by
+    // name: true when the banner showed (then closed), false when the script
+    // ran; a run that did neither fails.
+    bool StartMontreLeBandeau() {
+        DeleteFileA(marqueur_.c_str());
+        const Processus p = Lancer("C:\\windows\\system32\\start.exe", "\"" + script_ + "\"");
+        HWND banniere = nullptr;
+        const bool fait = Attendre(
+            [&] {
+                banniere = FindWindowW(VELDORIN_CLASSE_SPLASH, nullptr);
+                return (banniere != nullptr && IsWindowVisible(banniere)) || Existe(marqueur_);
+            },
+            kDelai);
+        EXPECT_TRUE(fait) << "neither the banner nor the script";
+        if (banniere == nullptr || !IsWindowVisible(banniere)) return false;
+        PostMessageW(banniere, WM_CHAR, 27, 0);
+        Attendre([&] { return !IsWindow(banniere); }, kDelai);
+        EXPECT_FALSE(AttendreFichier(marqueur_, kGrace)) << "the script ran behind the banner";
+        return true;
+    }
+    ValeurTemporaire ouvrir2_{HKEY_CLASSES_ROOT, kOuvrir2, ""};
+    ValeurTemporaire js_{HKEY_CLASSES_ROOT, kOuvrirJs, ""};
+    std::vector<std::pair<DWORD, std::string>> avant_;
+};
+
+TEST_F(OuvrirProtege, SansLaStrategieOuvrirLanceLeScript) {
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    EXPECT_EQ(Brut(kCommande), avant_[0]) << "left as it was";
+    EXPECT_FALSE(StartMontreLeBandeau());
+}
+
+TEST_F(OuvrirProtege, AvecLaStrategieStartMontreLeBandeauEtLaDesinstallationRemetTout) {
+    strategie_.Dword(kValeurProtegerOuvrir, 1);
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    const std::string crochet = "\"" + inst_.exe + "\" %1";
+    for (const char* cle : {kCommande, kOuvrir2, kOuvrirJs}) {
+        const auto [type, octets] = Brut(cle);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << cle;
+        EXPECT_EQ(octets, Utf16(crochet)) << cle;
+    }
+    // Kept beside the hook, type and bytes.
+    EXPECT_EQ(Brut("VBSFile\\Shell\\Warn", L"OuvrirOrigine"), avant_[0]);
+    EXPECT_EQ(Brut("VBSFile\\Shell\\Warn", L"Ouvrir2Origine"), avant_[1]);
+    EXPECT_EQ(Brut("JSFile\\Shell\\Warn", L"OuvrirOrigine"), avant_[2]);
+    // A second installation (a repair) keeps what the first kept.
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    EXPECT_EQ(Brut("VBSFile\\Shell\\Warn", L"OuvrirOrigine"), avant_[0]);
+
+    EXPECT_TRUE(StartMontreLeBandeau());
+    // Listed, it runs by the command kept, not the hook.
+    EcrireFichier(inst_.liste, "\"" + script_ + "\"\r\n");
+    EXPECT_FALSE(StartMontreLeBandeau());
+    EXPECT_NE(Journal().find("CScript.exe"), std::string::npos) << Journal();
+
+    ASSERT_EQ(Jouer("/desinstaller /garder-liste"), 0u);
+    EXPECT_EQ(Brut(kCommande), avant_[0]);
+    EXPECT_EQ(Brut(kOuvrir2), avant_[1]);
+    EXPECT_EQ(Brut(kOuvrirJs), avant_[2]);
+}
+
+// The kept command is read back from a key others may have written: one that
+// is the hook again, or no text, runs nothing (and never loops).
+TEST_F(OuvrirProtege, CommandeGardeeFalsifieeNeLanceRien) {
+    strategie_.Dword(kValeurProtegerOuvrir, 1);
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    EcrireFichier(inst_.liste, "\"" + script_ + "\"\r\n");
+    ValeurTemporaire garde(HKEY_CLASSES_ROOT, "VBSFile\\Shell\\Warn", "OuvrirOrigine");
+    const struct {
+        const char* nom;
+        DWORD type;
+        std::string octets;
+    } cas[] = {
+        {"le crochet", REG_SZ, Sz("\"" + inst_.exe + "\" %1")},
+        {"binaire", REG_BINARY, Sz(kCommandeWindows)},
+        {"sans barre", REG_EXPAND_SZ, Sz("WScript.exe \"%1\"")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        garde.Ecrire(c.type, c.octets);
+        DeleteFileA(marqueur_.c_str());
+        const Processus p = Lancer(inst_.exe, script_);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+        EXPECT_FALSE(AttendreFichier(marqueur_, kGrace));
+    }
 }
 
 }  // namespace
