@@ -7,6 +7,7 @@
 #include "journal/journal_win.h"
 #include "protection/etat_protection_win.h"
 #include "settings/elements_fenetres.h"
+#include "system/hooks.h"
 #include "system/texte_win.h"
 #include "texts/texts.h"
 
@@ -25,6 +26,8 @@ constexpr int kLargeur = 12600;
 constexpr int kHauteur = kYBas + 375 + 180;
 constexpr DWORD kDetail = SS_LEFTNOWORDWRAP | SS_NOPREFIX;  // shown with the row
 constexpr int kFixes = 6;
+constexpr char kOuvrirSansControle[] = "« Ouvrir » lance encore le script sans contrôle";
+
 // Posted by the worker once the repair is done.
 constexpr UINT kMessageReparee = WM_APP + 1;
 
@@ -104,9 +107,17 @@ void Etat::MontrerLigne(int i, const LigneEtat& ligne) {
 
 void Etat::Relire() {
     const EtatProtection etat = LireEtatProtection();
-    const auto lignes = LignesEtat(etat, Desaccords(etat), [](std::string_view ansi) {
+    auto lignes = LignesEtat(etat, Desaccords(etat), [](std::string_view ansi) {
         return Utf8DepuisLarge(LargeDepuisAnsi(ansi));
     });
+    // The first rows are the types: what a program asking for "open" by name
+    // still runs unchecked (the policy's ProtegerOuvrir guards it), on the
+    // detail's second line when it has none.
+    const std::vector<bool> ouvrir = OuvrirSansControle();
+    for (size_t i = 0; i < ouvrir.size() && i < lignes.size(); ++i)
+        if (ouvrir[i])
+            lignes[i].detail += (lignes[i].detail.find('\n') == std::string::npos ? "\n" : " ; ") +
+                                std::string(kOuvrirSansControle);
     for (int i = 0; i < kEtatNombreLignes; ++i) {
         const bool montree = static_cast<size_t>(i) < lignes.size();
         if (montree) MontrerLigne(i, lignes[i]);

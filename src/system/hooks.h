@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veldorin {
 
@@ -25,6 +26,11 @@ enum class RacineCrochets { Fusion, Machine };
 // always puts back what was kept, byte for byte, where the hook still is.
 Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine = RacineCrochets::Machine,
                      bool ouvrir = false);
+
+// For each script type, in TypesScript's order: whether its Open or Open2
+// command (as the shell finds them) still runs the script itself, not
+// through this program, for a program asking for "open" by name.
+std::vector<bool> OuvrirSansControle();
 
 // Whether a command's text is this program's hook (whatever the case).
 bool EstCrochetDuProgramme(std::wstring_view commande);

@@ -227,6 +227,21 @@ bool EstCrochetDuProgramme(std::wstring_view commande) {
                                 static_cast<int>(notre.size()), TRUE) == CSTR_EQUAL;
 }
 
+std::vector<bool> OuvrirSansControle() {
+    std::vector<bool> types;
+    for (const TypeScript& t : TypesScript) {
+        const std::string type(t.nomRegistre);
+        types.push_back(false);
+        for (const VerbeOuvrir& v : kVerbesOuvrir) {
+            const Cle cle = OuvrirCle(HKEY_CLASSES_ROOT, CleCommandeVerbe(type, v.verbe));
+            const auto valeur = cle ? LireValeurLarge(cle.get(), L"") : std::nullopt;
+            const auto texte = valeur ? TexteLargeDe(*valeur) : std::nullopt;
+            if (texte && !texte->empty() && !EstCrochetDuProgramme(*texte)) types.back() = true;
+        }
+    }
+    return types;
+}
+
 Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine, bool ouvrir) {
     const Classes classes = ClassesDe(racine);
     const std::string commande = CommandeDuProgramme();

@@ -9,6 +9,7 @@
 
 #include "interception/elements_splash.h"
 #include "policy/policy.h"
+#include "settings/elements_fenetres.h"
 #include "support/harness.h"
 #include "ui/layout_win.h"
 
@@ -446,6 +447,32 @@ TEST_F(OuvrirProtege, AvecLaStrategieStartMontreLeBandeauEtLaDesinstallationReme
     EXPECT_EQ(Brut(kCommande), avant_[0]);
     EXPECT_EQ(Brut(kOuvrir2), avant_[1]);
     EXPECT_EQ(Brut(kOuvrirJs), avant_[2]);
+}
+
+// The state window says, in each type's row, that "Ouvrir" still runs the
+// script while its Open verb is not guarded.
+TEST_F(OuvrirProtege, LaFenetreEtatDitCeQueOuvrirLanceEncore) {
+    const std::wstring dit = L"« Ouvrir » lance encore le script sans contrôle";
+    const auto detailVbs = [&] {
+        const Processus p = Lancer(inst_.exe, "");
+        HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+        EXPECT_NE(config, nullptr);
+        if (config == nullptr) return std::wstring();
+        Attendre([&] { return !Texte(GetDlgItem(config, ids::kResume)).empty(); }, kDelai);
+        Cliquer(GetDlgItem(config, ids::kEtat));
+        HWND etat = AttendreFenetre(p.pid, VELDORIN_CLASSE_ETAT, kDelai);
+        EXPECT_NE(etat, nullptr);
+        const std::wstring detail =
+            etat == nullptr ? L"" : Texte(GetDlgItem(etat, ids::IdDetailLigne(2)));
+        Terminer(p);
+        return detail;
+    };
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    EXPECT_NE(detailVbs().find(dit), std::wstring::npos);
+    Jouer("/desinstaller /garder-liste");
+    strategie_.Dword(kValeurProtegerOuvrir, 1);
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    EXPECT_EQ(detailVbs().find(dit), std::wstring::npos);
 }
 
 // The kept command is read back from a key others may have written: one that
