@@ -29,8 +29,13 @@ constexpr DWORD kRepos = 50;       // lets the wineserver settle between runs
 struct Taille {
     int entrees;
     double cible;
+    bool strategie = false;  // the entries in the machine's policy, the file empty
 };
-constexpr Taille kTailles[] = {{10, 1.1}, {1000, 1.1}, {10000, 1.1}};
+// Without a policy key, then a 1,000-value ListeBlanche policy, within the
+// target of a 1,000-entry file.
+constexpr Taille kTailles[] = {{10, 1.1}, {1000, 1.1}, {10000, 1.1}, {1000, 1.1, true}};
+
+constexpr wchar_t kCleStrategie[] = L"Software\\Policies\\VELDORIN";
 
 const std::string kRacine = "C:\\veldorin-bench";
 const std::string kScript = kRacine + "\\scripts\\sauve.vbs";
@@ -64,6 +69,36 @@ std::string ListeBlanche(int entrees, bool memeNom) {
     for (int i = 1; i < entrees; ++i) s += "\"" + EntreeAbsente(i, memeNom) + "\"\r\n";
     s += "\"" + kScript + "\"\r\n";
     return s;
+}
+
+// The ListeBlanche policy as the Group Policy client writes it: values named
+// 1, 2, 3..., the script last. False when it could not be written.
+bool PoserStrategie(int entrees, bool memeNom) {
+    HKEY cle = nullptr;
+    const std::wstring chemin = std::wstring(kCleStrategie) + L"\\ListeBlanche";
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, chemin.c_str(), 0, nullptr, 0,
+                        KEY_WRITE | KEY_WOW64_64KEY, nullptr, &cle, nullptr) != ERROR_SUCCESS)
+        return false;
+    bool ok = true;
+    for (int i = 1; i <= entrees; ++i) {
+        const std::string e = i < entrees ? EntreeAbsente(i, memeNom) : kScript;
+        const std::wstring texte(e.begin(), e.end());
+        ok = ok && RegSetValueExW(cle, std::to_wstring(i).c_str(), 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(texte.c_str()),
+                                  static_cast<DWORD>((texte.size() + 1) * sizeof(wchar_t))) ==
+                       ERROR_SUCCESS;
+    }
+    RegCloseKey(cle);
+    return ok;
+}
+
+void RetirerStrategie() {
+    HKEY parent = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Policies", 0,
+                      KEY_ALL_ACCESS | KEY_WOW64_64KEY, &parent) != ERROR_SUCCESS)
+        return;
+    RegDeleteTreeW(parent, L"VELDORIN");
+    RegCloseKey(parent);
 }
 
 bool EstHote(const wchar_t* nom) {
@@ -277,14 +312,19 @@ int main(int argc, char** argv) {
 
     std::vector<Ligne> lignes;
     for (const Taille& t : kTailles) {
-        const std::string dossier = kRacine + "\\n" + std::to_string(t.entrees);
+        const std::string dossier =
+            kRacine + "\\n" + std::to_string(t.entrees) + (t.strategie ? "s" : "");
         const std::string exe = dossier + "\\veldorin.exe";
+        RetirerStrategie();
         if (!Copier(source + "\\veldorin.exe", exe) ||
-            !EcrireFichier(dossier + "\\LISTE-BLANCHE.DAT", ListeBlanche(t.entrees, memeNom))) {
+            !EcrireFichier(dossier + "\\LISTE-BLANCHE.DAT",
+                           t.strategie ? "" : ListeBlanche(t.entrees, memeNom)) ||
+            (t.strategie && !PoserStrategie(t.entrees, memeNom))) {
             std::fprintf(stderr, "installation impossible dans %s\n", dossier.c_str());
+            RetirerStrategie();
             return 0;
         }
-        std::fprintf(stderr, "%d entrées...\n", t.entrees);
+        std::fprintf(stderr, "%d entrées%s...\n", t.entrees, t.strategie ? " de stratégie" : "");
         Ligne l{t, {}, {}};
         for (int i = 0; i < kEchauffement; ++i) {
             Mesurer(exe, nullptr);
@@ -300,12 +340,14 @@ int main(int argc, char** argv) {
                 Mesurer(exe, &l.veldorin);
             }
         }
+        RetirerStrategie();
         lignes.push_back(std::move(l));
     }
 
     std::printf(
         "Lancement d'un script autorisé (dernière entrée de la liste%s), médiane de %d mesures "
-        "après %d d'échauffement, en ms :\n\n",
+        "après %d d'échauffement, en ms ; S : les entrées dans la stratégie ListeBlanche, le "
+        "fichier vide :\n\n",
         memeNom ? " ; toutes les entrées portent son nom" : "", mesures, kEchauffement);
     // For run.sh's table of every figure: one line a measure, read and not shown.
     std::vector<std::string> lignesResume;
@@ -320,18 +362,19 @@ int main(int argc, char** argv) {
         const bool complet = !l.veldorin.ms.empty() && !l.nu.ms.empty() &&
                              l.veldorin.bloques == 0 && l.veldorin.echecs == 0 &&
                              l.veldorin.sansHote == 0;
-        lignesResume.push_back("@ lancement " + std::to_string(l.taille.entrees) +
-                               Nombre(" %.2f ", v) + Nombre("%.2f ", n) +
-                               Nombre("%.2f ", l.taille.cible) + (complet ? "1" : "0"));
-        std::printf("| %7d | %13.1f | %15.1f | %6.2fx | %4.2fx | %-13s |\n", l.taille.entrees, v, n,
-                    rapport, l.taille.cible,
+        lignesResume.push_back(
+            std::string(l.taille.strategie ? "@ lancement_strategie " : "@ lancement ") +
+            std::to_string(l.taille.entrees) + Nombre(" %.2f ", v) + Nombre("%.2f ", n) +
+            Nombre("%.2f ", l.taille.cible) + (complet ? "1" : "0"));
+        std::printf("| %5d%s | %13.1f | %15.1f | %6.2fx | %4.2fx | %-13s |\n", l.taille.entrees,
+                    l.taille.strategie ? " S" : "  ", v, n, rapport, l.taille.cible,
                     !complet                    ? "?"
                     : rapport <= l.taille.cible ? "oui"
                                                 : "non");
     }
     std::printf("\nDispersion (ms) :\n");
     for (const Ligne& l : lignes) {
-        std::printf("%d entrées\n", l.taille.entrees);
+        std::printf("%d entrées%s\n", l.taille.entrees, l.taille.strategie ? " de stratégie" : "");
         Dispersion("veldorin", l.veldorin);
         Dispersion("lanceur nu", l.nu);
     }

@@ -45,7 +45,8 @@ std::string PourLeSelecteur(std::wstring_view script) {
     return {};
 }
 
-void Bloquer(Programme& p, std::wstring_view script, const TexteUtf8& pourquoi) {
+void Bloquer(Programme& p, std::wstring_view script, MotifBlocage motif,
+             const TexteUtf8& pourquoi) {
     // The keep-on-top timer belongs to the banner, which only a blocked script
     // shows: it starts with it.
     p.theForce = true;
@@ -57,7 +58,7 @@ void Bloquer(Programme& p, std::wstring_view script, const TexteUtf8& pourquoi) 
     banniere->Afficher();
     MessageBeep(MB_OK);
     // Shown first, recorded after.
-    EnregistrerBlocageEnFond(script, pourquoi);
+    EnregistrerBlocageEnFond(script, motif == MotifBlocage::ListeIllisible, pourquoi);
 }
 
 // Each window's own keys, asked of each in turn: a message belongs to one
@@ -153,14 +154,23 @@ void Demarrage(std::wstring_view texteCommande) {
             if (!p.AfficherReglages()) Fermeture();
             return;
         case Geste::Bloquer:
-            Bloquer(p, texteCommande, action.pourquoi);
+            Bloquer(p, texteCommande, action.motif, action.pourquoi);
             return;
-        case Geste::Lancer:
-            // Started or not, there is nothing more to do.
-            if (LancerScript(action.lancement))
+        case Geste::Lancer: {
+            // Started or not, there is nothing more to do. An unlisted script
+            // audit mode runs (no sound, no banner) is recorded as the block it
+            // would have been, never as a listed one.
+            const bool lance = LancerScript(action.lancement);
+            if (action.audit)
+                EnregistrerAudit(texteCommande, action.motif == MotifBlocage::ListeIllisible,
+                                 action.pourquoi);
+            else if (lance)
                 EnregistrerLancement(texteCommande, action.lancement.ligne);
             Fermeture();
+        }
         case Geste::SansCommande:
+            if (action.audit)
+                EnregistrerAudit(texteCommande, action.motif == MotifBlocage::ListeIllisible);
             EnregistrerSansCommande(texteCommande, action.pourquoi);
             Fermeture();
         case Geste::Fin:

@@ -8,7 +8,7 @@
 
 namespace veldorin::ids {
 
-enum ElementsSplash : int { kInterceptor = 100, kTips = 101 };
+enum ElementsSplash : int { kInterceptor = 100, kTips = 101, kMessage = 102 };
 constexpr std::uintptr_t kTheForce = 1;
 
 }  // namespace veldorin::ids

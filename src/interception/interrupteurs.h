@@ -57,7 +57,8 @@ enum class RefusEntree {
 RefusEntree RefusAjout(std::string_view entree, const OctetsDeTete& octetsDeTete = {});
 
 // The exit codes of the switches. /verifier ends with the mask of the types
-// that are not protected instead (0 when all are).
+// that are not protected instead (0 when all are), with kBitAudit added when
+// the machine's policy sets audit mode.
 enum CodeSortie : unsigned {
     kSortieFait = 0,
     kSortieEchec = 1,           // the registry does not hold what was asked, for another reason
@@ -66,5 +67,7 @@ enum CodeSortie : unsigned {
     kSortieListeEcriture = 4,   // the whitelist could not be created or saved
     kSortieRefus = 5,           // the registry refused: no administrator rights
 };
+// Above the eight types' bits: a detection rule tells auditing machines apart.
+inline constexpr unsigned kBitAudit = 256;
 
 }  // namespace veldorin

@@ -273,11 +273,14 @@ unsigned Lister() {
 unsigned Verifier() {
     const auto etats = ResoudreTypes(LecteurDuSysteme(), CeProgramme());
     const std::uint32_t masque = MasqueNonProteges(etats);
-    if (masque == 0) return Sortir(0, L"les huit types de scripts sont protégés.");
+    const bool audit = EnAudit(StrategieMachine());
+    const unsigned code = masque | (audit ? kBitAudit : 0u);
+    const std::wstring mode = audit ? L" Mode audit (stratégie) : rien n'est bloqué." : L"";
+    if (masque == 0) return Sortir(code, L"les huit types de scripts sont protégés." + mode);
     std::wstring types;
     for (size_t i = 0; i < etats.size(); ++i)
         if (masque & (1u << i)) types += L" " + LargeDepuisAnsi(etats[i].extension);
-    return Sortir(masque, L"types non protégés :" + types + L".");
+    return Sortir(code, L"types non protégés :" + types + L"." + mode);
 }
 
 // Entries are told apart as the whitelist matches them: case-blind.

@@ -6,6 +6,7 @@
 
 #include "interception/elements_splash.h"
 #include "interception/splash_host.h"
+#include "policy/policy_win.h"
 #include "resources/resource_ids.h"
 #include "system/systeme_win.h"
 #include "system/win_handles_win.h"
@@ -19,9 +20,18 @@ namespace {
 constexpr WPARAM kEchap = 0x1B;
 constexpr WPARAM kEntree = '\r';
 
+// The picture's card, and the ink of its own words.
+constexpr COLORREF kCarte = RGB(255, 246, 232);
+constexpr COLORREF kEncreMessage = RGB(128, 0, 0);
+
+// The policy's line lies on the card, under its words and left of the keys'
+// hint, where the picture has nothing: above the picture, which does not
+// paint under it.
 // clang-format off
-constexpr std::array<Element, 2> kElements{{
-    {ids::kInterceptor, Genre::Image, 0, 0, 0, 8295, 3735, L"", WS_VISIBLE},
+constexpr std::array<Element, 3> kElements{{
+    {ids::kMessage, Genre::Label, 0, 2370, 2940, 3450, 270, L"",
+     SS_ENDELLIPSIS | SS_NOPREFIX | SS_CENTERIMAGE, kEncreMessage, kCarte},
+    {ids::kInterceptor, Genre::Image, 0, 0, 0, 8295, 3735, L"", WS_VISIBLE | WS_CLIPSIBLINGS},
     {ids::kTips, Genre::Label, ids::kInterceptor, 8280, 3600, 855, 135, L"", 0, kBlanc, kTransparent},
 }};
 // clang-format on
@@ -85,11 +95,31 @@ void Splash::Afficher() {
     }
     if (hote_->TheForce()) DemarrerTheForce();
     ChangerDpi(DpiDe(hwnd_), nullptr);
+    MontrerMessage();
     Centrer(hwnd_);
     // Shown straight into the always-on-top group: it takes the top of the
     // screen at once, not only after another window took the foreground.
     SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(hwnd_);
+}
+
+void Splash::MontrerMessage() {
+    // Read when the decision needed it: this costs nothing more.
+    const std::wstring message = CouperMessage(StrategieMachine().messageBandeau);
+    HWND ligne = Element(ids::kMessage);
+    if (message.empty()) {
+        ShowWindow(ligne, SW_HIDE);
+        return;
+    }
+    // Cut to the card's free width by the label itself (an ellipsis at its end).
+    policeMessage_ = PoliceMessage(dpi_);
+    SendMessageW(ligne, WM_SETFONT, reinterpret_cast<WPARAM>(policeMessage_.get()), FALSE);
+    SetWindowTextW(ligne, message.c_str());
+    ShowWindow(ligne, SW_SHOWNA);
+}
+
+void Splash::OnDpi() {
+    if (IsWindowVisible(Element(ids::kMessage))) MontrerMessage();
 }
 
 void Splash::DemarrerTheForce() {

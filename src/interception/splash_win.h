@@ -32,6 +32,8 @@ class Splash : public Fenetre<Splash> {
     friend class Fenetre<Splash>;
     explicit Splash(HoteSplash& hote);
     void OnTimer();
+    void MontrerMessage();  // the policy's MessageBandeau, when there is one
+    void OnDpi() override;
     bool OnDessin(const DRAWITEMSTRUCT& d) override;
     void OnFin() override;
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -43,6 +45,7 @@ class Splash : public Fenetre<Splash> {
     DWORD autrePid_ = 0;
     Noyau autreProcessus_;
     ImageBitmap image_;  // decoded when first shown: most runs never show it
+    Police policeMessage_;
 };
 
 }  // namespace veldorin

@@ -10,6 +10,12 @@ Action Faire(Geste geste) {
     return Action{geste, {}, {}, {}};
 }
 
+Action Bloquer(MotifBlocage motif) {
+    Action a = Faire(Geste::Bloquer);
+    a.motif = motif;
+    return a;
+}
+
 Action SansCommande(TexteUtf8 pourquoi) {
     return Action{Geste::SansCommande, {}, {}, std::move(pourquoi)};
 }
@@ -63,6 +69,12 @@ std::string EnAscii(std::wstring_view texte) {
 }  // namespace
 
 Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& faits) {
+    // Asked once, when first needed.
+    const Strategie* lue = nullptr;
+    const auto politique = [&]() -> const Strategie& {
+        if (lue == nullptr) lue = &faits.strategie();
+        return *lue;
+    };
     // A switch first: a deployment's /installer on a fresh machine must not
     // make the first run and wait on its window. Nothing else is looked at.
     if (!texteCommande.empty() && texteCommande[0] == L'/') {
@@ -76,10 +88,13 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
             return Action{Geste::Interrupteur, {}, std::move(*c), {}};
         }
     }
-    // The command text is not looked at on a first run. A directory in the
-    // whitelist's place is none: the list could never be created there, so
-    // it reads as unreadable and blocks everything.
-    if (faits.liste == EtatListe::Absente) return Faire(Geste::PremierLancement);
+    // The command text is not looked at on a first run, unless the policy
+    // decides from its own entries alone: a script is then decided as ever
+    // (a first run would keep it from running even when the policy lists it),
+    // and only a start without argument makes the list and the hooks.
+    if (faits.liste == EtatListe::Absente &&
+        (texteCommande.empty() || !IgnoreListeLocale(politique())))
+        return Faire(Geste::PremierLancement);
     if (texteCommande.empty()) return Faire(Geste::Reglages);
     // One character cannot name a script, and nothing would be shown.
     if (texteCommande.size() <= 1) return Faire(Geste::Fin);
@@ -89,12 +104,43 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
     const auto taille = faits.tailleScript(script);
     if (!taille || *taille == 0) return Faire(Geste::Fin);
 
-    // An unreadable whitelist allows nothing.
-    const auto entrees = faits.entrees();
-    if (!entrees) return Faire(Geste::Bloquer);
-    const Correspondance c = Correspondre(*entrees, script, faits.outils);
-    if (!c.liste) return Action{Geste::Bloquer, {}, {}, Utf8DepuisLarge16(c.raison)};
-    return LancementDe(script, faits);
+    // Every script's decision needs the policy: its entries add to the
+    // file's, IgnorerListeLocale takes the file's away, audit mode runs the
+    // rest. Without its key that costs one failed open, once per run.
+    const Strategie& strategie = politique();
+    std::optional<MotifBlocage> motif;
+    std::wstring raison;
+    const auto juger = [&](const std::vector<std::wstring>& liste, MotifBlocage m) {
+        const Correspondance c = Correspondre(liste, script, faits.outils);
+        if (c.liste) return;
+        motif = m;
+        raison = c.raison;
+    };
+    if (IgnoreListeLocale(strategie)) {
+        juger(strategie.listeBlanche, MotifBlocage::NonListe);
+    } else if (auto entrees = faits.entrees(); !entrees) {
+        // An unreadable whitelist allows nothing of its own; the policy's
+        // entries still allow theirs.
+        juger(strategie.listeBlanche, MotifBlocage::ListeIllisible);
+    } else {
+        // One list, as if the policy's lines were the file's last ones.
+        if (!strategie.listeBlanche.empty())
+            entrees->insert(entrees->end(), strategie.listeBlanche.begin(),
+                            strategie.listeBlanche.end());
+        juger(*entrees, MotifBlocage::NonListe);
+    }
+    if (!motif) return LancementDe(script, faits);
+    if (!EnAudit(strategie)) {
+        Action a = Bloquer(*motif);
+        a.pourquoi = Utf8DepuisLarge16(raison);
+        return a;
+    }
+    Action a = LancementDe(script, faits);
+    a.audit = true;
+    a.motif = *motif;
+    // A SansCommande keeps its own reason: what was missing.
+    if (a.geste == Geste::Lancer) a.pourquoi = Utf8DepuisLarge16(raison);
+    return a;
 }
 
 }  // namespace veldorin

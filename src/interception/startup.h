@@ -1,7 +1,8 @@
 // What a start of the program does with its command line: decided from plain
 // facts, then played by the Windows side. The costly facts come as functions,
 // asked only when the decision comes to them: a script that is no file never
-// reads the whitelist, a blocked one never reads the registry.
+// reads the whitelist, a blocked one never reads the registry, and the
+// machine's policy is read once, when a script's decision comes to it.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "interception/interrupteurs.h"
 #include "interception/launch_command.h"
 #include "journal/utf8.h"
+#include "policy/policy.h"
 #include "system/chemins.h"
 
 namespace veldorin {
@@ -56,6 +58,12 @@ struct FaitsDemarrage {
         return s;
     };
     OutilsFichier outils;
+    // The machine's policy, read when a script is to be decided (its
+    // IgnorerListeLocale can take away what the file allows).
+    std::function<const Strategie&()> strategie = []() -> const Strategie& {
+        static const Strategie aucune;
+        return aucune;
+    };
 };
 
 enum class Geste {
@@ -68,13 +76,23 @@ enum class Geste {
     SansCommande,      // a listed script with no open command to run it by: record it, then end
 };
 
+// Why an unlisted script is stopped, or would have been in audit mode.
+enum class MotifBlocage {
+    NonListe,
+    ListeIllisible,  // the list file was needed and could not be read
+};
+
 struct Action {
     Geste geste = Geste::Fin;
     Lancement lancement;                // for Lancer
     CommandeInterrupteur interrupteur;  // for Interrupteur
-    // In French: for SansCommande what was missing, for Bloquer the refused
-    // folder rule's reason ("" for a script no entry names).
+    // In French: for SansCommande what was missing, for Bloquer (and an
+    // audit) the refused folder rule's reason ("" for a script no entry names).
     TexteUtf8 pourquoi;
+    MotifBlocage motif = MotifBlocage::NonListe;  // for Bloquer, and for an audit
+    // Lancer or SansCommande of an unlisted script in audit mode: recorded as
+    // "would have been blocked" (for `motif`), with no sound and no banner.
+    bool audit = false;
 };
 
 // `texteCommande` is the whole command text as the shell gave it, the

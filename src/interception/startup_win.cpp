@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "interception/lanceur_win.h"
+#include "policy/policy_win.h"
 #include "resources/resource_ids.h"
 #include "system/chemins_win.h"
 #include "system/dll_win.h"
@@ -63,6 +64,7 @@ FaitsDemarrage FaitsDuSysteme() {
     };
     f.versPageListe = AnsiExact;
     f.outils = OutilsListeSysteme();
+    f.strategie = StrategieMachine;
     return f;
 }
 

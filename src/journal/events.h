@@ -78,6 +78,10 @@ inline constexpr Champ kInsertionsLancement[] = {
 inline constexpr Champ kInsertionsBlocage[] = {
     Champ::Script,    Champ::CheminLong,  Champ::Taille, Champ::Empreinte,
     Champ::OuvertPar, Champ::Utilisateur, Champ::Detail};
+// A block's inserts, then why it would have been one.
+inline constexpr Champ kInsertionsAudit[] = {
+    Champ::Script,    Champ::CheminLong,  Champ::Taille, Champ::Empreinte,
+    Champ::OuvertPar, Champ::Utilisateur, Champ::Detail};
 inline constexpr Champ kInsertionsUtilisateur[] = {Champ::Utilisateur};
 inline constexpr Champ kInsertionsEntrees[] = {Champ::Entrees, Champ::Utilisateur};
 inline constexpr Champ kInsertionsDetail[] = {Champ::Detail, Champ::Utilisateur};
@@ -136,13 +140,11 @@ inline constexpr std::array<DescriptionEvenement, 15> Evenements{{
     {Evenement::EntreeRetiree, 2102, Gravite::Information, "Entrée retirée",
      "Entrée retirée de la liste blanche : %1%n%nUtilisateur : %2", detail::kInsertionsDetail,
      true},
-    // Audit mode: run as a listed script would be, recorded as the block it
-    // would have been, with the same inserts.
-    {Evenement::AuditNonListe, 1002, Gravite::Avertissement, "Aurait été bloqué : non listé",
-     "Mode audit : %1 ne figure pas dans la liste blanche, il aurait été bloqué ; il a été "
-     "exécuté.%n%n"
+    {Evenement::AuditNonListe, 1002, Gravite::Avertissement, "Aurait été bloqué (audit)",
+     "Mode audit : %1 aurait été bloqué (%7) ; il a été ouvert comme un script de la liste "
+     "blanche.%n%n"
      "Chemin long : %2%nTaille (octets) : %3%nSHA-256 : %4%nOuvert par : %5%nUtilisateur : %6",
-     detail::kInsertionsScript, true},
+     detail::kInsertionsAudit, true},
 }};
 
 // Rows in the order of Evenement, so that a kind finds its row by its value.
@@ -159,8 +161,8 @@ inline const DescriptionEvenement& Decrire(Evenement evenement) {
 // Nothing for an ID no kind has.
 const DescriptionEvenement* EvenementDIdentifiant(std::uint32_t id);
 
-// A blocked script, or one audit mode let run that would have been: the
-// Journal window offers to allow it.
+// A blocked script, or one audit mode let through: the Journal window offers
+// to allow it.
 bool EstBlocage(Evenement evenement);
 
 }  // namespace veldorin

@@ -17,7 +17,6 @@
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
 #include "system/win_handles_win.h"
-#include "whitelist/file.h"
 
 namespace veldorin {
 namespace {
@@ -159,18 +158,16 @@ Noyau filEnregistrement;
 
 struct Tache {
     std::wstring script;
+    bool illisible;  // why the decision blocked it
     TexteUtf8 pourquoi;
 };
 
 DWORD WINAPI EnregistrerBlocage(void* parametre) {
     const std::unique_ptr<Tache> tache(static_cast<Tache*>(parametre));
-    // Why it was blocked: the list as the decision just found it.
-    const std::string liste = CheminListeBlanche();
-    const bool illisible = !FileExists(liste) || !LireTout(liste).has_value();
-    Enregistrement e = NouvelEnregistrement(illisible ? Evenement::BloqueListeIllisible
-                                                      : Evenement::BloqueNonListe);
+    Enregistrement e = NouvelEnregistrement(tache->illisible ? Evenement::BloqueListeIllisible
+                                                             : Evenement::BloqueNonListe);
     DecrireScript(e, tache->script);
-    if (!illisible) e.detail = tache->pourquoi;
+    if (!tache->illisible) e.detail = tache->pourquoi;
     Enregistrer(e);
     return 0;
 }
@@ -576,8 +573,9 @@ void Enregistrer(const Enregistrement& e) {
     Signaler(e);
 }
 
-void EnregistrerBlocageEnFond(std::wstring_view script, const TexteUtf8& pourquoi) {
-    auto* tache = new Tache{std::wstring(script), pourquoi};
+void EnregistrerBlocageEnFond(std::wstring_view script, bool listeIllisible,
+                              const TexteUtf8& pourquoi) {
+    auto* tache = new Tache{std::wstring(script), listeIllisible, pourquoi};
     filEnregistrement.reset(CreateThread(nullptr, 0, EnregistrerBlocage, tache, 0, nullptr));
     if (!filEnregistrement) delete tache;
 }
@@ -590,6 +588,15 @@ void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneComma
     Enregistrement e = NouvelEnregistrement(Evenement::Lance);
     DecrireScript(e, script);
     e.ligneCommande = Utf8De(ligneCommande);
+    Enregistrer(e);
+}
+
+void EnregistrerAudit(std::wstring_view script, bool listeIllisible, const TexteUtf8& regle) {
+    Enregistrement e = NouvelEnregistrement(Evenement::AuditNonListe);
+    DecrireScript(e, script);
+    e.detail = listeIllisible   ? TexteUtf8("liste blanche illisible")
+               : !regle.empty() ? regle
+                                : TexteUtf8("absent de la liste blanche");
     Enregistrer(e);
 }
 

@@ -80,15 +80,20 @@ void Enregistrer(const Enregistrement& e);
 bool AjouterAuJournal(std::string_view ligne, std::string& erreur);
 
 // A blocked script, recorded on a thread of its own so that neither the hash
-// nor a slow disk holds the banner up. `pourquoi` is the refused folder
-// rule's reason, "" for a script no entry names.
-void EnregistrerBlocageEnFond(std::wstring_view script, const TexteUtf8& pourquoi);
+// nor a slow disk holds the banner up; `listeIllisible` as the decision found
+// the list, `pourquoi` the refused folder rule's reason, "" for a script no
+// entry names.
+void EnregistrerBlocageEnFond(std::wstring_view script, bool listeIllisible,
+                              const TexteUtf8& pourquoi);
 // Waits at most `ms` for a record still being written: the run does not end
 // in the middle of a line. False when it is still being written.
 bool AttendreEnregistrement(unsigned long ms);
 
 // An allowed script, after its host was started by that command line.
 void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneCommande);
+// An unlisted script audit mode opens: it would have been blocked.
+// `regle`: a refused folder rule's reason, which then says why.
+void EnregistrerAudit(std::wstring_view script, bool listeIllisible, const TexteUtf8& regle = {});
 // A listed script not run: its type gives no open command (`pourquoi`).
 void EnregistrerSansCommande(std::wstring_view script, const TexteUtf8& pourquoi);
 void EnregistrerCrochets(bool installes);

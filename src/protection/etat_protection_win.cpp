@@ -8,6 +8,7 @@
 #include "journal/journal_win.h"
 #include "office/office_levels.h"
 #include "office/office_policy_win.h"
+#include "policy/policy_win.h"
 #include "protection/lecteur_systeme_win.h"
 #include "system/dll_win.h"
 #include "system/hooks.h"
@@ -128,7 +129,8 @@ BilanReparation Reparer(const PlanReparation& plan, bool droits) {
         return b;
     }
     if (plan.crochets) {
-        if (ReglerVerbes("Warn", RacineCrochets::Machine) == Reglage::Fait) {
+        if (ReglerVerbes("Warn", RacineCrochets::Machine, ProtegeOuvrir(StrategieMachine())) ==
+            Reglage::Fait) {
             b.crochets = true;
             EnregistrerCrochets(true);
         } else {

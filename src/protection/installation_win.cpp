@@ -5,6 +5,7 @@
 #include <string>
 
 #include "journal/journal_win.h"
+#include "policy/policy_win.h"
 #include "texts/texts.h"
 #include "whitelist/file.h"
 
@@ -24,8 +25,10 @@ void OublierListe() {
 }  // namespace
 
 Reglage InstallerProtection() {
-    // The types already hooked were put back when it is refused.
-    const Reglage r = ReglerVerbes("Warn", RacineCrochets::Machine);
+    // The types already hooked were put back when it is refused. The policy
+    // may ask for the Open verbs too, which programs ask for by name.
+    const Reglage r =
+        ReglerVerbes("Warn", RacineCrochets::Machine, ProtegeOuvrir(StrategieMachine()));
     if (r == Reglage::Fait) {
         // Without the source or the folder the hooks still hold: the record
         // then says why the journal was not written.

@@ -8,6 +8,7 @@
 #include "policy/policy_win.h"
 #include "protection/etat_protection_win.h"
 #include "settings/elements_fenetres.h"
+#include "system/hooks.h"
 #include "system/texte_win.h"
 #include "texts/texts.h"
 #include "trust/droits.h"
@@ -36,6 +37,8 @@ constexpr DWORD kDetail = SS_LEFTNOWORDWRAP | SS_NOPREFIX;  // shown with the ro
 constexpr int kFixes = 6;
 constexpr int kElementsRegles = 1 + 2 * kEtatNombreRegles;
 constexpr COLORREF kVertRegle = RGB(0, 128, 0);  // the rows' green
+constexpr char kOuvrirSansControle[] = "« Ouvrir » lance encore le script sans contrôle";
+
 // Posted by the worker once the repair is done.
 constexpr UINT kMessageReparee = WM_APP + 1;
 
@@ -142,6 +145,14 @@ void Etat::Relire() {
     auto lignes = LignesEtat(etat, Desaccords(etat), [](std::string_view ansi) {
         return Utf8DepuisLarge(LargeDepuisAnsi(ansi));
     });
+    // The first rows are the types: what a program asking for "open" by name
+    // still runs unchecked (the policy's ProtegerOuvrir guards it), on the
+    // detail's second line when it has none.
+    const std::vector<bool> ouvrir = OuvrirSansControle();
+    for (size_t i = 0; i < ouvrir.size() && i < lignes.size(); ++i)
+        if (ouvrir[i])
+            lignes[i].detail += (lignes[i].detail.find('\n') == std::string::npos ? "\n" : " ; ") +
+                                std::string(kOuvrirSansControle);
     AjouterStrategie(lignes);
     for (int i = 0; i < kEtatNombreLignes; ++i) {
         const bool montree = static_cast<size_t>(i) < lignes.size();

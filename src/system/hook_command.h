@@ -15,6 +15,19 @@ std::string CommandeIntercepteur(std::string_view repertoire, std::string_view n
 // was before the installation.
 inline constexpr char kValeurVerbeOrigine[] = "VerbeOrigine";
 
+// The verbs a program may ask the shell for by name, which the installation
+// also points at the program when the policy asks it (ProtegerOuvrir), and
+// the values beside the Warn verb that keep their earlier commands, type and
+// bytes as they were.
+struct VerbeOuvrir {
+    const char* verbe;
+    const wchar_t* garde;
+};
+inline constexpr VerbeOuvrir kVerbesOuvrir[] = {{"Open", L"OuvrirOrigine"},
+                                                {"Open2", L"Ouvrir2Origine"}};
+// A kept command longer than this is no command the installation kept.
+inline constexpr size_t kOctetsMaxCommandeGardee = 65536;
+
 // The default verb an uninstall puts back, from the kept value (nothing: none
 // kept, or not a string). Anyone able to write the key may have written it:
 // only a plain verb name of at most kLongueurMaxVerbe letters, digits, '_' or

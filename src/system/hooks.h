@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace veldorin {
 
@@ -18,7 +20,20 @@ enum class Reglage { Fait, Refuse };
 // that a type the installing account also has keys for gets the machine's
 // hooks, not that account's; Fusion goes through HKEY_CLASSES_ROOT.
 enum class RacineCrochets { Fusion, Machine };
-Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine = RacineCrochets::Machine);
+// `ouvrir` (an installation only): the types' Open and Open2 commands are
+// pointed at the program too, each earlier command kept beside the hook
+// (kVerbesOuvrir); a verb the type does not have is left absent. Restoring
+// always puts back what was kept, byte for byte, where the hook still is.
+Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine = RacineCrochets::Machine,
+                     bool ouvrir = false);
+
+// For each script type, in TypesScript's order: whether its Open or Open2
+// command (as the shell finds them) still runs the script itself, not
+// through this program, for a program asking for "open" by name.
+std::vector<bool> OuvrirSansControle();
+
+// Whether a command's text is this program's hook (whatever the case).
+bool EstCrochetDuProgramme(std::wstring_view commande);
 
 // The Warn verb's command for this program where it now is.
 std::string CommandeDuProgramme();

@@ -12,6 +12,7 @@
 #include "system/registre_win.h"
 #include "system/script_types.h"
 #include "system/systeme_win.h"
+#include "system/texte_win.h"
 
 namespace veldorin {
 namespace {
@@ -110,9 +111,59 @@ Releve Relever(const Classes& classes, const std::string& type) {
     return r;
 }
 
+bool EcrireValeurLarge(HKEY cle, const wchar_t* nom, const ValeurLarge& v) {
+    return RegSetValueExW(cle, nom, 0, v.type, reinterpret_cast<const BYTE*>(v.octets.data()),
+                          static_cast<DWORD>(v.octets.size())) == ERROR_SUCCESS;
+}
+
+std::string CleCommandeVerbe(const std::string& type, const char* verbe) {
+    return type + "\\Shell\\" + verbe + "\\Command";
+}
+
+// Points the type's Open and Open2 commands at the program, each earlier
+// command kept beside the Warn verb first. A verb the type lacks, or with no
+// text to run, has nothing to guard; one already hooked keeps what its first
+// installation kept.
+void CrocherOuvrir(const Classes& classes, const std::string& type, const std::string& commande) {
+    for (const VerbeOuvrir& v : kVerbesOuvrir) {
+        const Cle cle =
+            OuvrirCleTousDroits(classes.racine, classes.Cle(CleCommandeVerbe(type, v.verbe)));
+        if (!cle) continue;
+        const auto avant = LireValeurLarge(cle.get(), L"");
+        const auto texte = avant ? TexteLargeDe(*avant) : std::nullopt;
+        if (!texte || EstCrochetDuProgramme(*texte)) continue;
+        const Cle warn = OuvrirCleTousDroits(classes.racine, classes.Cle(type + "\\Shell\\Warn"));
+        if (!warn || !EcrireValeurLarge(warn.get(), v.garde, *avant)) continue;
+        PoserDefaut(cle.get(), commande);
+    }
+}
+
+// Puts the kept Open and Open2 commands back, type and bytes, where the hook
+// still is (one changed since is someone's choice). Anyone able to write the
+// key may have written the kept value: only a text of bounded size that is
+// not the hook itself is put back.
+void RemettreOuvrir(const Classes& classes, const std::string& type) {
+    const Cle warn = OuvrirCle(classes.racine, classes.Cle(type + "\\Shell\\Warn"));
+    if (!warn) return;
+    for (const VerbeOuvrir& v : kVerbesOuvrir) {
+        const auto garde = LireValeurLarge(warn.get(), v.garde);
+        const auto texte = garde ? TexteLargeDe(*garde) : std::nullopt;
+        if (!texte || garde->octets.size() > kOctetsMaxCommandeGardee ||
+            EstCrochetDuProgramme(*texte))
+            continue;
+        const Cle cle =
+            OuvrirCleTousDroits(classes.racine, classes.Cle(CleCommandeVerbe(type, v.verbe)));
+        const auto maintenant = cle ? LireValeurLarge(cle.get(), L"") : std::nullopt;
+        const auto texteMaintenant = maintenant ? TexteLargeDe(*maintenant) : std::nullopt;
+        if (!texteMaintenant || !EstCrochetDuProgramme(*texteMaintenant)) continue;
+        EcrireValeurLarge(cle.get(), L"", *garde);
+    }
+}
+
 // Puts back, the last type first, what a failed installation had changed.
 void Defaire(const Classes& classes, const std::vector<Releve>& releves) {
     for (auto it = releves.rbegin(); it != releves.rend(); ++it) {
+        RemettreOuvrir(classes, it->type);
         if (it->verbePose) RemettreDefaut(classes, it->type + "\\Shell", it->verbe);
         if (!it->creee.empty()) {
             RegDeleteTreeA(classes.racine, classes.Cle(it->creee).c_str());
@@ -163,7 +214,29 @@ std::string CommandeDuProgramme() {
                                 sep == std::string::npos ? exe : exe.substr(sep + 1));
 }
 
-Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine) {
+bool EstCrochetDuProgramme(std::wstring_view commande) {
+    const std::wstring notre = LargeDepuisAnsi(CommandeDuProgramme());
+    return !notre.empty() &&
+           CompareStringOrdinal(commande.data(), static_cast<int>(commande.size()), notre.c_str(),
+                                static_cast<int>(notre.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::vector<bool> OuvrirSansControle() {
+    std::vector<bool> types;
+    for (const TypeScript& t : TypesScript) {
+        const std::string type(t.nomRegistre);
+        types.push_back(false);
+        for (const VerbeOuvrir& v : kVerbesOuvrir) {
+            const Cle cle = OuvrirCle(HKEY_CLASSES_ROOT, CleCommandeVerbe(type, v.verbe));
+            const auto valeur = cle ? LireValeurLarge(cle.get(), L"") : std::nullopt;
+            const auto texte = valeur ? TexteLargeDe(*valeur) : std::nullopt;
+            if (texte && !texte->empty() && !EstCrochetDuProgramme(*texte)) types.back() = true;
+        }
+    }
+    return types;
+}
+
+Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine, bool ouvrir) {
     const Classes classes = ClassesDe(racine);
     const std::string commande = CommandeDuProgramme();
     // An installation is whole or not at all: a type left unhooked would run
@@ -193,9 +266,12 @@ Reglage ReglerVerbes(const std::string& verbe, RacineCrochets racine) {
             GarderVerbe(classes, type, releves.back().verbe);
             releves.back().verbePose = true;
             if (!PoserDefaut(shell.get(), verbe)) return refus();
+            if (ouvrir) CrocherOuvrir(classes, type, commande);
         } else if (shell) {
             PoserDefaut(shell.get(), VerbeARemettre(VerbeGarde(classes, type)));
         }
+        // Before the Warn verb and what it keeps go.
+        if (!installation) RemettreOuvrir(classes, type);
         // Waited for: the removal is over when this returns, and msiexec may
         // take the program's file away next.
         if (verbe == "Open")

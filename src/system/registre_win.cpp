@@ -55,21 +55,25 @@ std::optional<ValeurRegistre> LireValeur(HKEY cle, const std::string& nom, LONG*
 }
 
 std::optional<ValeurLarge> LireValeurLarge(HKEY cle, const wchar_t* nom, LONG* erreur) {
-    const std::optional<ValeurRegistre> v = Lire<wchar_t>(RegQueryValueExW, cle, nom, erreur);
+    std::optional<ValeurRegistre> v = Lire<wchar_t>(RegQueryValueExW, cle, nom, erreur);
     if (!v) return std::nullopt;
-    ValeurLarge l{v->type, v->octets.size(), {}};
-    if (v->type == TypeValeur::Sz || v->type == TypeValeur::ExpandSz) {
-        // An odd last byte is no character.
-        std::wstring unites(v->octets.size() / sizeof(wchar_t), L'\0');
-        std::memcpy(unites.data(), v->octets.data(), unites.size() * sizeof(wchar_t));
-        l.texte.assign(unites.c_str());
-    }
-    return l;
+    // The type as the registry gave it, known or not: it is written back as is.
+    return ValeurLarge{static_cast<DWORD>(v->type), std::move(v->octets)};
 }
 
 std::optional<ValeurRegistre> LireValeurRegistre(HKEY racine, const std::string& cle,
                                                  const std::string& nom, REGSAM vue) {
     return LireValeur(OuvrirCle(racine, cle, vue).get(), nom);
+}
+
+std::optional<std::wstring> TexteLargeDe(const ValeurLarge& valeur) {
+    if (valeur.type != REG_SZ && valeur.type != REG_EXPAND_SZ) return std::nullopt;
+    std::wstring texte(valeur.octets.size() / sizeof(wchar_t), L'\0');
+    if (!texte.empty())
+        std::memcpy(texte.data(), valeur.octets.data(), texte.size() * sizeof(wchar_t));
+    const size_t zero = texte.find(L'\0');
+    if (zero != std::wstring::npos) texte.resize(zero);
+    return texte;
 }
 
 bool ValeurExiste(HKEY cle, const std::string& nom) {

@@ -33,19 +33,21 @@ Cle OuvrirCleValeurs(HKEY racine, const std::string& sousCle, LONG* erreur = nul
 // (ERROR_FILE_NOT_FOUND: absent).
 std::optional<ValeurRegistre> LireValeur(HKEY cle, const std::string& nom, LONG* erreur = nullptr);
 
-// The same through the W function, for a text the ANSI code page may not
-// hold: its type, its size in bytes, and for REG_SZ and REG_EXPAND_SZ its
-// text up to the first zero.
-struct ValeurLarge {
-    TypeValeur type;
-    std::size_t taille;
-    std::wstring texte;
-};
-std::optional<ValeurLarge> LireValeurLarge(HKEY cle, const wchar_t* nom, LONG* erreur = nullptr);
-
 // The same, from the key opened for reading only in that view.
 std::optional<ValeurRegistre> LireValeurRegistre(HKEY racine, const std::string& cle,
                                                  const std::string& nom, REGSAM vue = 0);
+
+// One value read by the wide functions, for a text the ANSI code page may not
+// hold: its type and its bytes exactly (UTF-16LE texts), to be written back
+// unchanged, read again when it grows meanwhile. Nothing when absent or
+// unreadable; `erreur` then says which.
+struct ValeurLarge {
+    DWORD type = 0;
+    std::string octets;
+};
+std::optional<ValeurLarge> LireValeurLarge(HKEY cle, const wchar_t* nom, LONG* erreur = nullptr);
+// REG_SZ or REG_EXPAND_SZ of that value: its text up to the first zero.
+std::optional<std::wstring> TexteLargeDe(const ValeurLarge& valeur);
 
 // True when the value exists, whatever its type.
 bool ValeurExiste(HKEY cle, const std::string& nom);

@@ -39,12 +39,16 @@ struct Cas {
     bool listeLue = true;
     std::string typeLu = "VBSFile";  // "" when the registry is not read
     std::string pourquoi = "";       // for SansCommande
+    Strategie strategie = {};        // the machine's policy
+    bool audit = false;
+    MotifBlocage motif = MotifBlocage::NonListe;  // for Bloquer and an audit
+    std::optional<bool> strategieLue = {};        // unset: read when the list is
 };
 
 // Files are known by their upper-cased path, which is also their short form.
 struct FauxSysteme {
     const Cas& cas;
-    int scriptRegarde = 0, listeLue = 0;
+    int scriptRegarde = 0, listeLue = 0, strategieLue = 0;
     std::vector<std::string> typesLus = {};
 
     bool EstFichier(std::wstring_view p) const {
@@ -65,6 +69,10 @@ struct FauxSysteme {
         f.commandeOuverte = [this](std::string_view type) {
             typesLus.emplace_back(type);
             return cas.commande;
+        };
+        f.strategie = [this]() -> const Strategie& {
+            ++strategieLue;
+            return cas.strategie;
         };
         f.systemRoot = L"C:\\WINDOWS";
         f.wow64 = cas.wow64;
@@ -92,7 +100,8 @@ const Cas kCas[] = {
      .geste = Geste::PremierLancement,
      .scriptRegarde = false,
      .listeLue = false,
-     .typeLu = ""},
+     .typeLu = "",
+     .strategieLue = true},
     {.nom = "first run without argument",
      .texte = L"",
      .liste = EtatListe::Absente,
@@ -117,7 +126,8 @@ const Cas kCas[] = {
      .liste = EtatListe::Occupee,
      .entrees = std::nullopt,
      .geste = Geste::Bloquer,
-     .typeLu = ""},
+     .typeLu = "",
+     .motif = MotifBlocage::ListeIllisible},
     {.nom = "one character names no script",
      .texte = L"x",
      .geste = Geste::Fin,
@@ -137,7 +147,8 @@ const Cas kCas[] = {
     {.nom = "an unreadable list allows nothing",
      .entrees = std::nullopt,
      .geste = Geste::Bloquer,
-     .typeLu = ""},
+     .typeLu = "",
+     .motif = MotifBlocage::ListeIllisible},
     {.nom = "an empty list allows nothing",
      .entrees = std::vector<std::wstring>{},
      .geste = Geste::Bloquer,
@@ -197,6 +208,131 @@ const Cas kCas[] = {
      .ligne = L" " + kLigneScript},
 };
 
+Strategie Politique(std::vector<std::wstring> entrees, bool ignorer = false, bool audit = false) {
+    Strategie s;
+    s.cle = true;
+    s.listeBlanche = std::move(entrees);
+    if (ignorer) s.ignorerListeLocale = true;
+    if (audit) s.mode = ModeProtection::Audit;
+    return s;
+}
+
+const std::wstring kAutre = L"C:\\Mes Scripts\\autre.vbs";
+
+// The machine's policy: its entries add to the file's, IgnorerListeLocale
+// takes the file's away, audit mode runs what would be blocked.
+const Cas kCasStrategie[] = {
+    {.nom = "a policy entry allows with an empty file",
+     .entrees = std::vector<std::wstring>{},
+     .ligne = L" " + kLigneScript,
+     .strategie = Politique({kScript})},
+    {.nom = "a policy entry means what a file line means (case)",
+     .entrees = std::vector<std::wstring>{kAutre},
+     .ligne = L" " + kLigneScript,
+     .strategie = Politique({Maj(kScript)})},
+    {.nom = "a policy entry allows with an unreadable file",
+     .entrees = std::nullopt,
+     .ligne = L" " + kLigneScript,
+     .strategie = Politique({kScript})},
+    {.nom = "the file still allows beside the policy's entries",
+     .ligne = L" " + kLigneScript,
+     .strategie = Politique({kAutre})},
+    {.nom = "a policy naming another script blocks",
+     .entrees = std::vector<std::wstring>{},
+     .geste = Geste::Bloquer,
+     .typeLu = "",
+     .strategie = Politique({kAutre})},
+    {.nom = "unreadable file, not in the policy: blocked as unreadable",
+     .entrees = std::nullopt,
+     .geste = Geste::Bloquer,
+     .typeLu = "",
+     .strategie = Politique({kAutre}),
+     .motif = MotifBlocage::ListeIllisible},
+    {.nom = "IgnorerListeLocale: a file entry no longer allows, the file is not read",
+     .geste = Geste::Bloquer,
+     .listeLue = false,
+     .typeLu = "",
+     .strategie = Politique({}, true),
+     .strategieLue = true},
+    {.nom = "IgnorerListeLocale: the policy's entry allows",
+     .entrees = std::nullopt,
+     .ligne = L" " + kLigneScript,
+     .listeLue = false,
+     .strategie = Politique({kScript}, true),
+     .strategieLue = true},
+    {.nom = "IgnorerListeLocale, no file: a script is decided, no first run",
+     .liste = EtatListe::Absente,
+     .entrees = std::nullopt,
+     .ligne = L" " + kLigneScript,
+     .listeLue = false,
+     .strategie = Politique({kScript}, true),
+     .strategieLue = true},
+    {.nom = "IgnorerListeLocale, no file, unlisted: blocked as not listed",
+     .liste = EtatListe::Absente,
+     .entrees = std::nullopt,
+     .geste = Geste::Bloquer,
+     .listeLue = false,
+     .typeLu = "",
+     .strategie = Politique({kAutre}, true),
+     .strategieLue = true},
+    {.nom = "IgnorerListeLocale, no file, no argument: the first run",
+     .texte = L"",
+     .liste = EtatListe::Absente,
+     .geste = Geste::PremierLancement,
+     .scriptRegarde = false,
+     .listeLue = false,
+     .typeLu = "",
+     .strategie = Politique({kScript}, true),
+     .strategieLue = false},
+    {.nom = "IgnorerListeLocale, a directory in the list's place blocks nothing by itself",
+     .liste = EtatListe::Occupee,
+     .entrees = std::nullopt,
+     .ligne = L" " + kLigneScript,
+     .listeLue = false,
+     .strategie = Politique({kScript}, true),
+     .strategieLue = true},
+    {.nom = "no file, a script, no policy: asked whether it decides alone, a first run",
+     .liste = EtatListe::Absente,
+     .geste = Geste::PremierLancement,
+     .scriptRegarde = false,
+     .listeLue = false,
+     .typeLu = "",
+     .strategieLue = true},
+    {.nom = "audit: an unlisted script runs by its type's open command",
+     .entrees = std::vector<std::wstring>{kAutre},
+     .ligne = L" " + kLigneScript,
+     .strategie = Politique({}, false, true),
+     .audit = true},
+    {.nom = "audit: an unreadable list runs it, recorded as unreadable",
+     .entrees = std::nullopt,
+     .ligne = L" " + kLigneScript,
+     .strategie = Politique({}, false, true),
+     .audit = true,
+     .motif = MotifBlocage::ListeIllisible},
+    {.nom = "audit: a listed script is no audit",
+     .ligne = L" " + kLigneScript,
+     .strategie = Politique({}, false, true)},
+    {.nom = "audit: unlisted and no open command: recorded both",
+     .entrees = std::vector<std::wstring>{},
+     .commande = std::nullopt,
+     .geste = Geste::SansCommande,
+     .pourquoi = "HKEY_CLASSES_ROOT\\VBSFile\\Shell\\Open\\Command introuvable",
+     .strategie = Politique({}, false, true),
+     .audit = true},
+    {.nom = "audit: an empty script is never run",
+     .taille = 0,
+     .geste = Geste::Fin,
+     .listeLue = false,
+     .typeLu = "",
+     .strategie = Politique({}, false, true)},
+    {.nom = "audit with IgnorerListeLocale: a file entry is unlisted",
+     .ligne = L" " + kLigneScript,
+     .listeLue = false,
+     .strategie = Politique({}, true, true),
+     .audit = true,
+     .strategieLue = true},
+};
+
 void PrintTo(const Cas& c, std::ostream* os) {
     *os << c.nom;
 }
@@ -218,6 +354,13 @@ TEST_P(DecisionDemarrage, UneLigneParBranche) {
     const std::vector<std::string> typesLus =
         c.typeLu.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.typeLu};
     EXPECT_EQ(systeme.typesLus, typesLus) << "registry read";
+    EXPECT_EQ(a.audit, c.audit);
+    if (c.geste == Geste::Bloquer || c.audit) {
+        EXPECT_EQ(a.motif, c.motif);
+    }
+    // Once at most, and only for a script's decision (or a first run the
+    // policy may turn into one).
+    EXPECT_EQ(systeme.strategieLue, c.strategieLue.value_or(c.listeLue) ? 1 : 0) << "policy read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Branches, DecisionDemarrage, testing::ValuesIn(kCas),
@@ -245,6 +388,11 @@ TEST(DecisionDemarrage, RegleDeDossierRefuseeDitPourquoi) {
             sur ? "" : "règle de dossier refusée : C:\\Mes Scripts\\ modifiable par Utilisateurs");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Strategie, DecisionDemarrage, testing::ValuesIn(kCasStrategie),
+                         [](const testing::TestParamInfo<Cas>& i) {
+                             return "Cas" + std::to_string(i.index);
+                         });
 
 // A switch's path goes to the list as it is, or not at all: a name its code
 // page cannot hold is never stored as some other name.

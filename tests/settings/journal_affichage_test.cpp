@@ -19,7 +19,7 @@ TEST(JournalAffiche, ColonnesDeChaqueGenre) {
     } const cas[] = {
         {Evenement::BloqueNonListe, {}, "", "Bloqué : non listé"},
         {Evenement::BloqueListeIllisible, {}, "", "Bloqué : liste illisible"},
-        {Evenement::AuditNonListe, {}, "", "Aurait été bloqué : non listé"},
+        {Evenement::AuditNonListe, {}, "", "Aurait été bloqué (audit)"},
         {Evenement::Lance, {}, "", "Lancé"},
         {Evenement::CrochetsInstalles, {}, "", "Protection installée"},
         {Evenement::CrochetsRetires, {}, "", "Protection retirée"},

@@ -323,7 +323,7 @@ TEST_F(FenetresStrategie, AuraitEteBloqueSaCouleurEtAutoriser) {
     const HWND tableau = GetDlgItem(journal, kEvenements);
     const auto rangs = Cellules(tableau);
     ASSERT_EQ(rangs.size(), 2u);
-    EXPECT_EQ(rangs[0][1], L"Aurait été bloqué : non listé");
+    EXPECT_EQ(rangs[0][1], L"Aurait été bloqué (audit)");
     EXPECT_EQ(rangs[1][1], L"Bloqué : non listé");
 
     // Its own ink on screen; the block keeps the list's.
