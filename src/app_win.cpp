@@ -45,7 +45,7 @@ std::string PourLeSelecteur(std::wstring_view script) {
     return {};
 }
 
-void Bloquer(Programme& p, std::wstring_view script) {
+void Bloquer(Programme& p, std::wstring_view script, const TexteUtf8& pourquoi) {
     // The keep-on-top timer belongs to the banner, which only a blocked script
     // shows: it starts with it.
     p.theForce = true;
@@ -57,7 +57,7 @@ void Bloquer(Programme& p, std::wstring_view script) {
     banniere->Afficher();
     MessageBeep(MB_OK);
     // Shown first, recorded after.
-    EnregistrerBlocageEnFond(script);
+    EnregistrerBlocageEnFond(script, pourquoi);
 }
 
 // Each window's own keys, asked of each in turn: a message belongs to one
@@ -153,12 +153,15 @@ void Demarrage(std::wstring_view texteCommande) {
             if (!p.AfficherReglages()) Fermeture();
             return;
         case Geste::Bloquer:
-            Bloquer(p, texteCommande);
+            // A changed script is not kept from its owner's editor.
+            LacherScript();
+            Bloquer(p, texteCommande, action.pourquoi);
             return;
         case Geste::Lancer:
             // Started or not, there is nothing more to do.
-            if (LancerScript(action.lancement))
+            if (LancerScript(action.lancement, action.tenir))
                 EnregistrerLancement(texteCommande, action.lancement.ligne);
+            LacherScript();
             Fermeture();
         case Geste::SansCommande:
             EnregistrerSansCommande(texteCommande, action.pourquoi);

@@ -138,11 +138,11 @@ unsigned ChangerListe(const std::string& chemin, bool ajouter) {
     if (!entrees)
         return Sortir(kSortieListeIllisible,
                       L"la liste blanche n'a pas pu être lue, rien n'est changé.");
-    const auto meme = [&](const std::string& e) { return MemeEntree(e, chemin); };
+    const auto meme = [&](const EntreeListe& e) { return MemeEntree(e.chemin, chemin); };
     if (ajouter) {
         if (std::any_of(entrees->begin(), entrees->end(), meme))
             return Sortir(kSortieFait, entree + L" est déjà dans la liste blanche.");
-        entrees->push_back(chemin);
+        entrees->push_back({chemin, {}});
     } else {
         const size_t avant = entrees->size();
         std::erase_if(*entrees, meme);

@@ -1,5 +1,7 @@
 #include "interception/startup.h"
 
+#include <algorithm>
+
 #include "system/script_types.h"
 #include "whitelist/est_liste.h"
 
@@ -60,7 +62,30 @@ std::string EnAscii(std::wstring_view texte) {
     return s;
 }
 
+// A script no plain rule allows: a pinned entry naming it allows it only
+// with the very content pinned.
+Action SelonEmpreinte(const std::wstring& script, const FaitsDemarrage& faits) {
+    const auto epinglees = faits.epinglees();
+    if (epinglees.empty()) return Faire(Geste::Bloquer);
+    const auto empreintes = EmpreintesDuScript(epinglees, script, faits.outils);
+    if (empreintes.empty()) return Faire(Geste::Bloquer);
+    const std::string trouvee = faits.empreinteTenue(script);
+    if (!trouvee.empty() &&
+        std::find(empreintes.begin(), empreintes.end(), trouvee) != empreintes.end()) {
+        Action a = LancementDe(script, faits);
+        a.tenir = a.geste == Geste::Lancer;
+        return a;
+    }
+    return Action{Geste::Bloquer, {}, {}, TexteContenuModifie(empreintes.front(), trouvee)};
+}
+
 }  // namespace
+
+TexteUtf8 TexteContenuModifie(std::string_view attendue, std::string_view trouvee) {
+    return TexteUtf8("contenu modifié : SHA-256 épinglé " + std::string(attendue) + ", trouvé " +
+                     (trouvee.empty() ? std::string("aucun (illisible ou plus de 64 Mio)")
+                                      : std::string(trouvee)));
+}
 
 Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& faits) {
     // A switch first: a deployment's /installer on a fresh machine must not
@@ -91,7 +116,8 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
 
     // An unreadable whitelist allows nothing.
     const auto entrees = faits.entrees();
-    if (!entrees || !EstListe(*entrees, script, faits.outils)) return Faire(Geste::Bloquer);
+    if (!entrees) return Faire(Geste::Bloquer);
+    if (!EstListe(*entrees, script, faits.outils)) return SelonEmpreinte(script, faits);
     return LancementDe(script, faits);
 }
 

@@ -15,6 +15,7 @@
 #include "interception/launch_command.h"
 #include "journal/utf8.h"
 #include "system/chemins.h"
+#include "whitelist/est_liste.h"
 
 namespace veldorin {
 
@@ -37,6 +38,18 @@ struct FaitsDemarrage {
     // The whitelist's entries read from its code page, nothing when it cannot
     // be read. An entry that is no text of that code page is "".
     std::function<std::optional<std::vector<std::wstring>>()> entrees;
+    // The whitelist's pinned entries, asked only after `entrees` and only when
+    // no plain rule allows the script.
+    std::function<std::vector<EntreeEpinglee>()> epinglees = [] {
+        return std::vector<EntreeEpinglee>{};
+    };
+    // The script's SHA-256 in hex, read through a handle the Windows side then
+    // keeps, sharing reads only, until the host has started: the file that
+    // runs is the one checked. "" when it cannot be read whole or is over
+    // kTailleMaxEmpreinte.
+    std::function<std::string(const std::wstring& chemin)> empreinteTenue = [](const auto&) {
+        return std::string();
+    };
     // The open command of a type (its name under HKEY_CLASSES_ROOT), nothing
     // when its key cannot be opened.
     std::function<std::optional<CommandeOuverte>(std::string_view nomRegistre)> commandeOuverte;
@@ -72,8 +85,13 @@ struct Action {
     Geste geste = Geste::Fin;
     Lancement lancement;                // for Lancer
     CommandeInterrupteur interrupteur;  // for Interrupteur
-    TexteUtf8 pourquoi;                 // for SansCommande: what was missing, in French
+    TexteUtf8 pourquoi;  // for SansCommande: what was missing; for Bloquer: a changed content
+    bool tenir = false;  // for Lancer: the script's file is held until the host has started
 };
+
+// Why a pinned script is blocked, with the pin and the hash found ("" when
+// the file could not be hashed).
+TexteUtf8 TexteContenuModifie(std::string_view attendue, std::string_view trouvee);
 
 // `texteCommande` is the whole command text as the shell gave it, the
 // script's path when there is one.

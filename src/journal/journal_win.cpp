@@ -159,6 +159,7 @@ Noyau filEnregistrement;
 
 struct Tache {
     std::wstring script;
+    TexteUtf8 pourquoi;
 };
 
 DWORD WINAPI EnregistrerBlocage(void* parametre) {
@@ -169,6 +170,7 @@ DWORD WINAPI EnregistrerBlocage(void* parametre) {
     Enregistrement e = NouvelEnregistrement(illisible ? Evenement::BloqueListeIllisible
                                                       : Evenement::BloqueNonListe);
     DecrireScript(e, tache->script);
+    e.detail = tache->pourquoi;
     Enregistrer(e);
     return 0;
 }
@@ -569,8 +571,8 @@ void Enregistrer(const Enregistrement& e) {
     Signaler(e);
 }
 
-void EnregistrerBlocageEnFond(std::wstring_view script) {
-    auto* tache = new Tache{std::wstring(script)};
+void EnregistrerBlocageEnFond(std::wstring_view script, const TexteUtf8& pourquoi) {
+    auto* tache = new Tache{std::wstring(script), pourquoi};
     filEnregistrement.reset(CreateThread(nullptr, 0, EnregistrerBlocage, tache, 0, nullptr));
     if (!filEnregistrement) delete tache;
 }

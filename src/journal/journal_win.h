@@ -74,7 +74,9 @@ bool AjouterAuJournal(std::string_view ligne, std::string& erreur);
 
 // A blocked script, recorded on a thread of its own so that neither the hash
 // nor a slow disk holds the banner up.
-void EnregistrerBlocageEnFond(std::wstring_view script);
+// `pourquoi`, when not empty, says what is wrong with a listed script (a
+// changed content).
+void EnregistrerBlocageEnFond(std::wstring_view script, const TexteUtf8& pourquoi = {});
 // Waits at most `ms` for a record still being written: the run does not end
 // in the middle of a line. False when it is still being written.
 bool AttendreEnregistrement(unsigned long ms);

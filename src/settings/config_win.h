@@ -14,6 +14,7 @@
 #include "settings/hote_fenetre_journal.h"
 #include "ui/fenetre_win.h"
 #include "ui/travail_fond_win.h"
+#include "whitelist/format.h"
 #include "wsh/etat_wsh.h"
 
 namespace veldorin {
@@ -42,6 +43,8 @@ class Config : public Fenetre<Config>,
     void AjouterEntree(const std::string& entree) override;
     bool Nomme(const std::string& script) const override;
     bool Autoriser(const std::string& script) override;
+    bool NommeContenu(const std::string& script, const std::string& empreinte) const override;
+    bool AutoriserContenu(const std::string& script, const std::string& empreinte) override;
     // A message for the whitelist's list box, past its subclasses.
     LRESULT AListe(UINT msg, WPARAM wp, LPARAM lp);
     // The protection summary line, read again (after a repair).
@@ -79,8 +82,10 @@ class Config : public Fenetre<Config>,
     HoteConfig* hote_ = nullptr;
     HWND infobulle_ = nullptr;
     WNDPROC procListe_ = nullptr;
-    std::vector<std::string> entrees_;   // the list's entries, byte for byte
-    std::vector<std::string> chargees_;  // as the file gave them: what is saved
+    void Ajouter(EntreeListe entree);
+
+    std::vector<EntreeListe> entrees_;   // the list's entries, byte for byte
+    std::vector<EntreeListe> chargees_;  // as the file gave them: what is saved
     // The list was there but could not be read: saving would lose it.
     bool listeIllisible_ = false;
     bool droits_ = false;  // the rights probe's answer
