@@ -153,15 +153,12 @@ void Demarrage(std::wstring_view texteCommande) {
             if (!p.AfficherReglages()) Fermeture();
             return;
         case Geste::Bloquer:
-            // A changed script is not kept from its owner's editor.
-            LacherScript();
             Bloquer(p, texteCommande, action.pourquoi);
             return;
         case Geste::Lancer:
             // Started or not, there is nothing more to do.
-            if (LancerScript(action.lancement, action.tenir))
+            if (LancerScript(action.lancement))
                 EnregistrerLancement(texteCommande, action.lancement.ligne);
-            LacherScript();
             Fermeture();
         case Geste::SansCommande:
             EnregistrerSansCommande(texteCommande, action.pourquoi);

@@ -41,7 +41,7 @@ std::optional<CommandeOuverte> LireRegistre(std::string_view nomRegistre) {
     return commande;
 }
 
-bool LancerScript(const Lancement& l, bool tenir) {
+bool LancerScript(const Lancement& l) {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
@@ -53,9 +53,6 @@ bool LancerScript(const Lancement& l, bool tenir) {
                         nullptr, &si, &pi))
         return false;
     const Noyau processus(pi.hProcess), fil(pi.hThread);
-    // The host reads its whole script before it first waits for input; the
-    // caller's handle keeps the file as checked until then.
-    if (tenir) WaitForInputIdle(processus.get(), kAttenteLecture);
     return true;
 }
 

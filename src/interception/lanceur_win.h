@@ -13,10 +13,6 @@ namespace veldorin {
 std::optional<CommandeOuverte> LireRegistre(std::string_view nomRegistre);
 
 // Starts the script host of an allowed script. False when it could not start.
-// With `tenir`, returns only once the host has read its script: when it
-// waits for input for the first time or has ended, at most kAttenteLecture ms.
-bool LancerScript(const Lancement& lancement, bool tenir = false);
-
-inline constexpr unsigned long kAttenteLecture = 5000;
+bool LancerScript(const Lancement& lancement);
 
 }  // namespace veldorin

@@ -72,9 +72,10 @@ Action SelonEmpreinte(const std::wstring& script, const FaitsDemarrage& faits) {
     const std::string trouvee = faits.empreinteTenue(script);
     if (!trouvee.empty() &&
         std::find(empreintes.begin(), empreintes.end(), trouvee) != empreintes.end()) {
-        Action a = LancementDe(script, faits);
-        a.tenir = a.geste == Geste::Lancer;
-        return a;
+        // Under the script's name, so of its type and run by its command.
+        const auto copie = faits.copieVerifiee(script);
+        if (!copie) return SansCommande("la copie vérifiée du script n'a pas pu être écrite");
+        return LancementDe(*copie, faits);
     }
     return Action{Geste::Bloquer, {}, {}, TexteContenuModifie(empreintes.front(), trouvee)};
 }

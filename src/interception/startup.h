@@ -43,13 +43,19 @@ struct FaitsDemarrage {
     std::function<std::vector<EntreeEpinglee>()> epinglees = [] {
         return std::vector<EntreeEpinglee>{};
     };
-    // The script's SHA-256 in hex, read through a handle the Windows side then
-    // keeps, sharing reads only, until the host has started: the file that
-    // runs is the one checked. "" when it cannot be read whole or is over
-    // kTailleMaxEmpreinte.
+    // The script's SHA-256 in hex, read through a handle that shares reads
+    // only, so that nobody writes to it meanwhile. "" when it cannot be read
+    // whole or is over kTailleMaxEmpreinte.
     std::function<std::string(const std::wstring& chemin)> empreinteTenue = [](const auto&) {
         return std::string();
     };
+    // The bytes just hashed, written to a new file that only this user and the
+    // administrators can change (in the user's temporary folder), under the
+    // script's name: what the host runs, so that the file that runs is the one
+    // checked, whatever happens to the script's own file afterwards. Nothing
+    // when it cannot be made.
+    std::function<std::optional<std::wstring>(const std::wstring& chemin)> copieVerifiee =
+        [](const auto&) { return std::optional<std::wstring>(); };
     // The open command of a type (its name under HKEY_CLASSES_ROOT), nothing
     // when its key cannot be opened.
     std::function<std::optional<CommandeOuverte>(std::string_view nomRegistre)> commandeOuverte;
@@ -86,7 +92,6 @@ struct Action {
     Lancement lancement;                // for Lancer
     CommandeInterrupteur interrupteur;  // for Interrupteur
     TexteUtf8 pourquoi;  // for SansCommande: what was missing; for Bloquer: a changed content
-    bool tenir = false;  // for Lancer: the script's file is held until the host has started
 };
 
 // Why a pinned script is blocked, with the pin and the hash found ("" when

@@ -9,9 +9,6 @@ namespace veldorin {
 // The facts as this system and this copy of the program give them.
 FaitsDemarrage FaitsDuSysteme();
 
-// Closes the script file held since its hash (see empreinteTenue).
-void LacherScript();
-
 // The warning sound of a blocked script, played without waiting.
 void JouerAlerte();
 

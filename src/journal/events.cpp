@@ -9,7 +9,8 @@ const DescriptionEvenement* EvenementDIdentifiant(std::uint32_t id) {
 }
 
 bool EstBlocage(Evenement evenement) {
-    return evenement == Evenement::BloqueNonListe || evenement == Evenement::BloqueListeIllisible;
+    return evenement == Evenement::BloqueNonListe || evenement == Evenement::BloqueListeIllisible ||
+           evenement == Evenement::BloqueContenuModifie;
 }
 
 }  // namespace veldorin

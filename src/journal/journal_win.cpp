@@ -167,8 +167,10 @@ DWORD WINAPI EnregistrerBlocage(void* parametre) {
     // Why it was blocked: the list as the decision just found it.
     const std::string liste = CheminListeBlanche();
     const bool illisible = !FileExists(liste) || !LireTout(liste).has_value();
-    Enregistrement e = NouvelEnregistrement(illisible ? Evenement::BloqueListeIllisible
-                                                      : Evenement::BloqueNonListe);
+    const Evenement evenement = !tache->pourquoi.empty() ? Evenement::BloqueContenuModifie
+                                : illisible              ? Evenement::BloqueListeIllisible
+                                                         : Evenement::BloqueNonListe;
+    Enregistrement e = NouvelEnregistrement(evenement);
     DecrireScript(e, tache->script);
     e.detail = tache->pourquoi;
     Enregistrer(e);

@@ -254,8 +254,9 @@ TEST(DecisionDemarrage, InterrupteurDontLeCheminSortDeLaPageDeCode) {
     EXPECT_EQ(systeme.scriptRegarde + systeme.listeLue, 0);
 }
 
-// A pinned entry allows its script only with the pinned content, and the
-// file is asked to be held only then; a plain rule allows whatever it holds.
+// A pinned entry allows its script only with the pinned content, and its
+// host is then given the copy of what was hashed; a plain rule allows
+// whatever the file holds, and the host reads the file itself.
 TEST(DecisionDemarrage, EntreesEpinglees) {
     const std::string a(64, 'a'), b(64, 'b');
     struct CasEpingle {
@@ -264,7 +265,7 @@ TEST(DecisionDemarrage, EntreesEpinglees) {
         std::vector<EntreeEpinglee> epinglees;
         std::string trouvee;  // the script's hash, "" when it cannot be read
         Geste geste;
-        bool tenir;
+        bool copie;  // the host is given the verified copy
         bool hashe;  // the script was hashed
         std::string pourquoi;
     };
@@ -312,7 +313,13 @@ TEST(DecisionDemarrage, EntreesEpinglees) {
         FauxSysteme systeme{base};
         FaitsDemarrage f = systeme.Faits();
         f.epinglees = [&] { return c.epinglees; };
-        int hashe = 0;
+        int hashe = 0, copies = 0;
+        f.copieVerifiee = [&](const std::wstring& chemin) -> std::optional<std::wstring> {
+            ++copies;
+            EXPECT_EQ(chemin, kScript);
+            EXPECT_GT(hashe, 0) << "copied before it was hashed";
+            return L"C:\\Temp\\VELDORIN\\1\\sauve tout.vbs";
+        };
         f.empreinteTenue = [&](const std::wstring& chemin) {
             ++hashe;
             EXPECT_EQ(chemin, kScript);
@@ -320,12 +327,13 @@ TEST(DecisionDemarrage, EntreesEpinglees) {
         };
         const Action action = DeciderDemarrage(kScript, f);
         EXPECT_EQ(action.geste, c.geste);
-        EXPECT_EQ(action.tenir, c.tenir);
+        EXPECT_EQ(copies > 0, c.copie);
         EXPECT_EQ(hashe > 0, c.hashe);
         EXPECT_EQ(action.pourquoi, c.pourquoi);
         if (c.geste == Geste::Lancer) {
             EXPECT_EQ(action.lancement.ligne,
-                      L"\"" + std::wstring(kHote32) + L"\" " + kLigneScript);
+                      L"\"" + std::wstring(kHote32) + L"\" " +
+                          (c.copie ? L" \"C:\\Temp\\VELDORIN\\1\\sauve tout.vbs\"" : kLigneScript));
         }
     }
 }

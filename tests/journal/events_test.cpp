@@ -36,6 +36,7 @@ constexpr Attendu kAttendus[] = {
     {Evenement::ProtectionReparee, 2002, Gravite::Information, true, false},
     {Evenement::EntreeAjoutee, 2101, Gravite::Information, true, false},
     {Evenement::EntreeRetiree, 2102, Gravite::Information, true, false},
+    {Evenement::BloqueContenuModifie, 1002, Gravite::Avertissement, true, true},
 };
 
 TEST(Evenements, IdentifiantsStables) {
