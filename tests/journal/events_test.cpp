@@ -54,7 +54,7 @@ TEST(Evenements, IdentifiantsStables) {
 
 TEST(Evenements, IdentifiantsInconnus) {
     for (const std::uint32_t id :
-         {0u, 999u, 1002u, 1099u, 1102u, 2003u, 2103u, 3001u, 65536u + 1000u, 0xFFFFFFFFu})
+         {0u, 999u, 1003u, 1099u, 1102u, 2003u, 2103u, 3001u, 65536u + 1000u, 0xFFFFFFFFu})
         EXPECT_EQ(EvenementDIdentifiant(id), nullptr) << id;
 }
 
