@@ -17,7 +17,7 @@ enum class Interrupteur {
     Installer,      // /installer
     Desinstaller,   // /desinstaller [/garder-liste]
     Verifier,       // /verifier
-    Ajouter,        // /ajouter "chemin"
+    Ajouter,        // /ajouter "chemin" [/empreinte]
     Retirer,        // /retirer "chemin"
     WshActiver,     // /wsh activer
     WshDesactiver,  // /wsh desactiver
@@ -28,6 +28,7 @@ enum class Interrupteur {
 struct CommandeInterrupteur {
     Interrupteur quoi = Interrupteur::Invalide;
     bool garderListe = false;  // /desinstaller /garder-liste
+    bool empreinte = false;    // /ajouter "chemin" /empreinte: pinned to the file's content
     std::string chemin;        // /ajouter, /retirer: the entry, quotes removed
 };
 

@@ -47,7 +47,7 @@ unsigned Sortir(unsigned code, const std::wstring& ligne) {
 
 const std::wstring kUsage =
     L"Usage : veldorin.exe /installer | /desinstaller [/garder-liste] | /verifier"
-    L" | /ajouter \"chemin\" | /retirer \"chemin\" | /wsh activer|desactiver";
+    L" | /ajouter \"chemin\" [/empreinte] | /retirer \"chemin\" | /wsh activer|desactiver";
 
 const std::wstring kAdministrateur = L" : exécutez la commande en tant qu'administrateur.";
 
@@ -125,7 +125,7 @@ std::wstring RaisonRefus(const std::string& chemin) {
     return L"";
 }
 
-unsigned ChangerListe(const std::string& chemin, bool ajouter) {
+unsigned ChangerListe(const std::string& chemin, bool ajouter, bool epingler) {
     const std::wstring entree = L"« " + LargeDepuisAnsi(chemin) + L" »";
     // Only what could match is added; any entry can go, a hand-made one too.
     if (ajouter) {
@@ -133,16 +133,35 @@ unsigned ChangerListe(const std::string& chemin, bool ajouter) {
         if (!raison.empty())
             return Sortir(kSortieUsage, entree + L" " + raison + L" ; rien n'est changé.");
     }
+    // The content pinned is the file's as the 64-bit system, which runs it, has it.
+    std::string empreinte;
+    if (epingler) {
+        empreinte = DecrireFichier(LargeDepuisAnsi(chemin)).empreinte;
+        if (empreinte.empty())
+            return Sortir(kSortieEchec, entree +
+                                            L" n'a pas pu être lu en entier (absent, illisible ou "
+                                            L"de plus de 64 Mio) ; rien n'est changé.");
+    }
     const std::string liste = CheminListeBlanche();
     auto entrees = LireTout(liste);
     if (!entrees)
         return Sortir(kSortieListeIllisible,
                       L"la liste blanche n'a pas pu être lue, rien n'est changé.");
     const auto meme = [&](const EntreeListe& e) { return MemeEntree(e.chemin, chemin); };
+    std::wstring fait = ajouter ? L" ajouté à la liste blanche." : L" retiré de la liste blanche.";
     if (ajouter) {
-        if (std::any_of(entrees->begin(), entrees->end(), meme))
+        const auto trouvee = std::find_if(entrees->begin(), entrees->end(), meme);
+        if (trouvee == entrees->end()) {
+            entrees->push_back({chemin, epingler ? SuiteEpinglee(empreinte) : std::string()});
+        } else if (!epingler || EmpreinteDe(trouvee->suite).hexa == empreinte) {
             return Sortir(kSortieFait, entree + L" est déjà dans la liste blanche.");
-        entrees->push_back({chemin, {}});
+        } else {
+            // Pinned now to what the file holds: the content pinned before no longer runs.
+            trouvee->suite = SuiteEpinglee(empreinte);
+        }
+        if (epingler)
+            fait = L" ajouté à la liste blanche, épinglé à son contenu (SHA-256 " +
+                   LargeDepuisAnsi(empreinte) + L").";
     } else {
         const size_t avant = entrees->size();
         std::erase_if(*entrees, meme);
@@ -152,9 +171,10 @@ unsigned ChangerListe(const std::string& chemin, bool ajouter) {
     if (!EcrireTout(liste, *entrees))
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être enregistrée, elle est inchangée.");
-    EnregistrerEntree(LargeDepuisAnsi(chemin), ajouter);
-    return Sortir(kSortieFait, entree + (ajouter ? L" ajouté à la liste blanche."
-                                                 : L" retiré de la liste blanche."));
+    EnregistrerEntree(
+        LargeDepuisAnsi(chemin) + (epingler ? L" sha256=" + LargeDepuisAnsi(empreinte) : L""),
+        ajouter);
+    return Sortir(kSortieFait, entree + fait);
 }
 
 // As the settings window switches it: reg on every view, the lock against the
@@ -181,9 +201,9 @@ unsigned JouerInterrupteur(const CommandeInterrupteur& c) {
         case Interrupteur::Verifier:
             return Verifier();
         case Interrupteur::Ajouter:
-            return ChangerListe(c.chemin, true);
+            return ChangerListe(c.chemin, true, c.empreinte);
         case Interrupteur::Retirer:
-            return ChangerListe(c.chemin, false);
+            return ChangerListe(c.chemin, false, false);
         case Interrupteur::WshActiver:
             return Wsh(EtatWsh::Active);
         case Interrupteur::WshDesactiver:

@@ -14,6 +14,7 @@ struct Cas {
     std::optional<Interrupteur> quoi;  // nothing: no switch, a script path
     std::string chemin = "";
     bool garderListe = false;
+    bool empreinte = false;
 };
 
 const Cas kCas[] = {
@@ -45,6 +46,12 @@ const Cas kCas[] = {
     {"/ajouter C:\\a\"b.vbs", Interrupteur::Invalide},
     {"/ajouter \"C:\\a\r\n.vbs\"", Interrupteur::Invalide},  // would split a line of the list
     {"/retirer", Interrupteur::Invalide},
+    {"/ajouter \"C:\\a.vbs\" /empreinte", Interrupteur::Ajouter, "C:\\a.vbs", false, true},
+    {"/ajouter C:\\a.vbs /EMPREINTE ", Interrupteur::Ajouter, "C:\\a.vbs", false, true},
+    {"/ajouter /empreinte \"C:\\a.vbs\"", Interrupteur::Invalide},
+    {"/ajouter \"C:\\a.vbs\" /empreinte /empreinte", Interrupteur::Invalide},
+    {"/ajouter \"C:\\a.vbs\" /empreintes", Interrupteur::Invalide},
+    {"/retirer \"C:\\a.vbs\" /empreinte", Interrupteur::Invalide},
     {"/wsh activer", Interrupteur::WshActiver},
     {"/wsh DESACTIVER", Interrupteur::WshDesactiver},
     {"/wsh", Interrupteur::Invalide},
@@ -98,6 +105,7 @@ TEST_P(LectureInterrupteur, UneLigneParCas) {
     EXPECT_EQ(lu->quoi, *c.quoi);
     EXPECT_EQ(lu->chemin, c.chemin);
     EXPECT_EQ(lu->garderListe, c.garderListe);
+    EXPECT_EQ(lu->empreinte, c.empreinte);
 }
 
 INSTANTIATE_TEST_SUITE_P(Textes, LectureInterrupteur, testing::ValuesIn(kCas),
