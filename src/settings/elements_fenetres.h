@@ -82,6 +82,7 @@ enum ElementsJournal : int {
     kAutoriser,
     kOuvrirDossier,
     kFermerJournal,
+    kAutoriserContenu,
 };
 
 }  // namespace veldorin::ids
