@@ -83,7 +83,7 @@ Action SelonEmpreinte(const std::wstring& script, const FaitsDemarrage& faits) {
 }  // namespace
 
 TexteUtf8 TexteContenuModifie(std::string_view attendue, std::string_view trouvee) {
-    return TexteUtf8("contenu modifié : SHA-256 épinglé " + std::string(attendue) + ", trouvé " +
+    return TexteUtf8("SHA-256 épinglé " + std::string(attendue) + ", trouvé " +
                      (trouvee.empty() ? std::string("aucun (illisible ou plus de 64 Mio)")
                                       : std::string(trouvee)));
 }

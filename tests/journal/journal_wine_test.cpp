@@ -546,8 +546,8 @@ TEST_F(Journal, UnScriptEpingleNeTourneQuAvecSonContenu) {
     EXPECT_FALSE(Existe(marqueur));
     EXPECT_EQ(e->evenement, veldorin::Evenement::BloqueContenuModifie);
     EXPECT_EQ(e->empreinte, Sha256Hexa(change));
-    EXPECT_EQ(e->detail, "contenu modifié : SHA-256 épinglé " + Sha256Hexa(contenu) + ", trouvé " +
-                             Sha256Hexa(change));
+    EXPECT_EQ(e->detail,
+              "SHA-256 épinglé " + Sha256Hexa(contenu) + ", trouvé " + Sha256Hexa(change));
     const auto evenements = sortie_.Evenements(p.pid);
     ASSERT_EQ(evenements.size(), 1u);
     EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(*e)));
