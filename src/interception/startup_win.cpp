@@ -44,9 +44,9 @@ std::string& ContenuHache() {
 }
 
 std::optional<std::vector<std::wstring>> Entrees() {
-    const auto entrees = LireTout(CheminListeBlanche());
+    auto entrees = LireTout(CheminListeBlanche());
     if (!entrees) return std::nullopt;
-    ListeScindee liste = ScinderListe(*entrees);
+    const ListeScindee liste = ScinderListe(std::move(*entrees));
     Epinglees() = EpingleesLarges(liste.epinglees);
     return EntreesLarges(liste.chemins);
 }

@@ -91,21 +91,21 @@ bool EstListe(const std::vector<std::wstring>& entrees, std::wstring_view chemin
     return false;
 }
 
-ListeScindee ScinderListe(const std::vector<EntreeListe>& entrees) {
+ListeScindee ScinderListe(std::vector<EntreeListe> entrees) {
     ListeScindee l;
     l.chemins.reserve(entrees.size());
-    for (const auto& e : entrees) {
+    for (auto& e : entrees) {
         // Most entries carry nothing after their quote: no pin to look for.
         if (e.suite.empty()) {
-            l.chemins.push_back(e.chemin);
+            l.chemins.push_back(std::move(e.chemin));
             continue;
         }
         switch (EmpreinteDe(e.suite).etat) {
             case EtatEmpreinte::Aucune:
-                l.chemins.push_back(e.chemin);
+                l.chemins.push_back(std::move(e.chemin));
                 break;
             case EtatEmpreinte::Epinglee:
-                l.epinglees.push_back(e);
+                l.epinglees.push_back(std::move(e));
                 break;
             case EtatEmpreinte::Malformee:
                 break;

@@ -33,7 +33,8 @@ struct ListeScindee {
     std::vector<std::string> chemins;
     std::vector<EntreeListe> epinglees;  // each with a well-formed pin
 };
-ListeScindee ScinderListe(const std::vector<EntreeListe>& entrees);
+// Taken by value: the start-up hands its list over, and nothing is copied.
+ListeScindee ScinderListe(std::vector<EntreeListe> entrees);
 
 struct EntreeEpinglee {
     std::wstring chemin;
