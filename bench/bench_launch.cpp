@@ -16,6 +16,7 @@
 
 #include "banc.h"
 #include "support/unix_win.h"
+#include "system/sha256.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ constexpr wchar_t kCleStrategie[] = L"Software\\Policies\\VELDORIN";
 
 const std::string kRacine = "C:\\veldorin-bench";
 const std::string kScript = kRacine + "\\scripts\\sauve.vbs";
+// Allowed by an entry pinned to its content, after 999 plain entries that
+// do not name it: hashed and copied at each launch.
+const std::string kScriptEpingle = kRacine + "\\scripts\\epingle.vbs";
+constexpr size_t kTailleEpingle = 1024 * 1024;
+constexpr double kCibleEpingle = 1.1;
 
 // Names that do not exist, spread over folders, stems and script types like a
 // real list would be.
@@ -310,6 +316,21 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A 1 MiB script of comment lines, and its list.
+    std::string epingle;
+    while (epingle.size() + 64 <= kTailleEpingle) epingle += "'" + std::string(61, 'x') + "\r\n";
+    epingle.resize(kTailleEpingle, '\'');
+    const std::string dossierEpingle = kRacine + "\\epingle";
+    const std::string exeEpingle = dossierEpingle + "\\veldorin.exe";
+    std::string listeEpingle;
+    for (int i = 1; i < 1000; ++i) listeEpingle += "\"" + EntreeAbsente(i, memeNom) + "\"\r\n";
+    listeEpingle += "\"" + kScriptEpingle + "\" sha256=" + veldorin::Sha256Hexa(epingle) + "\r\n";
+    if (!EcrireFichier(kScriptEpingle, epingle) || !Copier(source + "\\veldorin.exe", exeEpingle) ||
+        !EcrireFichier(dossierEpingle + "\\LISTE-BLANCHE.DAT", listeEpingle)) {
+        std::fprintf(stderr, "installation impossible dans %s\n", dossierEpingle.c_str());
+        return 0;
+    }
+
     std::vector<Ligne> lignes;
     for (const Taille& t : kTailles) {
         const std::string dossier =
@@ -344,6 +365,23 @@ int main(int argc, char** argv) {
         lignes.push_back(std::move(l));
     }
 
+    // The pinned row, kept apart: its own list, its own script.
+    std::fprintf(stderr, "script épinglé de 1 Mio...\n");
+    Serie epingleV, epingleN;
+    for (int i = 0; i < kEchauffement; ++i) {
+        Mesurer(exeEpingle, nullptr, kScriptEpingle);
+        Mesurer(nu, nullptr, kScriptEpingle);
+    }
+    for (int i = 0; i < mesures; ++i) {
+        if (i % 2 == 0) {
+            Mesurer(exeEpingle, &epingleV, kScriptEpingle);
+            Mesurer(nu, &epingleN, kScriptEpingle);
+        } else {
+            Mesurer(nu, &epingleN, kScriptEpingle);
+            Mesurer(exeEpingle, &epingleV, kScriptEpingle);
+        }
+    }
+
     std::printf(
         "Lancement d'un script autorisé (dernière entrée de la liste%s), médiane de %d mesures "
         "après %d d'échauffement, en ms ; S : les entrées dans la stratégie ListeBlanche, le "
@@ -372,6 +410,18 @@ int main(int argc, char** argv) {
                     : rapport <= l.taille.cible ? "oui"
                                                 : "non");
     }
+    {
+        const double v = Quantile(epingleV.ms, 0.5), n = Quantile(epingleN.ms, 0.5);
+        const bool complet = !epingleV.ms.empty() && !epingleN.ms.empty() &&
+                             epingleV.bloques == 0 && epingleV.echecs == 0 &&
+                             epingleV.sansHote == 0;
+        lignesResume.push_back("@ epingle" + Nombre(" %.2f ", v) + Nombre("%.2f ", n) +
+                               Nombre("%.2f ", kCibleEpingle) + (complet ? "1" : "0"));
+        std::printf(
+            "\nAutorisé par une entrée épinglée, script de 1 Mio (x lanceur nu) : "
+            "%.1f ms contre %.1f ms, %.2fx\n",
+            v, n, n > 0 ? v / n : 0);
+    }
     std::printf("\nDispersion (ms) :\n");
     for (const Ligne& l : lignes) {
         std::printf("%d entrées%s\n", l.taille.entrees, l.taille.strategie ? " de stratégie" : "");
@@ -379,6 +429,9 @@ int main(int argc, char** argv) {
         Dispersion("lanceur nu", l.nu);
     }
     MesurerRegleDossier(source, nu, mesures, memeNom, lignesResume);
+    std::printf("épinglé 1 Mio\n");
+    Dispersion("veldorin", epingleV);
+    Dispersion("lanceur nu", epingleN);
     for (const std::string& ligne : lignesResume) std::printf("%s\n", ligne.c_str());
     return 0;
 }

@@ -45,6 +45,18 @@ std::string PourLeSelecteur(std::wstring_view script) {
     return {};
 }
 
+Evenement EvenementDuBlocage(MotifBlocage motif) {
+    switch (motif) {
+        case MotifBlocage::ListeIllisible:
+            return Evenement::BloqueListeIllisible;
+        case MotifBlocage::ContenuModifie:
+            return Evenement::BloqueContenuModifie;
+        case MotifBlocage::NonListe:
+            break;
+    }
+    return Evenement::BloqueNonListe;
+}
+
 void Bloquer(Programme& p, std::wstring_view script, MotifBlocage motif,
              const TexteUtf8& pourquoi) {
     // The keep-on-top timer belongs to the banner, which only a blocked script
@@ -58,7 +70,7 @@ void Bloquer(Programme& p, std::wstring_view script, MotifBlocage motif,
     banniere->Afficher();
     MessageBeep(MB_OK);
     // Shown first, recorded after.
-    EnregistrerBlocageEnFond(script, motif == MotifBlocage::ListeIllisible, pourquoi);
+    EnregistrerBlocageEnFond(script, EvenementDuBlocage(motif), pourquoi);
 }
 
 // Each window's own keys, asked of each in turn: a message belongs to one

@@ -164,11 +164,16 @@ std::optional<CommandeInterrupteur> LireInterrupteur(std::string_view texte) {
     } else if (Egaux(mot, "wsh")) {
         if (n == 1 && Egaux((*args)[0], "activer")) c.quoi = Interrupteur::WshActiver;
         if (n == 1 && Egaux((*args)[0], "desactiver")) c.quoi = Interrupteur::WshDesactiver;
-    } else if (n == 1 && !(*args)[0].empty()) {
-        c.quoi = Egaux(mot, "ajouter")    ? Interrupteur::Ajouter
-                 : Egaux(mot, "importer") ? Interrupteur::Importer
-                                          : Interrupteur::Retirer;
-        c.chemin = (*args)[0];
+    } else if (n >= 1 && !(*args)[0].empty()) {
+        const bool ajouter = Egaux(mot, "ajouter");
+        const bool empreinte = n == 2 && ajouter && Egaux((*args)[1], "/empreinte");
+        if (n == 1 || empreinte) {
+            c.quoi = ajouter                  ? Interrupteur::Ajouter
+                     : Egaux(mot, "importer") ? Interrupteur::Importer
+                                              : Interrupteur::Retirer;
+            c.chemin = (*args)[0];
+            c.empreinte = empreinte;
+        }
     }
     return c;
 }

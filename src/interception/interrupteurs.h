@@ -17,7 +17,7 @@ enum class Interrupteur {
     Installer,      // /installer [/liste "fichier" [/remplacer-liste]]
     Desinstaller,   // /desinstaller [/garder-liste]
     Verifier,       // /verifier
-    Ajouter,        // /ajouter "chemin"
+    Ajouter,        // /ajouter "chemin" [/empreinte]
     Retirer,        // /retirer "chemin"
     WshActiver,     // /wsh activer
     WshDesactiver,  // /wsh desactiver
@@ -31,6 +31,7 @@ struct CommandeInterrupteur {
     Interrupteur quoi = Interrupteur::Invalide;
     bool garderListe = false;     // /desinstaller /garder-liste
     bool remplacerListe = false;  // /installer /liste "fichier" /remplacer-liste
+    bool empreinte = false;       // /ajouter "chemin" /empreinte: pinned to the file's content
     // /ajouter, /retirer: the entry; /importer, /installer /liste: the file
     // to read; quotes removed.
     std::string chemin;

@@ -102,7 +102,7 @@ unsigned Sortir(unsigned code, const std::wstring& ligne) {
 const std::wstring kUsage =
     L"Usage : veldorin.exe /installer [/liste \"fichier\" [/remplacer-liste]] | /desinstaller "
     L"[/garder-liste] | /verifier"
-    L" | /ajouter \"chemin\" | /retirer \"chemin\" | /importer \"fichier\" | /lister"
+    L" | /ajouter \"chemin\" [/empreinte] | /retirer \"chemin\" | /importer \"fichier\" | /lister"
     L" | /wsh activer|desactiver";
 
 const std::wstring kAdministrateur = L" : exécutez la commande en tant qu'administrateur.";
@@ -165,6 +165,14 @@ Importees LireImportees(const std::string& fichier, std::vector<std::string> loc
 // What the first run does, without its window: the whitelist made when
 // missing (from the package's prepared list when one is given), then the
 // whole installation. A refusal leaves no hook, and the list as it was.
+// The list's entries as the file holds them: those already there kept byte
+// for byte (their pins with them), then the paths `chemins` adds past them.
+std::vector<EntreeListe> EntreesDe(const std::vector<std::string>& chemins,
+                                   std::vector<EntreeListe> gardees) {
+    for (size_t i = gardees.size(); i < chemins.size(); ++i) gardees.push_back({chemins[i], {}});
+    return gardees;
+}
+
 unsigned Installer(const CommandeInterrupteur& c) {
     const std::string liste = CheminListeBlanche();
     const bool existait = CheminOccupe(liste);
@@ -186,11 +194,11 @@ unsigned Installer(const CommandeInterrupteur& c) {
         preparee = std::move(lues.bilan.entrees);
     }
     // The list replaced is put back when the installation is refused.
-    std::optional<std::vector<std::string>> avant;
+    std::optional<std::vector<EntreeListe>> avant;
     if (copier && existait && !(avant = LireTout(liste)))
         return Sortir(kSortieListeIllisible,
                       L"la liste blanche en place n'a pas pu être lue, rien n'est installé.");
-    if (copier ? !EcrireTout(liste, preparee) : (!existait && !CreerVide(liste)))
+    if (copier ? !EcrireTout(liste, EntreesDe(preparee, {})) : (!existait && !CreerVide(liste)))
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être créée, rien n'est installé.");
     if (InstallerProtection() == Reglage::Refuse) {
@@ -237,14 +245,16 @@ unsigned Importer(const std::string& fichier) {
         return Sortir(kSortieListeIllisible,
                       L"la liste blanche n'a pas pu être lue, rien n'est changé.");
     const size_t avant = locales->size();
-    Importees lues = LireImportees(fichier, std::move(*locales));
+    std::vector<std::string> chemins;
+    for (const EntreeListe& e : *locales) chemins.push_back(e.chemin);
+    Importees lues = LireImportees(fichier, std::move(chemins));
     if (!lues.refus.empty()) return Sortir(kSortieUsage, lues.refus + L" ; rien n'est changé.");
     const BilanImport& b = lues.bilan;
     const std::wstring bilan = Guillemets(fichier) + L" importé : " + std::to_wstring(b.ajoutees) +
                                L" entrée(s) ajoutée(s), " + std::to_wstring(b.deja) +
                                L" déjà dans la liste blanche.";
     if (b.entrees.size() == avant) return Sortir(kSortieFait, bilan);
-    if (!EcrireTout(liste, b.entrees))
+    if (!EcrireTout(liste, EntreesDe(b.entrees, std::move(*locales))))
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être enregistrée, elle est inchangée.");
     EnregistrerSauvegarde(static_cast<std::uint32_t>(b.entrees.size()));
@@ -256,12 +266,12 @@ unsigned Importer(const std::string& fichier) {
 unsigned Lister() {
     const Strategie& strategie = StrategieMachine();
     std::wstring texte;
-    std::optional<std::vector<std::string>> locales;
+    std::optional<std::vector<EntreeListe>> locales;
     if (!IgnoreListeLocale(strategie)) {
         locales = LireTout(CheminListeBlanche());
         if (locales)
-            for (const std::string& e : *locales)
-                if (!e.empty()) texte += LargeDepuisAnsi(e) + L"\r\n";
+            for (const EntreeListe& e : *locales)
+                if (!e.chemin.empty()) texte += LargeDepuisAnsi(e.chemin) + L"\r\n";
     }
     for (const std::wstring& e : strategie.listeBlanche) texte += e + L" (stratégie)\r\n";
     if (!texte.empty()) Ecrire(texte);
@@ -323,7 +333,7 @@ std::wstring RaisonRefus(const std::string& chemin) {
     return L"";
 }
 
-unsigned ChangerListe(const std::string& chemin, bool ajouter) {
+unsigned ChangerListe(const std::string& chemin, bool ajouter, bool epingler) {
     const std::wstring entree = L"« " + LargeDepuisAnsi(chemin) + L" »";
     // Only what could match is added; any entry can go, a hand-made one too.
     if (ajouter) {
@@ -331,16 +341,35 @@ unsigned ChangerListe(const std::string& chemin, bool ajouter) {
         if (!raison.empty())
             return Sortir(kSortieUsage, entree + L" " + raison + L" ; rien n'est changé.");
     }
+    // The content pinned is the file's as the 64-bit system, which runs it, has it.
+    std::string empreinte;
+    if (epingler) {
+        empreinte = DecrireFichier(LargeDepuisAnsi(chemin)).empreinte;
+        if (empreinte.empty())
+            return Sortir(kSortieEchec, entree +
+                                            L" n'a pas pu être lu en entier (absent, illisible ou "
+                                            L"de plus de 64 Mio) ; rien n'est changé.");
+    }
     const std::string liste = CheminListeBlanche();
     auto entrees = LireTout(liste);
     if (!entrees)
         return Sortir(kSortieListeIllisible,
                       L"la liste blanche n'a pas pu être lue, rien n'est changé.");
-    const auto meme = [&](const std::string& e) { return MemeEntree(e, chemin); };
+    const auto meme = [&](const EntreeListe& e) { return MemeEntree(e.chemin, chemin); };
+    std::wstring fait = ajouter ? L" ajouté à la liste blanche." : L" retiré de la liste blanche.";
     if (ajouter) {
-        if (std::any_of(entrees->begin(), entrees->end(), meme))
+        const auto trouvee = std::find_if(entrees->begin(), entrees->end(), meme);
+        if (trouvee == entrees->end()) {
+            entrees->push_back({chemin, epingler ? SuiteEpinglee(empreinte) : std::string()});
+        } else if (!epingler || EmpreinteDe(trouvee->suite).hexa == empreinte) {
             return Sortir(kSortieFait, entree + L" est déjà dans la liste blanche.");
-        entrees->push_back(chemin);
+        } else {
+            // Pinned now to what the file holds: the content pinned before no longer runs.
+            trouvee->suite = SuiteEpinglee(empreinte);
+        }
+        if (epingler)
+            fait = L" ajouté à la liste blanche, épinglé à son contenu (SHA-256 " +
+                   LargeDepuisAnsi(empreinte) + L").";
     } else {
         const size_t avant = entrees->size();
         std::erase_if(*entrees, meme);
@@ -350,15 +379,16 @@ unsigned ChangerListe(const std::string& chemin, bool ajouter) {
     if (!EcrireTout(liste, *entrees))
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être enregistrée, elle est inchangée.");
-    EnregistrerEntree(LargeDepuisAnsi(chemin), ajouter);
+    EnregistrerEntree(
+        LargeDepuisAnsi(chemin) + (epingler ? L" sha256=" + LargeDepuisAnsi(empreinte) : L""),
+        ajouter);
     // A folder rule allows only while its folder is safe: what it is now is said.
     const auto dossier = DossierDeRegle(LargeDepuisAnsi(chemin));
     if (ajouter && dossier)
         return Sortir(kSortieFait, entree + L" ajouté à la liste blanche ; règle de dossier : " +
                                        TexteVerdict(VerifierDossierRegle(*dossier), NomSysteme) +
                                        L".");
-    return Sortir(kSortieFait, entree + (ajouter ? L" ajouté à la liste blanche."
-                                                 : L" retiré de la liste blanche."));
+    return Sortir(kSortieFait, entree + fait);
 }
 
 // As the settings window switches it: reg on every view, the lock against the
@@ -385,9 +415,9 @@ unsigned JouerInterrupteur(const CommandeInterrupteur& c) {
         case Interrupteur::Verifier:
             return Verifier();
         case Interrupteur::Ajouter:
-            return ChangerListe(c.chemin, true);
+            return ChangerListe(c.chemin, true, c.empreinte);
         case Interrupteur::Retirer:
-            return ChangerListe(c.chemin, false);
+            return ChangerListe(c.chemin, false, false);
         case Interrupteur::WshActiver:
             return Wsh(EtatWsh::Active);
         case Interrupteur::WshDesactiver:

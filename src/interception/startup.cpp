@@ -1,5 +1,7 @@
 #include "interception/startup.h"
 
+#include <algorithm>
+
 #include "system/script_types.h"
 #include "whitelist/est_liste.h"
 
@@ -66,7 +68,31 @@ std::string EnAscii(std::wstring_view texte) {
     return s;
 }
 
+// A script no plain rule allows: a pinned entry naming it allows it only
+// with the very content pinned.
+Action SelonEmpreinte(const std::wstring& script, const FaitsDemarrage& faits) {
+    const auto epinglees = faits.epinglees();
+    if (epinglees.empty()) return Faire(Geste::Bloquer);
+    const auto empreintes = EmpreintesDuScript(epinglees, script, faits.outils);
+    if (empreintes.empty()) return Faire(Geste::Bloquer);
+    const std::string trouvee = faits.empreinteTenue(script);
+    if (!trouvee.empty() &&
+        std::find(empreintes.begin(), empreintes.end(), trouvee) != empreintes.end()) {
+        // Under the script's name, so of its type and run by its command.
+        const auto copie = faits.copieVerifiee(script);
+        if (!copie) return SansCommande("la copie vérifiée du script n'a pas pu être écrite");
+        return LancementDe(*copie, faits);
+    }
+    return Action{Geste::Bloquer, {}, {}, TexteContenuModifie(empreintes.front(), trouvee)};
+}
+
 }  // namespace
+
+TexteUtf8 TexteContenuModifie(std::string_view attendue, std::string_view trouvee) {
+    return TexteUtf8("SHA-256 épinglé " + std::string(attendue) + ", trouvé " +
+                     (trouvee.empty() ? std::string("aucun (illisible ou plus de 64 Mio)")
+                                      : std::string(trouvee)));
+}
 
 Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& faits) {
     // Asked once, when first needed.
@@ -110,6 +136,7 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
     const Strategie& strategie = politique();
     std::optional<MotifBlocage> motif;
     std::wstring raison;
+    TexteUtf8 contenu;  // a pinned entry's hashes, when it is what failed
     const auto juger = [&](const std::vector<std::wstring>& liste, MotifBlocage m) {
         const Correspondance c = Correspondre(liste, script, faits.outils);
         if (c.liste) return;
@@ -128,18 +155,29 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
             entrees->insert(entrees->end(), strategie.listeBlanche.begin(),
                             strategie.listeBlanche.end());
         juger(*entrees, MotifBlocage::NonListe);
+        // Not named as a path: a pinned entry of the file may name it still,
+        // and then runs it only with the content it pins.
+        if (motif && raison.empty()) {
+            Action e = SelonEmpreinte(script, faits);
+            if (e.geste != Geste::Bloquer) return e;
+            if (!e.pourquoi.empty()) {
+                motif = MotifBlocage::ContenuModifie;
+                contenu = std::move(e.pourquoi);
+            }
+        }
     }
     if (!motif) return LancementDe(script, faits);
     if (!EnAudit(strategie)) {
         Action a = Bloquer(*motif);
-        a.pourquoi = Utf8DepuisLarge16(raison);
+        a.pourquoi = contenu.empty() ? Utf8DepuisLarge16(raison) : contenu;
         return a;
     }
     Action a = LancementDe(script, faits);
     a.audit = true;
     a.motif = *motif;
     // A SansCommande keeps its own reason: what was missing.
-    if (a.geste == Geste::Lancer) a.pourquoi = Utf8DepuisLarge16(raison);
+    if (a.geste == Geste::Lancer)
+        a.pourquoi = contenu.empty() ? Utf8DepuisLarge16(raison) : contenu;
     return a;
 }
 

@@ -17,6 +17,7 @@
 #include "journal/utf8.h"
 #include "policy/policy.h"
 #include "system/chemins.h"
+#include "whitelist/est_liste.h"
 
 namespace veldorin {
 
@@ -39,6 +40,24 @@ struct FaitsDemarrage {
     // The whitelist's entries read from its code page, nothing when it cannot
     // be read. An entry that is no text of that code page is "".
     std::function<std::optional<std::vector<std::wstring>>()> entrees;
+    // The whitelist's pinned entries, asked only after `entrees` and only when
+    // no plain rule allows the script.
+    std::function<std::vector<EntreeEpinglee>()> epinglees = [] {
+        return std::vector<EntreeEpinglee>{};
+    };
+    // The script's SHA-256 in hex, read through a handle that shares reads
+    // only, so that nobody writes to it meanwhile. "" when it cannot be read
+    // whole or is over kTailleMaxEmpreinte.
+    std::function<std::string(const std::wstring& chemin)> empreinteTenue = [](const auto&) {
+        return std::string();
+    };
+    // The bytes just hashed, written to a new file that only this user and the
+    // administrators can change (in the user's temporary folder), under the
+    // script's name: what the host runs, so that the file that runs is the one
+    // checked, whatever happens to the script's own file afterwards. Nothing
+    // when it cannot be made.
+    std::function<std::optional<std::wstring>(const std::wstring& chemin)> copieVerifiee =
+        [](const auto&) { return std::optional<std::wstring>(); };
     // The open command of a type (its name under HKEY_CLASSES_ROOT), nothing
     // when its key cannot be opened.
     std::function<std::optional<CommandeOuverte>(std::string_view nomRegistre)> commandeOuverte;
@@ -80,6 +99,7 @@ enum class Geste {
 enum class MotifBlocage {
     NonListe,
     ListeIllisible,  // the list file was needed and could not be read
+    ContenuModifie,  // a pinned entry names the script, whose content is another
 };
 
 struct Action {
@@ -87,13 +107,18 @@ struct Action {
     Lancement lancement;                // for Lancer
     CommandeInterrupteur interrupteur;  // for Interrupteur
     // In French: for SansCommande what was missing, for Bloquer (and an
-    // audit) the refused folder rule's reason ("" for a script no entry names).
+    // audit) the refused folder rule's reason or the changed content's
+    // hashes ("" for a script no entry names).
     TexteUtf8 pourquoi;
     MotifBlocage motif = MotifBlocage::NonListe;  // for Bloquer, and for an audit
     // Lancer or SansCommande of an unlisted script in audit mode: recorded as
     // "would have been blocked" (for `motif`), with no sound and no banner.
     bool audit = false;
 };
+
+// Why a pinned script is blocked, with the pin and the hash found ("" when
+// the file could not be hashed).
+TexteUtf8 TexteContenuModifie(std::string_view attendue, std::string_view trouvee);
 
 // `texteCommande` is the whole command text as the shell gave it, the
 // script's path when there is one.

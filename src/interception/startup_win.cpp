@@ -1,6 +1,10 @@
 #include "interception/startup_win.h"
 
 #include <windows.h>
+#include <sddl.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "interception/lanceur_win.h"
 #include "policy/policy_win.h"
@@ -8,8 +12,10 @@
 #include "system/chemins_win.h"
 #include "system/dll_win.h"
 #include "system/redirection.h"
+#include "system/sha256.h"
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
+#include "system/win_handles_win.h"
 #include "whitelist/est_liste_win.h"
 #include "whitelist/file.h"
 
@@ -27,10 +33,130 @@ std::optional<std::uint64_t> TailleScript(const std::wstring& chemin) {
     return (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
 }
 
+// The list's pinned entries, kept from the one reading of the list.
+std::vector<EntreeEpinglee>& Epinglees() {
+    static std::vector<EntreeEpinglee> epinglees;
+    return epinglees;
+}
+
+// The bytes of the script as they were hashed.
+std::string& ContenuHache() {
+    static std::string contenu;
+    return contenu;
+}
+
 std::optional<std::vector<std::wstring>> Entrees() {
-    const auto entrees = LireTout(CheminListeBlanche());
+    auto entrees = LireTout(CheminListeBlanche());
     if (!entrees) return std::nullopt;
-    return EntreesLarges(*entrees);
+    const ListeScindee liste = ScinderListe(std::move(*entrees));
+    Epinglees() = EpingleesLarges(liste.epinglees);
+    return EntreesLarges(liste.chemins);
+}
+
+// Opened where the 64-bit system has it, for reading and sharing reads only:
+// nobody writes to the file while it is read.
+std::string EmpreinteTenue(const std::wstring& chemin) {
+    const VueNative vue;
+    const Fichier f(CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!f) return {};
+    LARGE_INTEGER taille;
+    if (!GetFileSizeEx(f.get(), &taille) ||
+        static_cast<std::uint64_t>(taille.QuadPart) > kTailleMaxEmpreinte)
+        return {};
+    std::string& contenu = ContenuHache();
+    contenu.assign(static_cast<size_t>(taille.QuadPart), '\0');
+    size_t lu = 0;
+    while (lu < contenu.size()) {
+        DWORD n = 0;
+        const DWORD demande = static_cast<DWORD>(std::min<size_t>(contenu.size() - lu, 1 << 20));
+        if (!ReadFile(f.get(), contenu.data() + lu, demande, &n, nullptr) || n == 0) return {};
+        lu += n;
+    }
+    // Grown meanwhile: the pinned content is never a part of the file.
+    char octet;
+    DWORD n = 0;
+    if (!ReadFile(f.get(), &octet, 1, &n, nullptr) || n != 0) return {};
+    return Sha256Hexa(contenu);
+}
+
+// A folder of the user's temporary one that only the system, the
+// administrators and its owner can change.
+constexpr wchar_t kSddlCopies[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;OW)";
+// Copies of earlier runs past this age are removed: their hosts have long
+// read them.
+constexpr unsigned long long kAgeCopies = 10ull * 60 * 10000000;  // 10 minutes, in 100 ns
+
+void RetirerAnciennesCopies(const std::wstring& racine) {
+    FILETIME maintenant;
+    GetSystemTimeAsFileTime(&maintenant);
+    const auto valeur = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    WIN32_FIND_DATAW d;
+    Recherche dossiers(FindFirstFileW((racine + L"\\*").c_str(), &d));
+    if (!dossiers) return;
+    do {
+        const std::wstring nom = d.cFileName;
+        if (nom == L"." || nom == L".." || !(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+            valeur(maintenant) - valeur(d.ftCreationTime) < kAgeCopies)
+            continue;
+        const std::wstring dossier = racine + L"\\" + nom;
+        WIN32_FIND_DATAW f;
+        Recherche fichiers(FindFirstFileW((dossier + L"\\*").c_str(), &f));
+        if (fichiers) {
+            do {
+                if (!(f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    DeleteFileW((dossier + L"\\" + f.cFileName).c_str());
+            } while (FindNextFileW(fichiers.get(), &f));
+        }
+        RemoveDirectoryW(dossier.c_str());
+    } while (FindNextFileW(dossiers.get(), &d));
+}
+
+std::optional<std::wstring> CopieVerifiee(const std::wstring& script) {
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+    if (n == 0 || n > MAX_PATH) return std::nullopt;
+    std::wstring racine(temp, n);
+    while (!racine.empty() && racine.back() == L'\\') racine.pop_back();
+    racine += L"\\VELDORIN";
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kSddlCopies, SDDL_REVISION_1, &sd,
+                                                              nullptr))
+        return std::nullopt;
+    const MemoireLocale gardeSd(sd);
+    SECURITY_ATTRIBUTES sa{sizeof sa, sd, FALSE};
+    CreateDirectoryW(racine.c_str(), &sa);
+    RetirerAnciennesCopies(racine);
+    // A folder of its own, made here: nobody else can have put anything in it.
+    const std::wstring dossier = racine + L"\\" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                 std::to_wstring(GetTickCount());
+    if (!CreateDirectoryW(dossier.c_str(), &sa)) return std::nullopt;
+    const size_t sep = script.find_last_of(L"\\/");
+    const std::wstring copie =
+        dossier + L"\\" + (sep == std::wstring::npos ? script : script.substr(sep + 1));
+    const std::string& contenu = ContenuHache();
+    bool ecrit = false;
+    {
+        const Fichier f(CreateFileW(copie.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        ecrit = static_cast<bool>(f);
+        for (size_t fait = 0; ecrit && fait < contenu.size();) {
+            DWORD ecrits = 0;
+            const DWORD bloc = static_cast<DWORD>(std::min<size_t>(contenu.size() - fait, 1 << 20));
+            ecrit =
+                WriteFile(f.get(), contenu.data() + fait, bloc, &ecrits, nullptr) && ecrits == bloc;
+            fait += ecrits;
+        }
+    }
+    if (!ecrit) {
+        DeleteFileW(copie.c_str());
+        RemoveDirectoryW(dossier.c_str());
+        return std::nullopt;
+    }
+    return copie;
 }
 
 // As SystemRoot(), in full.
@@ -56,6 +182,9 @@ FaitsDemarrage FaitsDuSysteme() {
     f.liste = EtatDeLaListe(CheminListeBlanche());
     f.tailleScript = TailleScript;
     f.entrees = Entrees;
+    f.epinglees = [] { return Epinglees(); };
+    f.empreinteTenue = EmpreinteTenue;
+    f.copieVerifiee = CopieVerifiee;
     f.commandeOuverte = LireRegistre;
     f.systemRoot = SystemRootLarge();
     f.wow64 = Wow64();

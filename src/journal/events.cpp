@@ -10,7 +10,9 @@ const DescriptionEvenement* EvenementDIdentifiant(std::uint32_t id) {
 
 bool EstBlocage(Evenement evenement) {
     return evenement == Evenement::BloqueNonListe || evenement == Evenement::BloqueListeIllisible ||
-           evenement == Evenement::AuditNonListe;
+           evenement == Evenement::AuditNonListe ||
+
+           evenement == Evenement::BloqueContenuModifie;
 }
 
 }  // namespace veldorin

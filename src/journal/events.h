@@ -29,6 +29,7 @@ enum class Evenement {
     EntreeAjoutee,
     EntreeRetiree,
     AuditNonListe,
+    BloqueContenuModifie,  // a pinned entry names the script, whose content is another
 };
 
 // The values of the event log's EVENTLOG_ERROR_TYPE, EVENTLOG_WARNING_TYPE and
@@ -90,7 +91,7 @@ inline constexpr Champ kInsertionsSansCommande[] = {
     Champ::Empreinte, Champ::OuvertPar, Champ::Utilisateur};
 }  // namespace detail
 
-inline constexpr std::array<DescriptionEvenement, 15> Evenements{{
+inline constexpr std::array<DescriptionEvenement, 16> Evenements{{
     {Evenement::BloqueNonListe, 1000, Gravite::Avertissement, "Bloqué : non listé",
      "Script bloqué : %1 ne figure pas dans la liste blanche.%n%n"
      "Chemin long : %2%nTaille (octets) : %3%nSHA-256 : %4%nOuvert par : %5%nUtilisateur : %6%n"
@@ -145,6 +146,11 @@ inline constexpr std::array<DescriptionEvenement, 15> Evenements{{
      "blanche.%n%n"
      "Chemin long : %2%nTaille (octets) : %3%nSHA-256 : %4%nOuvert par : %5%nUtilisateur : %6",
      detail::kInsertionsAudit, true},
+    {Evenement::BloqueContenuModifie, 1003, Gravite::Avertissement, "Bloqué : contenu modifié",
+     "Script bloqué : %1 n'a plus le contenu épinglé dans la liste blanche.%n%n"
+     "Détail : %2%nChemin long : %3%nTaille (octets) : %4%nSHA-256 : %5%nOuvert par : %6%n"
+     "Utilisateur : %7",
+     detail::kInsertionsSansCommande, true},
 }};
 
 // Rows in the order of Evenement, so that a kind finds its row by its value.

@@ -158,16 +158,15 @@ Noyau filEnregistrement;
 
 struct Tache {
     std::wstring script;
-    bool illisible;  // why the decision blocked it
+    Evenement evenement;
     TexteUtf8 pourquoi;
 };
 
 DWORD WINAPI EnregistrerBlocage(void* parametre) {
     const std::unique_ptr<Tache> tache(static_cast<Tache*>(parametre));
-    Enregistrement e = NouvelEnregistrement(tache->illisible ? Evenement::BloqueListeIllisible
-                                                             : Evenement::BloqueNonListe);
+    Enregistrement e = NouvelEnregistrement(tache->evenement);
     DecrireScript(e, tache->script);
-    if (!tache->illisible) e.detail = tache->pourquoi;
+    if (tache->evenement != Evenement::BloqueListeIllisible) e.detail = tache->pourquoi;
     Enregistrer(e);
     return 0;
 }
@@ -573,9 +572,9 @@ void Enregistrer(const Enregistrement& e) {
     Signaler(e);
 }
 
-void EnregistrerBlocageEnFond(std::wstring_view script, bool listeIllisible,
+void EnregistrerBlocageEnFond(std::wstring_view script, Evenement evenement,
                               const TexteUtf8& pourquoi) {
-    auto* tache = new Tache{std::wstring(script), listeIllisible, pourquoi};
+    auto* tache = new Tache{std::wstring(script), evenement, pourquoi};
     filEnregistrement.reset(CreateThread(nullptr, 0, EnregistrerBlocage, tache, 0, nullptr));
     if (!filEnregistrement) delete tache;
 }

@@ -80,11 +80,10 @@ void Enregistrer(const Enregistrement& e);
 bool AjouterAuJournal(std::string_view ligne, std::string& erreur);
 
 // A blocked script, recorded on a thread of its own so that neither the hash
-// nor a slow disk holds the banner up; `listeIllisible` as the decision found
-// the list, `pourquoi` the refused folder rule's reason, "" for a script no
-// entry names.
-void EnregistrerBlocageEnFond(std::wstring_view script, bool listeIllisible,
-                              const TexteUtf8& pourquoi);
+// nor a slow disk holds the banner up; `pourquoi`, when not empty, the refused
+// folder rule's reason or the changed content's hashes.
+void EnregistrerBlocageEnFond(std::wstring_view script, Evenement evenement,
+                              const TexteUtf8& pourquoi = {});
 // Waits at most `ms` for a record still being written: the run does not end
 // in the middle of a line. False when it is still being written.
 bool AttendreEnregistrement(unsigned long ms);

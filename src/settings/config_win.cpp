@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -38,6 +39,22 @@
 
 namespace veldorin {
 namespace {
+
+const wchar_t* TexteMarque(EtatEmpreinte etat) {
+    switch (etat) {
+        case EtatEmpreinte::Epinglee:
+            return kMarqueEmpreinte;
+        case EtatEmpreinte::Malformee:
+            return kMarqueEmpreinteIllisible;
+        case EtatEmpreinte::Aucune:
+            break;
+    }
+    return L"";
+}
+
+std::vector<EntreeEpinglee> Epinglees(const std::vector<EntreeListe>& entrees) {
+    return EpingleesLarges(ScinderListe(entrees).epinglees);
+}
 
 using namespace ids;
 
@@ -242,11 +259,12 @@ bool Config::Charger() {
         // Room for the whole list at once, and one redraw at the end: a long
         // list otherwise takes seconds to fill.
         size_t octets = 0;
-        for (const auto& e : *entrees) octets += (e.size() + 1) * sizeof(wchar_t);
+        for (const auto& e : *entrees)
+            octets += (e.chemin.size() + std::size(kMarqueEmpreinte)) * sizeof(wchar_t);
         AListe(WM_SETREDRAW, FALSE, 0);
         AListe(LB_INITSTORAGE, entrees->size(), static_cast<LPARAM>(octets));
         entrees_.reserve(entrees->size());
-        for (const auto& e : *entrees) Inscrire(e);
+        for (const auto& e : *entrees) Ajouter(e);
         AListe(WM_SETREDRAW, TRUE, 0);
         InvalidateRect(Element(kListeScripts), nullptr, TRUE);
     } else {
@@ -382,21 +400,53 @@ void Config::AjouterEntree(const std::string& entree) {
         SetSpeech(kTexteListeLocaleIgnoree);
         return;
     }
-    Inscrire(entree);
+    Ajouter(EntreeListe{entree, {}});
 }
 
-void Config::Inscrire(const std::string& entree) {
+void Config::Ajouter(EntreeListe entree) {
     // The list shows the entry; the exact bytes are kept beside it, so that an
     // entry the list cannot show whole is written back unchanged.
-    entrees_.push_back(entree);
-    AListe(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(TexteEntree(entree).c_str()));
+    std::wstring texte = TexteEntree(entree.chemin);
+    if (!entree.suite.empty()) texte += TexteMarque(EmpreinteDe(entree.suite).etat);
+    entrees_.push_back(std::move(entree));
+    AListe(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texte.c_str()));
 }
 
 bool Config::Nomme(const std::string& script) const {
     const std::optional<std::wstring> large = LargeExactDepuisAnsi(script);
     if (!large) return false;
     return EstListe(strategie_.listeBlanche, *large, OutilsListeSysteme()) ||
-           EstListe(EntreesLarges(entrees_), *large, OutilsListeSysteme());
+           EstListe(EntreesLarges(ScinderListe(entrees_).chemins), *large, OutilsListeSysteme());
+}
+
+bool Config::NommeContenu(const std::string& script, const std::string& empreinte) const {
+    if (Nomme(script)) return true;
+    const auto epinglees = Epinglees(entrees_);
+    const std::optional<std::wstring> large = LargeExactDepuisAnsi(script);
+    if (!large) return false;
+    const auto pins = EmpreintesDuScript(epinglees, *large, OutilsListeSysteme());
+    return std::find(pins.begin(), pins.end(), empreinte) != pins.end();
+}
+
+bool Config::AutoriserContenu(const std::string& script, const std::string& empreinte) {
+    if (IgnoreListeLocale(strategie_)) {
+        SetSpeech(kTexteListeLocaleIgnoree);
+        return false;
+    }
+    if (NommeContenu(script, empreinte)) return false;
+    const EntreeListe epinglee{script, SuiteEpinglee(empreinte)};
+    const std::optional<std::wstring> large = LargeExactDepuisAnsi(script);
+    // The content the entry was pinned to no longer runs: the new one replaces it.
+    for (size_t i = 0; large && i < entrees_.size(); ++i) {
+        EntreeListe& e = entrees_[i];
+        if (EmpreinteDe(e.suite).etat != EtatEmpreinte::Epinglee) continue;
+        const auto chemin = LargeExactDepuisAnsi(e.chemin);
+        if (!chemin || !EstListe({*chemin}, *large, OutilsListeSysteme())) continue;
+        e.suite = epinglee.suite;
+        return true;
+    }
+    Ajouter(epinglee);
+    return true;
 }
 
 bool Config::Autoriser(const std::string& script) {
@@ -497,7 +547,7 @@ void Config::OnNotification(int id, int code) {
         const size_t n = i == LB_ERR ? SIZE_MAX : static_cast<size_t>(i);
         const std::wstring texte = n < NombreStrategie() ? strategie_.listeBlanche[n]
                                    : n != SIZE_MAX && n - NombreStrategie() < entrees_.size()
-                                       ? LargeDepuisAnsi(entrees_[n - NombreStrategie()])
+                                       ? LargeDepuisAnsi(entrees_[n - NombreStrategie()].chemin)
                                        : L"";
         DonnerInfobulle(infobulle_, TTM_UPDATETIPTEXTW, hwnd_, Element(kListeScripts),
                         texte.c_str());

@@ -15,6 +15,7 @@
 #include "settings/hote_fenetre_journal.h"
 #include "ui/fenetre_win.h"
 #include "ui/travail_fond_win.h"
+#include "whitelist/format.h"
 #include "wsh/etat_wsh.h"
 
 namespace veldorin {
@@ -43,6 +44,8 @@ class Config : public Fenetre<Config>,
     void AjouterEntree(const std::string& entree) override;
     bool Nomme(const std::string& script) const override;
     bool Autoriser(const std::string& script) override;
+    bool NommeContenu(const std::string& script, const std::string& empreinte) const override;
+    bool AutoriserContenu(const std::string& script, const std::string& empreinte) override;
     // A message for the whitelist's list box, past its subclasses.
     LRESULT AListe(UINT msg, WPARAM wp, LPARAM lp);
     // The protection summary line, read again (after a repair).
@@ -65,7 +68,6 @@ class Config : public Fenetre<Config>,
     void MontrerStrategie();
     size_t NombreStrategie() const;
     // Shows a local entry, kept byte for byte for the save.
-    void Inscrire(const std::string& entree);
     void HauteurLignes();
     void CreerInfobulles();
     void Retirer();
@@ -88,9 +90,11 @@ class Config : public Fenetre<Config>,
     const Strategie& strategie_;  // read once per run
     HWND infobulle_ = nullptr;
     WNDPROC procListe_ = nullptr;
+    void Ajouter(EntreeListe entree);
+
     // The list's local entries, byte for byte, after the policy's.
-    std::vector<std::string> entrees_;
-    std::vector<std::string> chargees_;  // as the file gave them: what is saved
+    std::vector<EntreeListe> entrees_;
+    std::vector<EntreeListe> chargees_;  // as the file gave them: what is saved
     // The list was there but could not be read: saving would lose it.
     bool listeIllisible_ = false;
     bool droits_ = false;  // the rights probe's answer

@@ -100,6 +100,7 @@ enum ElementsJournal : int {
     kAutoriser,
     kOuvrirDossier,
     kFermerJournal,
+    kAutoriserContenu,
 };
 
 }  // namespace veldorin::ids

@@ -182,7 +182,7 @@ void Etat::AjouterStrategie(std::vector<LigneEtat>& lignes) {
 void Etat::RelireRegles() {
     std::vector<std::wstring> regles;
     if (const auto entrees = LireTout(CheminListeBlanche()))
-        for (const std::wstring& e : EntreesLarges(*entrees))
+        for (const std::wstring& e : EntreesLarges(ScinderListe(*entrees).chemins))
             if (DossierDeRegle(e)) regles.push_back(e);
     const size_t montrees = std::min<size_t>(regles.size(), kEtatNombreRegles);
     for (size_t i = 0; i < montrees; ++i) {

@@ -26,13 +26,14 @@ namespace {
 using namespace ids;
 
 // clang-format off
-constexpr std::array<Element, 6> kElements{{
+constexpr std::array<Element, 7> kElements{{
     {kEvenements, Genre::Tableau, 0, 120, 120, 10560, 3960, L"", WS_VISIBLE},
     {kAvisEmpreinte, Genre::Label, 0, 120, 4200, 6600, 255, L"", WS_VISIBLE, kNoir, kTransparent},
     {kAvisListe, Genre::Label, 0, 120, 4470, 6600, 255, L"", WS_VISIBLE, kBleuNuit, kTransparent},
     {kAutoriser, Genre::Bouton, 0, 6840, 4200, 1215, 375, L"Autoriser", WS_DISABLED | WS_VISIBLE},
     {kOuvrirDossier, Genre::Bouton, 0, 8160, 4200, 1575, 375, L"Ouvrir le dossier", WS_DISABLED | WS_VISIBLE},
     {kFermerJournal, Genre::Bouton, 0, 9840, 4200, 840, 375, L"Fermer", BS_DEFPUSHBUTTON | WS_VISIBLE},
+    {kAutoriserContenu, Genre::Bouton, 0, 6840, 4680, 2055, 375, L"Autoriser ce contenu", WS_DISABLED | WS_VISIBLE},
 }};
 // clang-format on
 
@@ -43,7 +44,7 @@ constexpr ModeleFenetre kModele{.classe = VELDORIN_CLASSE_JOURNAL,
                                 .style = WS_OVERLAPPED | kStyleDialogue,
                                 .exStyle = kStyleExDialogue,
                                 .cx = 10800,
-                                .cy = 4860,
+                                .cy = 5340,
                                 .fond = kGris,
                                 .elements = kElements,
                                 .icone = true,
@@ -100,6 +101,7 @@ struct Examen {
     bool present = false;
     std::wstring longue;  // the system's long form, when present
     ComparaisonEmpreinte empreinte = ComparaisonEmpreinte::Inconnue;
+    std::string actuelle;  // the file's hash as read now, "" when not read whole
 };
 
 struct Examens {
@@ -124,16 +126,16 @@ bool MemesChemins(const std::wstring& a, const std::wstring& b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-// Up to 64 MiB read, in pieces, as long as the row is still the one chosen.
-ComparaisonEmpreinte ComparerEmpreinte(const Tache& t) {
+// Up to 64 MiB read, in pieces, as long as the row is still the one chosen:
+// the file's hash, "" when it was not read whole.
+std::string EmpreinteActuelle(const Tache& t) {
     const Fichier f = OuvrirFichierLocal(t.demande.chemin);
     LARGE_INTEGER taille;
     if (!f || !GetFileSizeEx(f.get(), &taille) ||
         static_cast<std::uint64_t>(taille.QuadPart) > kTailleMaxEmpreinte)
-        return ComparaisonEmpreinte::Inconnue;
-    // No hash read reads as unknown.
-    return CompareEmpreinte(t.demande.empreinte,
-                            EmpreinteDuFichier(f.get(), [&t] { return t.Abandonnee(); }));
+        return {};
+    // No hash read reads as "".
+    return EmpreinteDuFichier(f.get(), [&t] { return t.Abandonnee(); });
 }
 
 Examen Examiner(const Tache& t) {
@@ -168,7 +170,10 @@ Examen Examiner(const Tache& t) {
         x.refus = Refus::Incoherente;
         return x;
     }
-    if (t.demande.blocage) x.empreinte = ComparerEmpreinte(t);
+    if (t.demande.blocage) {
+        x.actuelle = EmpreinteActuelle(t);
+        x.empreinte = CompareEmpreinte(t.demande.empreinte, x.actuelle);
+    }
     return x;
 }
 
@@ -270,6 +275,7 @@ void FenetreJournal::Selectionner(int rang, Action action) {
     action_ = action;
     faits_ = {};
     longue_.clear();
+    empreinte_.clear();
     if (rang >= 0 && static_cast<size_t>(rang) < evenements_.size()) {
         const Enregistrement& e = evenements_[rang];
         faits_.blocage = EstBlocage(e.evenement);
@@ -292,12 +298,19 @@ void FenetreJournal::Examine(const Examen& x) {
     faits_.refus = x.refus;
     faits_.surDisque = x.present;
     faits_.empreinte = x.empreinte;
-    if (x.refus == Refus::Aucun && x.present) longue_ = x.longue;
+    if (x.refus == Refus::Aucun && x.present) {
+        longue_ = x.longue;
+        empreinte_ = x.actuelle;
+    }
     Exposer();
     const Action action = action_;
     action_ = Action::Aucune;
     if (action == Action::Autoriser && !entree_.empty()) {
         if (hote_.Autoriser(entree_)) ajoutees_.push_back(entree_);
+        Exposer();
+    } else if (action == Action::AutoriserContenu && !entreeContenu_.empty()) {
+        // The content just read again, which is the row's.
+        if (hote_.AutoriserContenu(entreeContenu_, empreinte_)) ajoutees_.push_back(entreeContenu_);
         Exposer();
     } else if (action == Action::OuvrirDossier && !chemin_.empty()) {
         OuvrirDossier();
@@ -308,6 +321,7 @@ void FenetreJournal::Examine(const Examen& x) {
 void FenetreJournal::Exposer() {
     chemin_.clear();
     entree_.clear();
+    entreeContenu_.clear();
     FaitsSelection faits = faits_;
     if (!longue_.empty()) {
         // The whitelist is ANSI: a path that does not come back whole from it
@@ -318,11 +332,14 @@ void FenetreJournal::Exposer() {
         if (faits.cheminEcrivable) {
             entree_ = ansi;
             faits.dejaListe = hote_.Nomme(entree_);
-            faits.ajoute = faits.dejaListe && std::find(ajoutees_.begin(), ajoutees_.end(),
-                                                        entree_) != ajoutees_.end();
+            faits.contenuDejaListe = !empreinte_.empty() && hote_.NommeContenu(entree_, empreinte_);
+            faits.ajoute =
+                (faits.dejaListe || faits.contenuDejaListe) &&
+                std::find(ajoutees_.begin(), ajoutees_.end(), entree_) != ajoutees_.end();
         }
     }
     const EtatSelection etat = DeciderSelection(faits);
+    if (etat.autoriserContenu) entreeContenu_ = entree_;
     if (!etat.autoriser) entree_.clear();
     if (etat.ouvrirDossier) chemin_ = LargeDepuisUtf8(evenements_[rang_].script);
     const bool change = etat.avisEmpreinte == kAvisScriptChange;
@@ -336,6 +353,7 @@ void FenetreJournal::Exposer() {
     // window without one.
     HWND focus = GetFocus();
     EnableWindow(Element(kAutoriser), etat.autoriser);
+    EnableWindow(Element(kAutoriserContenu), etat.autoriserContenu);
     EnableWindow(Element(kOuvrirDossier), etat.ouvrirDossier);
     if (focus != nullptr && !IsWindowEnabled(focus)) SetFocus(Element(kEvenements));
 }
@@ -372,6 +390,9 @@ void FenetreJournal::OnClic(int id) {
     switch (id) {
         case kAutoriser:
             Autoriser();
+            break;
+        case kAutoriserContenu:
+            Selectionner(Selection(), Action::AutoriserContenu);
             break;
         case kOuvrirDossier:
             Selectionner(Selection(), Action::OuvrirDossier);

@@ -39,7 +39,7 @@ class FenetreJournal : public Fenetre<FenetreJournal> {
     void Remplir();
     int Selection() const;
     // What a click on a button waits for: the row looked at again.
-    enum class Action { Aucune, Autoriser, OuvrirDossier };
+    enum class Action { Aucune, Autoriser, AutoriserContenu, OuvrirDossier };
     void Selectionner(int rang, Action action = Action::Aucune);
     void Examine(const Examen& x);
     void Exposer();
@@ -59,6 +59,8 @@ class FenetreJournal : public Fenetre<FenetreJournal> {
     std::wstring longue_;                // the selected row's script, long form, when it is a file
     std::wstring chemin_;                // ... as shown, when Ouvrir le dossier may show it
     std::string entree_;                 // ... as the whitelist would hold it, ANSI, when allowed
+    std::string entreeContenu_;          // ... the same, when its content may be pinned
+    std::string empreinte_;              // the file's content's SHA-256 as just read, hex
     std::vector<std::string> ajoutees_;  // entries this window put in the list
 };
 

@@ -97,6 +97,8 @@ EtatSelection DeciderSelection(const FaitsSelection& f) {
             etat.avisEmpreinte = kAvisEmpreinteInconnue;
             break;
     }
+    etat.autoriserContenu =
+        f.empreinte == ComparaisonEmpreinte::Identique && f.cheminEcrivable && !f.contenuDejaListe;
     if (f.ajoute)
         etat.avisListe = kAvisAjoute;
     else if (f.dejaListe)

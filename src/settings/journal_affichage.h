@@ -62,17 +62,25 @@ struct FaitsSelection {
     bool ajoute = false;     // ... because this window put it there
     ComparaisonEmpreinte empreinte = ComparaisonEmpreinte::Inconnue;
     Refus refus = Refus::Aucun;  // when not Aucun, nothing else counts
+    // The working list allows the file's content as it is now (a plain rule
+    // or an entry pinned to it).
+    bool contenuDejaListe = false;
 };
 
 // Each notice null when there is nothing to say.
 struct EtatSelection {
     bool autoriser = false;
+    // The path pinned to the content the row recorded, which the file still has.
+    bool autoriserContenu = false;
     bool ouvrirDossier = false;
     const wchar_t* avisEmpreinte = nullptr;  // the script against its hash when blocked
     const wchar_t* avisListe = nullptr;      // the script and the whitelist
 };
 
 // A refused path enables nothing and says why in place of the hash notice.
+// A content is only pinned when the file holds the very content the row
+// recorded (the journal is anyone's to write, the file is what will run), and
+// the list does not allow it already.
 // A changed script may still be allowed: the warning lets the user decide, and
 // his own script edited since it was blocked is the common case.
 EtatSelection DeciderSelection(const FaitsSelection& f);

@@ -22,6 +22,10 @@ inline const std::wstring kCorpsIntroduction =
     L"vous devrez utiliser la liste blanche.\r\n\r\n"
     L"Attention : ce programme ne remplace pas l'antivirus.";
 inline const std::wstring kTexteBienvenue = L"Bienvenue !\r\n\r\n" + kCorpsIntroduction;
+// After a pinned entry's path in the settings window's list, and after one
+// whose pin is malformed (which allows nothing).
+inline constexpr wchar_t kMarqueEmpreinte[] = L" (empreinte)";
+inline constexpr wchar_t kMarqueEmpreinteIllisible[] = L" (empreinte illisible)";
 inline const std::wstring kTexteIntroduction = L"\r\n\r\n" + kCorpsIntroduction;
 
 inline constexpr wchar_t kTexteInstructionOffice[] =

@@ -115,4 +115,35 @@ Correspondance Correspondre(const std::vector<std::wstring>& entrees, std::wstri
     return r;
 }
 
+ListeScindee ScinderListe(std::vector<EntreeListe> entrees) {
+    ListeScindee l;
+    l.chemins.reserve(entrees.size());
+    for (auto& e : entrees) {
+        // Most entries carry nothing after their quote: no pin to look for.
+        if (e.suite.empty()) {
+            l.chemins.push_back(std::move(e.chemin));
+            continue;
+        }
+        switch (EmpreinteDe(e.suite).etat) {
+            case EtatEmpreinte::Aucune:
+                l.chemins.push_back(std::move(e.chemin));
+                break;
+            case EtatEmpreinte::Epinglee:
+                l.epinglees.push_back(std::move(e));
+                break;
+            case EtatEmpreinte::Malformee:
+                break;
+        }
+    }
+    return l;
+}
+
+std::vector<std::string> EmpreintesDuScript(const std::vector<EntreeEpinglee>& epinglees,
+                                            std::wstring_view script, const OutilsFichier& outils) {
+    std::vector<std::string> empreintes;
+    for (const auto& e : epinglees)
+        if (EstListe({e.chemin}, script, outils)) empreintes.push_back(e.empreinte);
+    return empreintes;
+}
+
 }  // namespace veldorin

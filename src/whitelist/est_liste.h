@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "system/chemins.h"
+#include "whitelist/format.h"
 
 namespace veldorin {
 
@@ -37,6 +38,26 @@ Correspondance Correspondre(const std::vector<std::wstring>& entrees, std::wstri
 // (the path functions read the first five as wildcards, and would answer for
 // some other file).
 bool EntreeValide(std::wstring_view entree);
+
+// A list as the decision reads it: the plain path rules, and the entries
+// pinned to a content. An entry with a malformed pin is in neither: it never
+// matches, and is never taken for a plain rule.
+struct ListeScindee {
+    std::vector<std::string> chemins;
+    std::vector<EntreeListe> epinglees;  // each with a well-formed pin
+};
+// Taken by value: the start-up hands its list over, and nothing is copied.
+ListeScindee ScinderListe(std::vector<EntreeListe> entrees);
+
+struct EntreeEpinglee {
+    std::wstring chemin;
+    std::string empreinte;  // lower-case hex
+};
+
+// The pins of the pinned entries that name the script, by the same rule as
+// EstListe, in list order.
+std::vector<std::string> EmpreintesDuScript(const std::vector<EntreeEpinglee>& epinglees,
+                                            std::wstring_view script, const OutilsFichier& outils);
 
 // Last path component, with the trailing dots and blanks the system ignores removed.
 std::wstring_view NomFinal(std::wstring_view chemin);

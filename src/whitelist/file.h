@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "whitelist/est_liste.h"
+#include "whitelist/format.h"
+
 namespace veldorin {
 
 // The whitelist file beside the executable: the program's directory +
@@ -21,15 +24,18 @@ unsigned long long TailleFichier(const std::string& chemin);
 bool CreerVide(const std::string& chemin);
 // Every entry, or nothing when the file cannot be read. The file is opened for
 // reading only and never changed.
-std::optional<std::vector<std::string>> LireTout(const std::string& chemin);
+std::optional<std::vector<EntreeListe>> LireTout(const std::string& chemin);
 // Replaces the file with these entries, whole or not at all: the new list is
 // written beside it first, given the old file's DACL and hidden, system and
 // archive attributes, and only then put in its place.
-bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entrees);
+bool EcrireTout(const std::string& chemin, const std::vector<EntreeListe>& entrees);
 bool Supprimer(const std::string& chemin);
 
 // The entries as text, each read from the list's code page (the ANSI one); an
 // entry that is no text of it becomes "", which names no file.
 std::vector<std::wstring> EntreesLarges(const std::vector<std::string>& entrees);
+
+// Pinned entries with their paths as text, as EntreesLarges reads them.
+std::vector<EntreeEpinglee> EpingleesLarges(const std::vector<EntreeListe>& epinglees);
 
 }  // namespace veldorin

@@ -60,7 +60,7 @@ bool CreerVide(const std::string& chemin) {
     return static_cast<bool>(f);
 }
 
-std::optional<std::vector<std::string>> LireTout(const std::string& chemin) {
+std::optional<std::vector<EntreeListe>> LireTout(const std::string& chemin) {
     Fichier f(CreateFileA(chemin.c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -79,10 +79,10 @@ std::optional<std::vector<std::string>> LireTout(const std::string& chemin) {
         lu += n;
     }
     contenu.resize(lu);
-    return LireEntrees(contenu);
+    return LireListe(contenu);
 }
 
-bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entrees) {
+bool EcrireTout(const std::string& chemin, const std::vector<EntreeListe>& entrees) {
     // A read-only list stays as it is, as Windows itself refuses to replace it.
     const DWORD attributs = GetFileAttributesA(chemin.c_str());
     if (attributs != INVALID_FILE_ATTRIBUTES &&
@@ -100,7 +100,7 @@ bool EcrireTout(const std::string& chemin, const std::vector<std::string>& entre
     const std::string dossier = sep == std::string::npos ? "." : chemin.substr(0, sep);
     char temporaire[MAX_PATH];
     if (GetTempFileNameA(dossier.c_str(), "VLD", 0, temporaire) == 0) return false;
-    const std::string contenu = EcrireEntrees(entrees);
+    const std::string contenu = EcrireListe(entrees);
     bool ecrit = false;
     {
         Fichier f(CreateFileA(temporaire, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -142,6 +142,13 @@ std::vector<std::wstring> EntreesLarges(const std::vector<std::string>& entrees)
     std::vector<std::wstring> larges;
     larges.reserve(entrees.size());
     for (const std::string& e : entrees) larges.push_back(LargeExactDepuisAnsi(e).value_or(L""));
+    return larges;
+}
+
+std::vector<EntreeEpinglee> EpingleesLarges(const std::vector<EntreeListe>& epinglees) {
+    std::vector<EntreeEpinglee> larges;
+    for (const auto& e : epinglees)
+        larges.push_back({LargeExactDepuisAnsi(e.chemin).value_or(L""), EmpreinteDe(e.suite).hexa});
     return larges;
 }
 

@@ -3,61 +3,162 @@
 namespace veldorin {
 namespace {
 
-bool EstFinDeLigne(char c) {
-    return c == '\r' || c == '\n';
+template <class C>
+bool EstFinDeLigne(C c) {
+    return c == C('\r') || c == C('\n');
 }
 
 // Consumes one line end at pos (CR LF, CR or LF); pos must be on CR or LF.
-size_t ApresFinDeLigne(std::string_view s, size_t pos) {
-    if (s[pos] == '\r' && pos + 1 < s.size() && s[pos + 1] == '\n') return pos + 2;
+template <class C>
+size_t ApresFinDeLigne(std::basic_string_view<C> s, size_t pos) {
+    if (s[pos] == C('\r') && pos + 1 < s.size() && s[pos + 1] == C('\n')) return pos + 2;
     return pos + 1;
+}
+
+template <class C>
+int ValeurHexa(C c) {
+    if (c >= C('0') && c <= C('9')) return c - C('0');
+    if (c >= C('a') && c <= C('f')) return c - C('a') + 10;
+    if (c >= C('A') && c <= C('F')) return c - C('A') + 10;
+    return -1;
+}
+
+template <class C>
+bool CommencePar(std::basic_string_view<C> mot, std::string_view debut) {
+    if (mot.size() < debut.size()) return false;
+    for (size_t i = 0; i < debut.size(); ++i) {
+        C c = mot[i];
+        if (c >= C('A') && c <= C('Z')) c = static_cast<C>(c - C('A') + C('a'));
+        if (c != static_cast<C>(debut[i])) return false;
+    }
+    return true;
+}
+
+template <class C>
+bool EstBlanc(C c) {
+    return c == C(' ') || c == C('\t');
+}
+
+// Reads one entry from pos; `debutDeLigne` says whether it starts a line.
+// Returns false for a blank line, which is no entry.
+template <class C>
+bool LireUne(std::basic_string_view<C> s, size_t& pos, bool& debutDeLigne,
+             EntreeDeListe<C>& entree) {
+    const bool entreeEnDebutDeLigne = debutDeLigne;
+    while (pos < s.size() && s[pos] == C(' ')) ++pos;
+
+    if (pos < s.size() && s[pos] == C('"')) {
+        const size_t debut = pos + 1;
+        size_t fin = s.find(C('"'), debut);
+        if (fin == std::basic_string_view<C>::npos) fin = s.size();  // unterminated: up to the end
+        entree.chemin.assign(s.substr(debut, fin - debut));
+        pos = fin < s.size() ? fin + 1 : fin;
+        // Whatever follows the closing quote, up to the separator, is kept aside.
+        const size_t suite = pos;
+        while (pos < s.size() && s[pos] != C(',') && !EstFinDeLigne(s[pos])) ++pos;
+        entree.suite.assign(s.substr(suite, pos - suite));
+        if (pos < s.size()) {
+            debutDeLigne = s[pos] != C(',');
+            pos = s[pos] == C(',') ? pos + 1 : ApresFinDeLigne(s, pos);
+        }
+        return true;
+    }
+
+    const size_t debut = pos;
+    while (pos < s.size() && s[pos] != C(',') && !EstFinDeLigne(s[pos])) ++pos;
+    size_t fin = pos;
+    while (fin > debut && s[fin - 1] == C(' ')) --fin;
+    const bool finDeLigne = pos >= s.size() || s[pos] != C(',');
+    if (pos < s.size()) pos = s[pos] == C(',') ? pos + 1 : ApresFinDeLigne(s, pos);
+    debutDeLigne = finDeLigne;
+    // A line holding nothing but blanks is not an entry.
+    if (fin == debut && entreeEnDebutDeLigne && finDeLigne) return false;
+    entree.chemin.assign(s.substr(debut, fin - debut));
+    entree.suite.clear();
+    return true;
 }
 
 }  // namespace
 
-std::vector<std::string> LireEntrees(std::string_view s) {
-    std::vector<std::string> entrees;
+template <class C>
+Empreinte EmpreinteDe(std::basic_string_view<C> suite) {
+    Empreinte e;
+    size_t pos = 0;
+    while (pos < suite.size()) {
+        while (pos < suite.size() && EstBlanc(suite[pos])) ++pos;
+        const size_t debut = pos;
+        while (pos < suite.size() && !EstBlanc(suite[pos])) ++pos;
+        const std::basic_string_view<C> mot = suite.substr(debut, pos - debut);
+        if (!CommencePar(mot, "sha256")) continue;
+        // A second pin, even an equal one, leaves the entry's meaning in doubt.
+        if (e.etat != EtatEmpreinte::Aucune) return Empreinte{EtatEmpreinte::Malformee, {}};
+        e.etat = EtatEmpreinte::Malformee;
+        if (mot.size() != 7 + 64 || mot[6] != C('=')) continue;
+        std::string hexa;
+        for (const C c : mot.substr(7)) {
+            const int v = ValeurHexa(c);
+            if (v < 0) break;
+            hexa += "0123456789abcdef"[v];
+        }
+        if (hexa.size() == 64) e = Empreinte{EtatEmpreinte::Epinglee, std::move(hexa)};
+    }
+    if (e.etat == EtatEmpreinte::Malformee) e.hexa.clear();
+    return e;
+}
+
+template Empreinte EmpreinteDe<char>(std::string_view);
+template Empreinte EmpreinteDe<wchar_t>(std::wstring_view);
+
+std::string SuiteEpinglee(std::string_view hexa) {
+    return " sha256=" + std::string(hexa);
+}
+
+template <class C>
+EntreeDeListe<C> LireLigne(std::basic_string_view<C> ligne) {
+    EntreeDeListe<C> e;
     size_t pos = 0;
     bool debutDeLigne = true;
-    while (pos < s.size()) {
-        const bool entreeEnDebutDeLigne = debutDeLigne;
-        while (pos < s.size() && s[pos] == ' ') ++pos;
+    while (pos < ligne.size())
+        if (LireUne(ligne, pos, debutDeLigne, e)) return e;
+    return {};
+}
 
-        if (pos < s.size() && s[pos] == '"') {
-            const size_t debut = pos + 1;
-            size_t fin = s.find('"', debut);
-            if (fin == std::string_view::npos) fin = s.size();  // unterminated: up to the end
-            entrees.emplace_back(s.substr(debut, fin - debut));
-            pos = fin < s.size() ? fin + 1 : fin;
-            // Whatever follows the closing quote is dropped up to the separator.
-            while (pos < s.size() && s[pos] != ',' && !EstFinDeLigne(s[pos])) ++pos;
-            if (pos < s.size()) {
-                debutDeLigne = s[pos] != ',';
-                pos = s[pos] == ',' ? pos + 1 : ApresFinDeLigne(s, pos);
-            }
-            continue;
-        }
+template EntreeDeListe<char> LireLigne<char>(std::string_view);
+template EntreeDeListe<wchar_t> LireLigne<wchar_t>(std::wstring_view);
 
-        const size_t debut = pos;
-        while (pos < s.size() && s[pos] != ',' && !EstFinDeLigne(s[pos])) ++pos;
-        size_t fin = pos;
-        while (fin > debut && s[fin - 1] == ' ') --fin;
-        const bool finDeLigne = pos >= s.size() || s[pos] != ',';
-        if (pos < s.size()) pos = s[pos] == ',' ? pos + 1 : ApresFinDeLigne(s, pos);
-        // A line holding nothing but blanks is not an entry.
-        if (!(fin == debut && entreeEnDebutDeLigne && finDeLigne)) {
-            entrees.emplace_back(s.substr(debut, fin - debut));
-        }
-        debutDeLigne = finDeLigne;
-    }
+std::vector<EntreeListe> LireListe(std::string_view s) {
+    std::vector<EntreeListe> entrees;
+    size_t pos = 0;
+    bool debutDeLigne = true;
+    EntreeListe e;
+    while (pos < s.size())
+        if (LireUne(s, pos, debutDeLigne, e)) entrees.push_back(std::move(e));
     return entrees;
 }
 
-std::string EcrireEntrees(const std::vector<std::string>& entrees) {
+std::vector<std::string> LireEntrees(std::string_view s) {
+    std::vector<std::string> chemins;
+    for (auto& e : LireListe(s)) chemins.push_back(std::move(e.chemin));
+    return chemins;
+}
+
+std::string EcrireListe(const std::vector<EntreeListe>& entrees) {
     std::string out;
     for (const auto& e : entrees) {
         out += '"';
-        out += e;
+        out += e.chemin;
+        out += '"';
+        out += e.suite;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string EcrireEntrees(const std::vector<std::string>& chemins) {
+    std::string out;
+    for (const auto& c : chemins) {
+        out += '"';
+        out += c;
         out += "\"\r\n";
     }
     return out;

@@ -15,6 +15,7 @@ struct Cas {
     std::string chemin = "";
     bool garderListe = false;
     bool remplacerListe = false;
+    bool empreinte = false;
 };
 
 const Cas kCas[] = {
@@ -70,6 +71,12 @@ const Cas kCas[] = {
     {"/ajouter C:\\a\"b.vbs", Interrupteur::Invalide},
     {"/ajouter \"C:\\a\r\n.vbs\"", Interrupteur::Invalide},  // would split a line of the list
     {"/retirer", Interrupteur::Invalide},
+    {"/ajouter \"C:\\a.vbs\" /empreinte", Interrupteur::Ajouter, "C:\\a.vbs", false, false, true},
+    {"/ajouter C:\\a.vbs /EMPREINTE ", Interrupteur::Ajouter, "C:\\a.vbs", false, false, true},
+    {"/ajouter /empreinte \"C:\\a.vbs\"", Interrupteur::Invalide},
+    {"/ajouter \"C:\\a.vbs\" /empreinte /empreinte", Interrupteur::Invalide},
+    {"/ajouter \"C:\\a.vbs\" /empreintes", Interrupteur::Invalide},
+    {"/retirer \"C:\\a.vbs\" /empreinte", Interrupteur::Invalide},
     {"/wsh activer", Interrupteur::WshActiver},
     {"/wsh DESACTIVER", Interrupteur::WshDesactiver},
     {"/wsh", Interrupteur::Invalide},
@@ -124,6 +131,7 @@ TEST_P(LectureInterrupteur, UneLigneParCas) {
     EXPECT_EQ(lu->chemin, c.chemin);
     EXPECT_EQ(lu->garderListe, c.garderListe);
     EXPECT_EQ(lu->remplacerListe, c.remplacerListe);
+    EXPECT_EQ(lu->empreinte, c.empreinte);
 }
 
 INSTANTIATE_TEST_SUITE_P(Textes, LectureInterrupteur, testing::ValuesIn(kCas),

@@ -9,6 +9,7 @@
 #include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
+#include "system/sha256.h"
 #include "system/texte_win.h"
 
 namespace veldorin::test {
@@ -250,6 +251,32 @@ TEST_F(Interrupteurs, UnDossierALaPlaceDeLaListe) {
     EXPECT_EQ(Verbes(), avant);
     EXPECT_EQ(Jouer("/ajouter \"C:\\a.vbs\""), 3u);
     RemoveDirectoryA(inst_.liste.c_str());
+}
+
+// /ajouter /empreinte pins the entry to the file's content, and a second one
+// to its new content; every other line stays as it was, byte for byte.
+TEST_F(Interrupteurs, AjouterAvecEmpreinte) {
+    const std::string script = dossier_ + "\\inventaire.vbs";
+    EcrireFichier(script, "WScript.Echo 1\r\n");
+    const std::string autres = "\"C:\\a.vbs\" sha256=" + std::string(64, 'A') +
+                               "\r\n\"C:\\x\\*\"\r\n\"C:\\b.vbs\"\tnote\r\n";
+    EcrireFichier(inst_.liste, autres);
+    ASSERT_EQ(Jouer("/ajouter \"" + script + "\" /empreinte"), 0u);
+    EXPECT_EQ(Liste(),
+              autres + "\"" + script + "\" sha256=" + Sha256Hexa("WScript.Echo 1\r\n") + "\r\n");
+    EXPECT_EQ(Jouer("/ajouter \"" + script + "\" /empreinte"), 0u) << "already so";
+    EXPECT_EQ(Jouer("/ajouter \"" + script + "\""), 0u) << "already listed";
+    EcrireFichier(script, "WScript.Echo 2\r\n");
+    ASSERT_EQ(Jouer("/ajouter \"" + script + "\" /EMPREINTE"), 0u);
+    EXPECT_EQ(Liste(),
+              autres + "\"" + script + "\" sha256=" + Sha256Hexa("WScript.Echo 2\r\n") + "\r\n")
+        << "the pin replaced, not a second entry";
+    const std::string avant = Liste();
+    EXPECT_EQ(Jouer("/ajouter \"" + dossier_ + "\\absent.vbs\" /empreinte"), 1u);
+    EXPECT_EQ(Jouer("/ajouter \"" + script + "\" /empreinte /empreinte"), 2u);
+    EXPECT_EQ(Liste(), avant);
+    ASSERT_EQ(Jouer("/retirer \"" + script + "\""), 0u);
+    EXPECT_EQ(Liste(), autres);
 }
 
 TEST_F(Interrupteurs, AjouterEtRetirerUneEntree) {

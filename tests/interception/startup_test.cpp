@@ -423,5 +423,89 @@ TEST(DecisionDemarrage, InterrupteurDontLeCheminSortDeLaPageDeCode) {
     EXPECT_EQ(systeme.scriptRegarde + systeme.listeLue, 0);
 }
 
+// A pinned entry allows its script only with the pinned content, and its
+// host is then given the copy of what was hashed; a plain rule allows
+// whatever the file holds, and the host reads the file itself.
+TEST(DecisionDemarrage, EntreesEpinglees) {
+    const std::string a(64, 'a'), b(64, 'b');
+    struct CasEpingle {
+        const char* nom;
+        std::vector<std::wstring> chemins;  // plain rules
+        std::vector<EntreeEpinglee> epinglees;
+        std::string trouvee;  // the script's hash, "" when it cannot be read
+        Geste geste;
+        bool copie;  // the host is given the verified copy
+        bool hashe;  // the script was hashed
+        std::string pourquoi;
+    };
+    const CasEpingle cas[] = {
+        {"pin matches", {}, {{kScript, a}}, a, Geste::Lancer, true, true, ""},
+        {"pin of another case matches", {}, {{Maj(kScript), a}}, a, Geste::Lancer, true, true, ""},
+        {"content changed",
+         {},
+         {{kScript, a}},
+         b,
+         Geste::Bloquer,
+         false,
+         true,
+         "SHA-256 épinglé " + a + ", trouvé " + b},
+        {"unreadable or too big",
+         {},
+         {{kScript, a}},
+         "",
+         Geste::Bloquer,
+         false,
+         true,
+         "SHA-256 épinglé " + a + ", trouvé aucun (illisible ou plus de 64 Mio)"},
+        {"second pin matches", {}, {{kScript, a}, {kScript, b}}, b, Geste::Lancer, true, true, ""},
+        {"pin of another script",
+         {},
+         {{L"C:\\Mes Scripts\\autre.vbs", a}},
+         a,
+         Geste::Bloquer,
+         false,
+         false,
+         ""},
+        {"plain rule first, never hashed",
+         {kScript},
+         {{kScript, a}},
+         b,
+         Geste::Lancer,
+         false,
+         false,
+         ""},
+        {"nothing listed", {}, {}, a, Geste::Bloquer, false, false, ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Cas base{.nom = c.nom, .entrees = c.chemins};
+        FauxSysteme systeme{base};
+        FaitsDemarrage f = systeme.Faits();
+        f.epinglees = [&] { return c.epinglees; };
+        int hashe = 0, copies = 0;
+        f.copieVerifiee = [&](const std::wstring& chemin) -> std::optional<std::wstring> {
+            ++copies;
+            EXPECT_EQ(chemin, kScript);
+            EXPECT_GT(hashe, 0) << "copied before it was hashed";
+            return L"C:\\Temp\\VELDORIN\\1\\sauve tout.vbs";
+        };
+        f.empreinteTenue = [&](const std::wstring& chemin) {
+            ++hashe;
+            EXPECT_EQ(chemin, kScript);
+            return c.trouvee;
+        };
+        const Action action = DeciderDemarrage(kScript, f);
+        EXPECT_EQ(action.geste, c.geste);
+        EXPECT_EQ(copies > 0, c.copie);
+        EXPECT_EQ(hashe > 0, c.hashe);
+        EXPECT_EQ(action.pourquoi, c.pourquoi);
+        if (c.geste == Geste::Lancer) {
+            EXPECT_EQ(action.lancement.ligne,
+                      L"\"" + std::wstring(kHote32) + L"\" " +
+                          (c.copie ? L" \"C:\\Temp\\VELDORIN\\1\\sauve tout.vbs\"" : kLigneScript));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veldorin

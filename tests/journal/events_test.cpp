@@ -37,6 +37,7 @@ constexpr Attendu kAttendus[] = {
     {Evenement::EntreeAjoutee, 2101, Gravite::Information, true, false},
     {Evenement::EntreeRetiree, 2102, Gravite::Information, true, false},
     {Evenement::AuditNonListe, 1002, Gravite::Avertissement, true, true},
+    {Evenement::BloqueContenuModifie, 1003, Gravite::Avertissement, true, true},
 };
 
 TEST(Evenements, IdentifiantsStables) {
@@ -54,7 +55,7 @@ TEST(Evenements, IdentifiantsStables) {
 
 TEST(Evenements, IdentifiantsInconnus) {
     for (const std::uint32_t id :
-         {0u, 999u, 1003u, 1099u, 1102u, 2003u, 2103u, 3001u, 65536u + 1000u, 0xFFFFFFFFu})
+         {0u, 999u, 1004u, 1099u, 1102u, 2003u, 2103u, 3001u, 65536u + 1000u, 0xFFFFFFFFu})
         EXPECT_EQ(EvenementDIdentifiant(id), nullptr) << id;
 }
 

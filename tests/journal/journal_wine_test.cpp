@@ -5,6 +5,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <set>
 #include <thread>
@@ -575,6 +576,110 @@ TEST_F(Journal, UnLancementAutoriseEstEcritAvecLaLigneDeCommande) {
     EXPECT_EQ(evenements[0].type, static_cast<unsigned>(EVENTLOG_INFORMATION_TYPE));
     EXPECT_EQ(evenements[0].id, 1100u);
     EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(e)));
+}
+
+// A pinned script runs with its content; one byte changed, it is blocked
+// and the record gives both hashes, in the journal and in the event log.
+TEST_F(Journal, UnScriptEpingleNeTourneQuAvecSonContenu) {
+    const std::string marqueur = dossier_ + "\\epingle.txt";
+    const std::string script = dossier_ + "\\epingle.vbs";
+    const std::string contenu = ScriptVbs(marqueur);
+    EcrireFichier(script, contenu);
+    EcrireFichier(inst_.liste,
+                  "\"C:\\rien.vbs\"\r\n\"" + script + "\" sha256=" + Sha256Hexa(contenu) + "\r\n");
+    {
+        const Processus p = Lancer(inst_.exe, script);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+        EXPECT_TRUE(AttendreFichier(marqueur, kDelai));
+    }
+    DeleteFileA(marqueur.c_str());
+    const std::string change = contenu + "'";
+    EcrireFichier(script, change);
+    const Processus p = Lancer(inst_.exe, script);
+    HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    ASSERT_NE(banniere, nullptr);
+    std::optional<veldorin::Enregistrement> e;
+    ASSERT_TRUE(Attendre(
+        [&] {
+            for (const auto& l : LignesJournal(journal_))
+                if (l && l->script == script && l->evenement != veldorin::Evenement::Lance) e = l;
+            return e.has_value();
+        },
+        kDelai));
+    Fermer(p, banniere);
+    EXPECT_FALSE(Existe(marqueur));
+    EXPECT_EQ(e->evenement, veldorin::Evenement::BloqueContenuModifie);
+    EXPECT_EQ(e->empreinte, Sha256Hexa(change));
+    EXPECT_EQ(e->detail,
+              "SHA-256 épinglé " + Sha256Hexa(contenu) + ", trouvé " + Sha256Hexa(change));
+    const auto evenements = sortie_.Evenements(p.pid);
+    ASSERT_EQ(evenements.size(), 1u);
+    EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(*e)));
+    EXPECT_NE(std::find(evenements[0].textes.begin(), evenements[0].textes.end(), Large(e->detail)),
+              evenements[0].textes.end());
+}
+
+// Another process swaps the script for another content and rewrites it, as
+// fast as it can, while the pinned script is started again and again: only
+// the pinned content ever runs.
+TEST_F(Journal, UnScriptEpingleEchangeEnCoursNeTourneJamais) {
+    const std::string bon = dossier_ + "\\bon.txt", mauvais = dossier_ + "\\mauvais.txt";
+    const std::string script = dossier_ + "\\tenu.vbs", autre = dossier_ + "\\autre.vbs";
+    const std::string contenu = ScriptVbs(bon), piege = ScriptVbs(mauvais);
+    EcrireFichier(script, contenu);
+    EcrireFichier(inst_.liste, "\"" + script + "\" sha256=" + Sha256Hexa(contenu) + "\r\n");
+    std::atomic<bool> fin = false;
+    std::atomic<int> echanges = 0;
+    // The pinned content stays a while, then the other comes by a rename over
+    // it, then the pinned one by a rewrite in place, then the other again.
+    std::thread echangeur([&] {
+        const auto reecrire = [&](const std::string& octets) {
+            const Fichier f(CreateFileA(script.c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+            DWORD n = 0;
+            return f &&
+                   WriteFile(f.get(), octets.data(), static_cast<DWORD>(octets.size()), &n,
+                             nullptr) &&
+                   SetEndOfFile(f.get());
+        };
+        while (!fin) {
+            EcrireFichier(autre, contenu);
+            MoveFileExA(autre.c_str(), script.c_str(), MOVEFILE_REPLACE_EXISTING);
+            Sleep(25);
+            EcrireFichier(autre, piege);
+            if (MoveFileExA(autre.c_str(), script.c_str(), MOVEFILE_REPLACE_EXISTING)) ++echanges;
+            if (reecrire(contenu)) ++echanges;
+            Sleep(25);
+            if (reecrire(piege)) ++echanges;
+        }
+    });
+    int lances = 0;
+    for (int i = 0; i < 40; ++i) {
+        DeleteFileA(bon.c_str());
+        const Processus p = Lancer(inst_.exe, script);
+        // Blocked when the swapped content was there: its banner is closed.
+        HWND banniere = nullptr;
+        Attendre(
+            [&] {
+                banniere = FenetreDe(p.pid, VELDORIN_CLASSE_SPLASH);
+                return banniere != nullptr || AttendreFin(p, 0) != STILL_ACTIVE;
+            },
+            kDelai);
+        if (banniere != nullptr) {
+            Fermer(p, banniere);
+        } else {
+            EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+            if (AttendreFichier(bon, kGrace)) ++lances;
+        }
+    }
+    fin = true;
+    echangeur.join();
+    Sleep(kGrace);
+    EXPECT_FALSE(Existe(mauvais)) << "the swapped content ran";
+    EXPECT_GT(echanges.load(), 0);
+    EXPECT_GT(lances, 0) << "the pinned content never ran: the test shows nothing";
+    std::printf("[ info ] %d runs of the pinned content, %d swaps\n", lances, echanges.load());
 }
 
 // A name outside the ANSI code page is blocked and recorded as it is, not

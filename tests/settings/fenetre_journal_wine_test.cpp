@@ -719,5 +719,104 @@ TEST_F(FenetreJournal, BloqueF1AutoriserSauvegarderPuisIlSeLance) {
     EXPECT_TRUE(AttendreFichier(marqueur, kDelai)) << "the allowed script ran";
 }
 
+// A pinned script runs; one byte changed, it is blocked as a changed content;
+// Autoriser ce contenu pins the new content in place of the old, SAUVEGARDER
+// keeps every other line byte for byte, and it runs again.
+TEST_F(FenetreJournal, ContenuModifieAutoriserCeContenuPuisIlSeLance) {
+    const std::string script = dossier_ + "\\inventaire.vbs";
+    const std::string marqueur = dossier_ + "\\lance.txt";
+    const std::string contenu = ScriptVbs(marqueur), change = contenu + "'";
+    EcrireFichier(script, contenu);
+    const std::string avant = "\"C:\\x\\*\"\r\n\"C:\\a.vbs\"\r\n";
+    const std::string apres = "\"C:\\b.vbs\" sha256=" + std::string(64, 'b') + "\r\n";
+    EcrireFichier(inst_.liste,
+                  avant + "\"" + script + "\" sha256=" + Sha256Hexa(contenu) + "\r\n" + apres);
+    {
+        const Processus lance = Lancer(inst_.exe, script);
+        EXPECT_EQ(AttendreFin(lance, kDelai), 0u);
+        ASSERT_TRUE(AttendreFichier(marqueur, kDelai)) << "the pinned script ran";
+    }
+    DeleteFileA(marqueur.c_str());
+    EcrireFichier(script, change);
+
+    p_ = Lancer(inst_.exe, script);
+    HWND banniere = AttendreFenetre(p_.pid, VELDORIN_CLASSE_SPLASH, kDelai);
+    ASSERT_NE(banniere, nullptr);
+    ASSERT_TRUE(Attendre([&] { return GetForegroundWindow() == banniere; }, kDelai));
+    Touche(VK_F1);
+    config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    ASSERT_NE(config_, nullptr);
+    const std::vector<std::wstring> montrees{L"C:\\x\\*", L"C:\\a.vbs",
+                                             Large(script, CP_ACP) + L" (empreinte)",
+                                             L"C:\\b.vbs (empreinte)"};
+    EXPECT_EQ(veldorin::test::Lignes(GetDlgItem(config_, kListeScripts)), montrees);
+    ASSERT_NE(CliquerJournal(), nullptr);
+    std::vector<std::vector<std::wstring>> rangs;
+    ASSERT_TRUE(Attendre(
+        [&] {
+            rangs = Rangs();
+            return !rangs.empty();
+        },
+        kDelai));
+    EXPECT_EQ(rangs[0][1], L"Bloqué : contenu modifié : SHA-256 épinglé " +
+                               Large(Sha256Hexa(contenu)) + L", trouvé " +
+                               Large(Sha256Hexa(change)));
+    EXPECT_EQ(rangs[0][2], Large(script, CP_ACP));
+    ASSERT_TRUE(Choisir(0));
+    EXPECT_TRUE(Attendre(
+        [&] {
+            return Texte(El(kAvisEmpreinte)) == L"Ce script n'a pas changé depuis son blocage.";
+        },
+        kDelai));
+    EXPECT_EQ(Texte(El(kAutoriserContenu)), L"Autoriser ce contenu");
+    EXPECT_TRUE(IsWindowEnabled(El(kAutoriser))) << "the path alone is offered beside";
+    ASSERT_TRUE(IsWindowEnabled(El(kAutoriserContenu)));
+    ASSERT_TRUE(Cliquer(El(kAutoriserContenu)));
+    EXPECT_TRUE(Attendre([&] { return !IsWindowEnabled(El(kAutoriserContenu)); }, kDelai))
+        << "once is enough";
+    EXPECT_EQ(Texte(El(kAvisListe)), L"Ajouté à la liste blanche : enregistrez avec SAUVEGARDER.");
+    EXPECT_EQ(veldorin::test::Lignes(GetDlgItem(config_, kListeScripts)), montrees)
+        << "the pin replaced in place";
+
+    ASSERT_TRUE(Cliquer(GetDlgItem(config_, kSauver)));
+    ASSERT_EQ(AttendreFin(p_, kDelai), 0u);
+    std::string fichier;
+    ASSERT_TRUE(LireFichier(inst_.liste, fichier));
+    EXPECT_EQ(fichier, avant + "\"" + script + "\" sha256=" + Sha256Hexa(change) + "\r\n" + apres);
+
+    const Processus lance = Lancer(inst_.exe, script);
+    EXPECT_EQ(AttendreFin(lance, kDelai), 0u);
+    EXPECT_TRUE(AttendreFichier(marqueur, kDelai)) << "the new content ran";
+}
+
+// SAUVEGARDER with nothing changed writes the list back as it was, byte for
+// byte: the old format, and pins, folder rules and text after the quotes.
+TEST_F(FenetreJournal, SauvegarderSansChangementGardeChaqueOctet) {
+    const std::string listes[] = {
+        "\"C:\\a.vbs\"\r\n\"C:\\Mes Scripts\\b c.js\"\r\n",
+        "\"C:\\x\\*\"\r\n\"C:\\a.vbs\" sha256=" + std::string(64, 'A') +
+            "\r\n\"\\\\serveur\\NETLOGON\\*\"\r\n\"C:\\b.vbs\"\tSHA256=" + std::string(64, 'c') +
+            " note\r\n\"C:\\c.vbs\" sha256=court\r\n",
+    };
+    const std::vector<std::wstring> montrees[] = {
+        {L"C:\\a.vbs", L"C:\\Mes Scripts\\b c.js"},
+        {L"C:\\x\\*", L"C:\\a.vbs (empreinte)", L"\\\\serveur\\NETLOGON\\*",
+         L"C:\\b.vbs (empreinte)", L"C:\\c.vbs (empreinte illisible)"},
+    };
+    for (size_t i = 0; i < std::size(listes); ++i) {
+        SCOPED_TRACE(i);
+        EcrireFichier(inst_.liste, listes[i]);
+        p_ = Lancer(inst_.exe, "");
+        config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+        ASSERT_NE(config_, nullptr);
+        EXPECT_EQ(veldorin::test::Lignes(GetDlgItem(config_, kListeScripts)), montrees[i]);
+        ASSERT_TRUE(Cliquer(GetDlgItem(config_, kSauver)));
+        ASSERT_EQ(AttendreFin(p_, kDelai), 0u);
+        std::string fichier;
+        ASSERT_TRUE(LireFichier(inst_.liste, fichier));
+        EXPECT_EQ(fichier, listes[i]);
+    }
+}
+
 }  // namespace
 }  // namespace veldorin::test

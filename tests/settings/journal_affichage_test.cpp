@@ -192,5 +192,32 @@ TEST(JournalAffiche, CeQueLaLigneSeuleInterdit) {
     }
 }
 
+// "Autoriser ce contenu" pins only the content the row recorded, still the
+// file's, and only while the list does not allow it already.
+TEST(SelectionJournal, AutoriserCeContenu) {
+    using C = ComparaisonEmpreinte;
+    struct Cas {
+        const char* nom;
+        FaitsSelection faits;
+        bool contenu;
+    } const cas[] = {
+        {"bloqué, inchangé", {true, true, true, false, false, C::Identique}, true},
+        {"contenu modifié, chemin épinglé", {true, true, true, false, false, C::Identique}, true},
+        {"changé depuis", {true, true, true, false, false, C::Changee}, false},
+        {"empreinte inconnue", {true, true, true, false, false, C::Inconnue}, false},
+        {"disparu", {true, false, true, false, false, C::Identique}, false},
+        {"hors du code ANSI", {true, true, false, false, false, C::Identique}, false},
+        {"contenu déjà permis",
+         {true, true, true, false, false, C::Identique, Refus::Aucun, true},
+         false},
+        {"lancé", {false, true, true, false, false, C::Identique}, false},
+        {"chemin refusé", {true, true, true, false, false, C::Identique, Refus::Lien}, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(DeciderSelection(c.faits).autoriserContenu, c.contenu);
+    }
+}
+
 }  // namespace
 }  // namespace veldorin

@@ -368,3 +368,26 @@ TEST(NomFinal, SeparateursSosies) {
 
 }  // namespace
 }  // namespace veldorin
+
+namespace veldorin {
+namespace {
+
+// A pin that cannot be read never falls back to a plain path rule.
+TEST(ScinderListe, EpinglesAPartMalformeesNullePart) {
+    const std::string pin(64, 'c');
+    const std::vector<EntreeListe> liste = {
+        {"C:\\a.vbs", ""},
+        {"C:\\b.vbs", " sha256=" + pin},
+        {"C:\\c.vbs", " sha256=" + pin.substr(1)},
+        {"C:\\d.vbs", " sha256=" + pin + " sha256=" + pin},
+        {"C:\\e.vbs", " note"},
+        {"C:\\x\\*", ""},
+    };
+    const ListeScindee l = ScinderListe(liste);
+    EXPECT_EQ(l.chemins, (std::vector<std::string>{"C:\\a.vbs", "C:\\e.vbs", "C:\\x\\*"}));
+    ASSERT_EQ(l.epinglees.size(), 1u);
+    EXPECT_EQ(l.epinglees[0], liste[1]);
+}
+
+}  // namespace
+}  // namespace veldorin

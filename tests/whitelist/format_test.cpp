@@ -88,3 +88,108 @@ TEST(LectureListe, OctetsAuHasard) {
 
 }  // namespace
 }  // namespace veldorin
+
+namespace veldorin {
+namespace {
+
+const std::string kHexa = "0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789abcdef";
+const std::string kHexaMin = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+struct CasEmpreinte {
+    const char* nom;
+    std::string suite;
+    EtatEmpreinte etat;
+    std::string hexa;
+};
+
+class EmpreinteEntree : public testing::TestWithParam<CasEmpreinte> {};
+
+TEST_P(EmpreinteEntree, LueDeLaSuite) {
+    const Empreinte e = EmpreinteDe(GetParam().suite);
+    EXPECT_EQ(e.etat, GetParam().etat);
+    EXPECT_EQ(e.hexa, GetParam().hexa);
+    // A policy value reads as a line of the file: the same pin in wide text.
+    const std::wstring large(GetParam().suite.begin(), GetParam().suite.end());
+    const Empreinte l = EmpreinteDe<wchar_t>(large);
+    EXPECT_EQ(l.etat, GetParam().etat);
+    EXPECT_EQ(l.hexa, GetParam().hexa);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, EmpreinteEntree,
+    testing::Values(
+        CasEmpreinte{"rien", "", EtatEmpreinte::Aucune, ""},
+        CasEmpreinte{"autre_texte", " commentaire libre", EtatEmpreinte::Aucune, ""},
+        CasEmpreinte{"epinglee", " sha256=" + kHexa, EtatEmpreinte::Epinglee, kHexaMin},
+        CasEmpreinte{"collee", "sha256=" + kHexa, EtatEmpreinte::Epinglee, kHexaMin},
+        CasEmpreinte{"majuscules", "\tSHA256=" + kHexa + "  ", EtatEmpreinte::Epinglee, kHexaMin},
+        CasEmpreinte{"avec_autre_mot", " vu sha256=" + kHexa + " ok", EtatEmpreinte::Epinglee,
+                     kHexaMin},
+        CasEmpreinte{"trop_courte", " sha256=" + kHexa.substr(1), EtatEmpreinte::Malformee, ""},
+        CasEmpreinte{"trop_longue", " sha256=" + kHexa + "0", EtatEmpreinte::Malformee, ""},
+        CasEmpreinte{"pas_hexa", " sha256=" + kHexa.substr(1) + "g", EtatEmpreinte::Malformee, ""},
+        CasEmpreinte{"vide", " sha256=", EtatEmpreinte::Malformee, ""},
+        CasEmpreinte{"deux_points", " sha256:" + kHexa, EtatEmpreinte::Malformee, ""},
+        CasEmpreinte{"doublee_egale", " sha256=" + kHexa + " sha256=" + kHexa,
+                     EtatEmpreinte::Malformee, ""},
+        CasEmpreinte{"doublee_apres_mauvaise", " sha256=x sha256=" + kHexa,
+                     EtatEmpreinte::Malformee, ""},
+        CasEmpreinte{"nul_dedans", std::string(" sha256=") + '\0' + kHexa.substr(1),
+                     EtatEmpreinte::Malformee, ""}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+struct CasLigne {
+    const char* nom;
+    std::string ligne;
+    EntreeListe attendu;
+};
+
+class LigneListe : public testing::TestWithParam<CasLigne> {};
+
+TEST_P(LigneListe, LueCommeLeFichier) {
+    EXPECT_EQ(LireLigne<char>(GetParam().ligne), GetParam().attendu);
+    const std::wstring large(GetParam().ligne.begin(), GetParam().ligne.end());
+    const EntreeDeListe<wchar_t> l = LireLigne<wchar_t>(large);
+    EXPECT_EQ(l.chemin,
+              std::wstring(GetParam().attendu.chemin.begin(), GetParam().attendu.chemin.end()));
+    EXPECT_EQ(l.suite,
+              std::wstring(GetParam().attendu.suite.begin(), GetParam().attendu.suite.end()));
+    // The file reader reads the same entry first.
+    const auto liste = LireListe(GetParam().ligne);
+    if (!liste.empty()) {
+        EXPECT_EQ(liste.front(), GetParam().attendu);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, LigneListe,
+    testing::Values(
+        CasLigne{"vide", "", {}}, CasLigne{"blancs", "   ", {}},
+        CasLigne{"nue", " C:\\a.vbs ", {"C:\\a.vbs", ""}},
+        CasLigne{"entre_guillemets", "\"C:\\a b.vbs\"", {"C:\\a b.vbs", ""}},
+        CasLigne{"epinglee", "\"C:\\a.vbs\" sha256=" + kHexa, {"C:\\a.vbs", " sha256=" + kHexa}},
+        CasLigne{"regle_de_dossier", "\"C:\\x\\*\"", {"C:\\x\\*", ""}},
+        CasLigne{"jusqu_a_la_virgule", "\"a\" x, b", {"a", " x"}},
+        CasLigne{"non_fermee", "\"C:\\a.vbs sha256=", {"C:\\a.vbs sha256=", ""}}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// What the writer wrote, and any line with a pin or a folder rule in that
+// form, is written back byte for byte when nothing changed.
+TEST(EcritureListe, EpinglesEtReglesALOctetPres) {
+    const std::vector<std::string> fichiers = {
+        "", "\"C:\\a.vbs\"\r\n\"C:\\b c\\d.js\"\r\n",
+        "\"C:\\a.vbs\" sha256=" + kHexa + "\r\n\"C:\\x\\*\"\r\n\"C:\\b.js\"\r\n",
+        "\"C:\\a.vbs\"\tSHA256=" + kHexa + " note\r\n\"C:\\c.vbs\" sha256=court\r\n",
+        "\"C:\\\xE9.vbs\" sha256=" + kHexaMin + "\r\n\"\\\\serveur\\NETLOGON\\*\"\r\n"};
+    for (const auto& f : fichiers) EXPECT_EQ(EcrireListe(LireListe(f)), f) << f;
+    EXPECT_EQ(LireListe("\"C:\\a.vbs\" sha256=" + kHexa + "\r\n").front().suite,
+              SuiteEpinglee(kHexa));
+}
+
+TEST(LectureListe, LesChemins) {
+    EXPECT_EQ(LireEntrees("\"C:\\a.vbs\" sha256=" + kHexa + "\r\nb\r\n"),
+              (std::vector<std::string>{"C:\\a.vbs", "b"}));
+}
+
+}  // namespace
+}  // namespace veldorin

@@ -78,7 +78,7 @@ class Sauvegarde : public testing::Test {
     }
     std::string dossier_, liste_;
     const std::string ancienne_ = "\"C:\\a.vbs\"\r\n";
-    const std::vector<std::string> entrees_{"C:\\Mes Scripts\\b.js", "C:\\x,y\\c.vbs"};
+    const std::vector<EntreeListe> entrees_{{"C:\\Mes Scripts\\b.js", ""}, {"C:\\x,y\\c.vbs", ""}};
     const std::string nouvelle_ = "\"C:\\Mes Scripts\\b.js\"\r\n\"C:\\x,y\\c.vbs\"\r\n";
 };
 
