@@ -64,10 +64,12 @@ void Bloquer(Programme& p, std::wstring_view script, MotifBlocage motif,
     p.theForce = true;
     p.cheminScript = std::wstring(script);
     p.cheminRetenu = PourLeSelecteur(script);
-    JouerAlerte();
     Splash* banniere = p.Banniere();
     if (banniere == nullptr) Fermeture();
     banniere->Afficher();
+    // The sound's DLLs load once the banner is on screen: a few milliseconds
+    // of sound later than the picture, the banner itself sooner.
+    JouerAlerte();
     MessageBeep(MB_OK);
     // Shown first, recorded after.
     EnregistrerBlocageEnFond(script, EvenementDuBlocage(motif), pourquoi);

@@ -18,7 +18,7 @@ import struct
 import sys
 
 RATE = 32000          # samples per second
-CHANNELS = 2
+CHANNELS = 1          # the same sound in both ears, for half the bytes
 BITS = 16
 DURATION = 0.6        # seconds
 PEAK = 0.70           # of full scale, leaves headroom for the harmonic sum
@@ -81,7 +81,7 @@ def render():
         value = square(phase, freq) * envelope(t) * PEAK
         # the truncated series overshoots a little (Gibbs); clamp anyway
         sample = int(round(max(-1.0, min(1.0, value)) * 32767))
-        out += struct.pack("<hh", sample, sample)
+        out += struct.pack("<h", sample)
         phase += 2.0 * math.pi * freq / RATE
         if phase > 2.0 * math.pi:
             phase -= 2.0 * math.pi

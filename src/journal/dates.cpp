@@ -1,7 +1,7 @@
 #include "journal/dates.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace veldorin {
 namespace {
@@ -22,11 +22,25 @@ long long Secondes(const Horodatage& h) {
            h.seconde;
 }
 
+// As printf's %0*d: the sign within the width. Not snprintf: the C library's
+// formatter, floating point and all, would be most of what this file adds to
+// the program.
+std::string Zeros(long long v, std::size_t largeur) {
+    const bool negatif = v < 0;
+    unsigned long long u = negatif ? 0ULL - static_cast<unsigned long long>(v) : v;
+    std::string chiffres;
+    do {
+        chiffres.insert(chiffres.begin(), static_cast<char>('0' + u % 10));
+        u /= 10;
+    } while (u != 0);
+    const std::size_t voulu = largeur > negatif ? largeur - negatif : 0;
+    if (chiffres.size() < voulu) chiffres.insert(0, voulu - chiffres.size(), '0');
+    return negatif ? "-" + chiffres : chiffres;
+}
+
 std::string Base(const Horodatage& h) {
-    char texte[64];
-    std::snprintf(texte, sizeof texte, "%04d-%02d-%02dT%02d:%02d:%02d", h.annee, h.mois, h.jour,
-                  h.heure, h.minute, h.seconde);
-    return texte;
+    return Zeros(h.annee, 4) + "-" + Zeros(h.mois, 2) + "-" + Zeros(h.jour, 2) + "T" +
+           Zeros(h.heure, 2) + ":" + Zeros(h.minute, 2) + ":" + Zeros(h.seconde, 2);
 }
 
 bool Chiffres(std::string_view s, std::size_t debut, std::size_t n) {
@@ -43,10 +57,8 @@ TexteUtf8 DateUtc(const Horodatage& utc) {
 
 TexteUtf8 DateLocale(const Horodatage& locale, int decalageMinutes) {
     const int absolu = std::abs(decalageMinutes);
-    char decalage[32];
-    std::snprintf(decalage, sizeof decalage, "%c%02d:%02d", decalageMinutes < 0 ? '-' : '+',
-                  absolu / 60, absolu % 60);
-    return TexteUtf8(Base(locale) + decalage);
+    return TexteUtf8(Base(locale) + (decalageMinutes < 0 ? "-" : "+") + Zeros(absolu / 60, 2) +
+                     ":" + Zeros(absolu % 60, 2));
 }
 
 int DecalageMinutes(const Horodatage& utc, const Horodatage& locale) {

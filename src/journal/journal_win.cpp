@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
-#include <tlhelp32.h>
 
 #include <memory>
 #include <string>
@@ -71,18 +70,25 @@ FILETIME Creation(HANDLE processus) {
 // The image of the process that started this one. Its id may have been given
 // to a newer process once it ended: one created after this one is not it.
 TexteUtf8 ProgrammeParent() {
-    const Fichier instantane(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!instantane) return {};
-    PROCESSENTRY32W pe{};
-    pe.dwSize = sizeof pe;
-    DWORD parent = 0;
-    const DWORD moi = GetCurrentProcessId();
-    for (BOOL ok = Process32FirstW(instantane.get(), &pe); ok;
-         ok = Process32NextW(instantane.get(), &pe))
-        if (pe.th32ProcessID == moi) {
-            parent = pe.th32ParentProcessID;
-            break;
-        }
+    // Asked of the kernel for this process alone: a snapshot of every process
+    // cost an allowed launch more than all the rest of its record.
+    struct InfoBase {
+        LONG etatFin;
+        void* peb;
+        ULONG_PTR affinite;
+        LONG priorite;
+        ULONG_PTR id;
+        ULONG_PTR parent;
+    };
+    using Interroger = LONG(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const auto interroger =
+        Fonction<Interroger>(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess");
+    constexpr int kInfoBase = 0;  // ProcessBasicInformation
+    InfoBase info{};
+    if (interroger == nullptr ||
+        interroger(GetCurrentProcess(), kInfoBase, &info, sizeof info, nullptr) < 0)
+        return {};
+    const auto parent = static_cast<DWORD>(info.parent);
     if (parent == 0) return {};
     const Noyau processus(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parent));
     if (!processus) return {};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "journal/journal_win.h"
@@ -358,14 +359,27 @@ void Config::CreerInfobulles() {
 }
 
 void Config::Afficher() {
+    // Read while the window paints: eight types' registry keys would hold
+    // back its first paint.
+    RafraichirResume();
     Montrer();
-    PostMessageW(hwnd_, kMessageResume, 0, 0);
 }
 
 void Config::RafraichirResume() {
-    const Resume resume = ResumeProtection(LireEtatTypes(), EnAudit(strategie_));
-    SetWindowTextW(Element(kResume), LargeDepuisUtf8(resume.texte).c_str());
-    couleurs_.Changer(kResume, resume.couleur, kTransparent);
+    // Asked again while a reading runs: read once more after it, since the
+    // running one may predate what changed.
+    if (!resumeFond_.Lancer(hwnd_, kMessageResume, [audit = EnAudit(strategie_)] {
+            return ResumeProtection(LireEtatTypes(), audit);
+        }))
+        resumeARelire_ = true;
+}
+
+void Config::MontrerResume() {
+    const std::optional<Resume> resume = resumeFond_.Recevoir();
+    if (std::exchange(resumeARelire_, false)) RafraichirResume();
+    if (!resume) return;
+    SetWindowTextW(Element(kResume), LargeDepuisUtf8(resume->texte).c_str());
+    couleurs_.Changer(kResume, resume->couleur, kTransparent);
     InvalidateRect(Element(kResume), nullptr, TRUE);
 }
 
@@ -584,7 +598,7 @@ LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             hote_->Fermer();
             return 0;
         case kMessageResume:
-            RafraichirResume();
+            MontrerResume();
             return 0;
         case kMessageFinWsh:
             FinWSH();

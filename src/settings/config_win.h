@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "policy/policy.h"
+#include "protection/etat_protection.h"
 #include "settings/hote_browse.h"
 #include "settings/hote_etat.h"
 #include "settings/hote_fenetre_journal.h"
@@ -83,6 +84,7 @@ class Config : public Fenetre<Config>,
     void DonnerInfobulleNiveau(int id, const std::string& texte);
     void Relancer();
     void PlacerBande();
+    void MontrerResume();
     void AppliquerNiveau(int id, const std::optional<AffichageNiveau>& niveau);
     void MontrerEtatWSH(const AffichageWsh& etat);
 
@@ -107,6 +109,9 @@ class Config : public Fenetre<Config>,
     // reg.exe's work, off the window's thread.
     TravailDeFond<bool> wshFond_;
     TravailDeFond<bool> internetFond_;
+    // The summary line, read off the window's thread.
+    TravailDeFond<Resume> resumeFond_;
+    bool resumeARelire_ = false;
 };
 
 }  // namespace veldorin

@@ -7,6 +7,11 @@ namespace {
 
 TEST(Dates, Iso8601) {
     EXPECT_EQ(DateUtc({2025, 1, 31, 14, 5, 9}), "2025-01-31T14:05:09Z");
+    // Every field zero-padded to its width, a longer one whole.
+    EXPECT_EQ(DateUtc({987, 1, 2, 3, 4, 5}), "0987-01-02T03:04:05Z");
+    EXPECT_EQ(DateUtc({12345, 12, 31, 23, 59, 59}), "12345-12-31T23:59:59Z");
+    EXPECT_EQ(DateUtc({-5, 1, 1, 0, 0, 0}), "-005-01-01T00:00:00Z");
+    EXPECT_EQ(DateLocale({2025, 1, 31, 15, 5, 9}, 6000), "2025-01-31T15:05:09+100:00");
     struct Cas {
         int decalage;
         const char* attendu;

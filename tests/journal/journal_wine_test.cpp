@@ -85,6 +85,20 @@ class Sortie {
     size_t debut_ = 0;
 };
 
+// Where in `ligne` a debug line of Wine's "pid:tid:class:channel:" begins
+// for this prefix ("pid:"), at the start or after other output.
+size_t DebutDeLigneWine(const std::string& ligne, const std::string& prefixe) {
+    for (size_t p = ligne.find(prefixe); p != std::string::npos; p = ligne.find(prefixe, p + 1)) {
+        const size_t tid = p + prefixe.size();
+        if (ligne.size() > tid + 5 && ligne[tid + 4] == ':' &&
+            std::all_of(ligne.begin() + static_cast<std::ptrdiff_t>(tid),
+                        ligne.begin() + static_cast<std::ptrdiff_t>(tid + 4),
+                        [](char h) { return std::isxdigit(static_cast<unsigned char>(h)) != 0; }))
+            return p;
+    }
+    return std::string::npos;
+}
+
 std::vector<Evenement> Sortie::Evenements(DWORD pid) const {
     const std::string s = Lire();
     EXPECT_GE(s.size(), debut_) << "standard error is no file: the events cannot be read";
@@ -95,9 +109,13 @@ std::vector<Evenement> Sortie::Evenements(DWORD pid) const {
     while (debut < s.size()) {
         size_t fin = s.find('\n', debut);
         if (fin == std::string::npos) fin = s.size();
-        const std::string ligne = s.substr(debut, fin - debut);
+        std::string ligne = s.substr(debut, fin - debut);
         debut = fin + 1;
-        if (ligne.rfind(prefixe, 0) != 0) continue;
+        // The sound library prints its complaints in pieces, the end of line
+        // last: a line of this process may follow such a piece.
+        const size_t ici = DebutDeLigneWine(ligne, prefixe);
+        if (ici == std::string::npos) continue;
+        ligne.erase(0, ici);
         const size_t appel = ligne.find(":advapi:ReportEventW (");
         if (appel != std::string::npos) {
             Evenement e;

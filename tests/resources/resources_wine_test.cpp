@@ -33,22 +33,33 @@ T Lire(const std::string& s, size_t pos) {
     return v;
 }
 
-TEST_F(Ressources, SonDAlerteWavePcmStereo32kHz16Bits) {
+// Mono: the sound was stereo with both channels alike, twice the bytes for
+// the same sound.
+TEST_F(Ressources, SonDAlerteWavePcmMono32kHz16Bits) {
     const std::string w = Octets(L"WARN", IDR_WARN);
     ASSERT_GE(w.size(), 44u);
     EXPECT_EQ(w.substr(0, 4), "RIFF");
     EXPECT_EQ(Lire<uint32_t>(w, 4), w.size() - 8);
     EXPECT_EQ(w.substr(8, 8), "WAVEfmt ");
     EXPECT_EQ(Lire<uint16_t>(w, 20), 1) << "PCM";
-    EXPECT_EQ(Lire<uint16_t>(w, 22), 2) << "channels";
+    EXPECT_EQ(Lire<uint16_t>(w, 22), 1) << "channels";
     EXPECT_EQ(Lire<uint32_t>(w, 24), 32000u) << "samples per second";
-    EXPECT_EQ(Lire<uint32_t>(w, 28), 32000u * 4) << "bytes per second";
+    EXPECT_EQ(Lire<uint32_t>(w, 28), 32000u * 2) << "bytes per second";
+    EXPECT_EQ(Lire<uint16_t>(w, 32), 2) << "block align";
     EXPECT_EQ(Lire<uint16_t>(w, 34), 16) << "bits";
     EXPECT_EQ(w.substr(36, 4), "data");
     const uint32_t donnees = Lire<uint32_t>(w, 40);
-    EXPECT_EQ(donnees, w.size() - 44);
-    const double secondes = donnees / (32000.0 * 4);
-    EXPECT_NEAR(secondes, 0.6, 0.1);
+    ASSERT_EQ(donnees, w.size() - 44);
+    // The very samples each channel of the stereo sound held: 19,200 of them
+    // (0.6 s), and their FNV-1a over the bytes as that sound's left and right
+    // channels both gave it.
+    EXPECT_EQ(donnees, 19200u * 2);
+    uint32_t empreinte = 0x811c9dc5u;
+    for (size_t i = 44; i < w.size(); ++i) {
+        empreinte ^= static_cast<unsigned char>(w[i]);
+        empreinte *= 0x01000193u;
+    }
+    EXPECT_EQ(empreinte, 0xb37ae89cu);
     // Not silence.
     int16_t max = 0;
     for (size_t i = 44; i + 1 < w.size(); i += 2) max = std::max<int16_t>(max, Lire<int16_t>(w, i));
