@@ -48,6 +48,9 @@ template <typename... F>
 struct Selon : F... {
     using F::operator()...;
 };
+// Spelt out for the compilers that do not deduce an aggregate's arguments.
+template <typename... F>
+Selon(F...) -> Selon<F...>;
 
 // The column's text as the record gives it, before it is escaped.
 std::string TexteColonne(const Enregistrement& e, const Colonne& colonne) {

@@ -343,9 +343,6 @@ TEST_F(InterrupteursFlotte, ImporterRefuseToutPourUneLigneQuiNePeutRienNommer) {
         {"\"C:\\a\tb.vbs\"\r\n",
          L" : 1 entrée(s) ne peuvent rien nommer, dont « C:\\a\tb.vbs » qui contient un "
          L"caractère de contrôle ; rien n'est changé."},
-        {"C:\\s\\*\r\n",
-         L" : 1 entrée(s) ne peuvent rien nommer, dont « C:\\s\\* » qui est une règle de "
-         L"dossier (\\*), que cette version ne prend pas en charge ; rien n'est changé."},
     };
     const std::string fichier = dossier_ + "\\commune.dat";
     for (const Cas& c : cas) {

@@ -746,8 +746,8 @@ TEST_F(FenetreJournal, ContenuModifieAutoriserCeContenuPuisIlSeLance) {
     Touche(VK_F1);
     config_ = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
     ASSERT_NE(config_, nullptr);
-    const std::vector<std::wstring> montrees{L"C:\\x\\*", L"C:\\a.vbs",
-                                             Large(script, CP_ACP) + L" (empreinte)",
+    const std::vector<std::wstring> montrees{L"C:\\x\\* \u2014 refusé : dossier introuvable",
+                                             L"C:\\a.vbs", Large(script, CP_ACP) + L" (empreinte)",
                                              L"C:\\b.vbs (empreinte)"};
     EXPECT_EQ(veldorin::test::Lignes(GetDlgItem(config_, kListeScripts)), montrees);
     ASSERT_NE(CliquerJournal(), nullptr);
@@ -800,8 +800,9 @@ TEST_F(FenetreJournal, SauvegarderSansChangementGardeChaqueOctet) {
     };
     const std::vector<std::wstring> montrees[] = {
         {L"C:\\a.vbs", L"C:\\Mes Scripts\\b c.js"},
-        {L"C:\\x\\*", L"C:\\a.vbs (empreinte)", L"\\\\serveur\\NETLOGON\\*",
-         L"C:\\b.vbs (empreinte)", L"C:\\c.vbs (empreinte illisible)"},
+        {L"C:\\x\\* \u2014 refusé : dossier introuvable", L"C:\\a.vbs (empreinte)",
+         L"\\\\serveur\\NETLOGON\\* \u2014 refusé : droits illisibles", L"C:\\b.vbs (empreinte)",
+         L"C:\\c.vbs (empreinte illisible)"},
     };
     for (size_t i = 0; i < std::size(listes); ++i) {
         SCOPED_TRACE(i);
