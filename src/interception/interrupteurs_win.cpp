@@ -14,6 +14,7 @@
 #include "protection/lecteur_systeme_win.h"
 #include "protection/protection.h"
 #include "system/chemins_win.h"
+#include "system/decimal.h"
 #include "system/hooks.h"
 #include "system/process_win.h"
 #include "system/registre_win.h"
@@ -156,7 +157,7 @@ Importees LireImportees(const std::string& fichier, std::vector<std::string> loc
         const std::string& e = r.bilan.premierRefus;
         const std::wstring raison =
             ContientControle(e) ? L"contient un caractère de contrôle" : RaisonRefus(e);
-        r.refus = Guillemets(fichier) + L" : " + std::to_wstring(r.bilan.refusees) +
+        r.refus = Guillemets(fichier) + L" : " + DecimalLarge(r.bilan.refusees) +
                   L" entrée(s) ne peuvent rien nommer, dont " + Guillemets(e) + L" qui " + raison;
     }
     return r;
@@ -212,7 +213,7 @@ unsigned Installer(const CommandeInterrupteur& c) {
     if (copier) {
         EnregistrerSauvegarde(static_cast<std::uint32_t>(preparee.size()));
         return Sortir(kSortieFait, fait + L", liste blanche " + Guillemets(c.chemin) +
-                                       L" installée (" + std::to_wstring(preparee.size()) +
+                                       L" installée (" + DecimalLarge(preparee.size()) +
                                        L" entrée(s)).");
     }
     if (!c.chemin.empty())
@@ -250,8 +251,8 @@ unsigned Importer(const std::string& fichier) {
     Importees lues = LireImportees(fichier, std::move(chemins));
     if (!lues.refus.empty()) return Sortir(kSortieUsage, lues.refus + L" ; rien n'est changé.");
     const BilanImport& b = lues.bilan;
-    const std::wstring bilan = Guillemets(fichier) + L" importé : " + std::to_wstring(b.ajoutees) +
-                               L" entrée(s) ajoutée(s), " + std::to_wstring(b.deja) +
+    const std::wstring bilan = Guillemets(fichier) + L" importé : " + DecimalLarge(b.ajoutees) +
+                               L" entrée(s) ajoutée(s), " + DecimalLarge(b.deja) +
                                L" déjà dans la liste blanche.";
     if (b.entrees.size() == avant) return Sortir(kSortieFait, bilan);
     if (!EcrireTout(liste, EntreesDe(b.entrees, std::move(*locales))))

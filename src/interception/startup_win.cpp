@@ -10,6 +10,7 @@
 #include "policy/policy_win.h"
 #include "resources/resource_ids.h"
 #include "system/chemins_win.h"
+#include "system/decimal.h"
 #include "system/dll_win.h"
 #include "system/redirection.h"
 #include "system/sha256.h"
@@ -131,8 +132,8 @@ std::optional<std::wstring> CopieVerifiee(const std::wstring& script) {
     CreateDirectoryW(racine.c_str(), &sa);
     RetirerAnciennesCopies(racine);
     // A folder of its own, made here: nobody else can have put anything in it.
-    const std::wstring dossier = racine + L"\\" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                 std::to_wstring(GetTickCount());
+    const std::wstring dossier =
+        racine + L"\\" + DecimalLarge(GetCurrentProcessId()) + L"-" + DecimalLarge(GetTickCount());
     if (!CreateDirectoryW(dossier.c_str(), &sa)) return std::nullopt;
     const size_t sep = script.find_last_of(L"\\/");
     const std::wstring copie =

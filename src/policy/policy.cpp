@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "system/decimal.h"
+
 namespace veldorin {
 namespace {
 
@@ -38,7 +40,7 @@ std::wstring Remplir(std::wstring_view modele, std::wstring_view x) {
 }
 
 std::wstring Nombre(std::uint64_t n) {
-    return std::to_wstring(n);
+    return DecimalLarge(n);
 }
 
 class Interprete {

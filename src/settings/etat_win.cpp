@@ -8,6 +8,7 @@
 #include "policy/policy_win.h"
 #include "protection/etat_protection_win.h"
 #include "settings/elements_fenetres.h"
+#include "system/decimal.h"
 #include "system/hooks.h"
 #include "system/texte_win.h"
 #include "texts/texts.h"
@@ -191,7 +192,7 @@ void Etat::RelireRegles() {
         std::wstring regle = regles[i];
         // The last line says how many more the list holds.
         if (i + 1 == montrees && regles.size() > montrees)
-            regle = L"… et " + std::to_wstring(regles.size() - montrees + 1) + L" autres règles";
+            regle = L"… et " + DecimalLarge(regles.size() - montrees + 1) + L" autres règles";
         SetWindowTextW(Element(IdRegle(n)), regle.c_str());
         SetWindowTextW(Element(IdVerdictRegle(n)), i + 1 == montrees && regles.size() > montrees
                                                        ? L""
