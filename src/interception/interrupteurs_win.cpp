@@ -335,7 +335,7 @@ std::wstring RaisonRefus(const std::string& chemin) {
 }
 
 unsigned ChangerListe(const std::string& chemin, bool ajouter, bool epingler) {
-    const std::wstring entree = L"« " + LargeDepuisAnsi(chemin) + L" »";
+    const std::wstring entree = Guillemets(chemin);
     // Only what could match is added; any entry can go, a hand-made one too.
     if (ajouter) {
         const std::wstring raison = RaisonRefus(chemin);

@@ -232,14 +232,9 @@ ComptesSurs LireJeton() {
 }  // namespace
 
 ComptesSurs LireComptesSurs() {
-    ComptesSurs comptes;
+    ComptesSurs comptes = LireJeton();
     SidAdministrateurs administrateurs;
     MembresAdministrateurs(administrateurs.get(), comptes.administrateurs);
-    comptes.courant = SidCourant();
-    BOOL membre = FALSE;
-    comptes.courantAdministrateur = administrateurs.get() != nullptr &&
-                                    CheckTokenMembership(nullptr, administrateurs.get(), &membre) &&
-                                    membre;
     return comptes;
 }
 
