@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <mutex>
 #include <optional>
 
 #include "journal/journal_win.h"
@@ -16,6 +15,7 @@
 #include "system/redirection.h"
 #include "system/sha256.h"
 #include "system/texte_win.h"
+#include "system/verrou_win.h"
 #include "system/win_handles_win.h"
 #include "texts/texts.h"
 #include "ui/controles_win.h"
@@ -105,7 +105,7 @@ struct Examen {
 };
 
 struct Examens {
-    std::mutex verrou;
+    Verrou verrou;
     // Changed at each selection and at the window's end, read by the threads
     // between two pieces of a hash, to give up one nobody waits for.
     std::atomic<unsigned> generation{0};
@@ -182,7 +182,7 @@ DWORD WINAPI ExaminerEnFond(void* p) {
     Examen x = Examiner(*t);
     // Posted under the lock: the window, which ends its generation under it
     // too, is then still there.
-    const std::lock_guard<std::mutex> garde(t->examens->verrou);
+    const Verrou::Garde garde(t->examens->verrou);
     if (t->Abandonnee()) return 0;
     t->examens->dernier = std::move(x);
     PostMessageW(t->fenetre, kMessageExamen, t->demande.generation, 0);
@@ -191,7 +191,7 @@ DWORD WINAPI ExaminerEnFond(void* p) {
 
 // The current generation ended; the next one's number.
 unsigned Renouveler(Examens& e) {
-    const std::lock_guard<std::mutex> garde(e.verrou);
+    const Verrou::Garde garde(e.verrou);
     e.dernier.reset();
     return ++e.generation;
 }
@@ -199,7 +199,7 @@ unsigned Renouveler(Examens& e) {
 }  // namespace
 
 FenetreJournal::FenetreJournal(HoteFenetreJournal& hote)
-    : Fenetre(kModele), hote_(hote), examens_(std::make_shared<Examens>()) {}
+    : Fenetre(kModele), hote_(hote), examens_(new Examens) {}
 
 std::unique_ptr<FenetreJournal> FenetreJournal::Ouvrir(HINSTANCE instance, HWND proprietaire,
                                                        HoteFenetreJournal& hote) {
@@ -429,7 +429,7 @@ LRESULT FenetreJournal::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == kMessageExamen) {
         std::optional<Examen> x;
         {
-            const std::lock_guard<std::mutex> garde(examens_->verrou);
+            const Verrou::Garde garde(examens_->verrou);
             if (static_cast<unsigned>(wp) == examens_->generation) x.swap(examens_->dernier);
         }
         if (x) Examine(*x);
