@@ -26,6 +26,7 @@
 #include "trust/regle_dossier.h"
 #include "whitelist/file.h"
 #include "whitelist/inventaire_win.h"
+#include "whitelist/lignes_texte.h"
 #include "wsh/etat_wsh_win.h"
 
 namespace veldorin {
@@ -274,7 +275,9 @@ unsigned Lister() {
             for (const EntreeListe& e : *locales)
                 if (!e.chemin.empty()) texte += LargeDepuisAnsi(e.chemin) + L"\r\n";
     }
-    for (const std::wstring& e : strategie.listeBlanche) texte += e + L" (stratégie)\r\n";
+    // Paths alone, as the file's are written.
+    for (const std::wstring& e : strategie.listeBlanche)
+        texte += EntreeDeTexte(e).chemin + L" (stratégie)\r\n";
     if (!texte.empty()) Ecrire(texte);
     if (!IgnoreListeLocale(strategie) && !locales)
         return Sortir(kSortieListeIllisible, L"la liste blanche n'a pas pu être lue.");

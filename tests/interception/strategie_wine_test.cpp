@@ -1,6 +1,7 @@
 // What the machine's policy does to a run, set as the Group Policy client
 // writes it (HKLM\Software\Policies\VELDORIN, REG_DWORD and REG_SZ values,
-// ListeBlanche values named 1, 2, 3...), the program started for real.
+// ListeBlanche values named by their data, or 1, 2, 3... as older templates
+// wrote them), the program started for real.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "policy/policy.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
+#include "system/sha256.h"
 #include "ui/layout_win.h"
 
 namespace veldorin::test {
@@ -41,6 +43,12 @@ class CleStrategie {
         Poser(std::wstring(kCleStrategie) + L"\\" + kSousCleListeBlanche,
               std::to_wstring(n).c_str(), type, t.c_str(),
               static_cast<DWORD>((t.size() + 1) * sizeof(wchar_t)));
+    }
+    // A list policy's entry as the templates have it written: named by its data.
+    void Nommee(const std::string& donnee, DWORD type = REG_EXPAND_SZ) {
+        const std::wstring t = Large(donnee);
+        Poser(std::wstring(kCleStrategie) + L"\\" + kSousCleListeBlanche, t.c_str(), type,
+              t.c_str(), static_cast<DWORD>((t.size() + 1) * sizeof(wchar_t)));
     }
     void Effacer() {
         HKEY parent = nullptr;
@@ -147,6 +155,52 @@ TEST_F(EffetsStrategie, UneEntreeDeLaStrategieAutoriseAvecUnFichierVide) {
     const VariableTemporaire variable("VELDORIN_TEST_DOSSIER", dossier_);
     strategie_.Entree(1, "%VELDORIN_TEST_DOSSIER%\\Mes Scripts\\hors liste.vbs", REG_EXPAND_SZ);
     LanceSansBandeau();
+}
+
+// A value's data means what a line of the file means: a pinned one allows
+// the content pinned only; a changed one is blocked and recorded with both
+// hashes, or in audit mode run and recorded as what would have been blocked.
+TEST_F(EffetsStrategie, UneEntreeEpingleeDeLaStrategieNeLanceQueSonContenu) {
+    const std::string contenu = ScriptVbs(marqueur_);
+    const std::string ligne = "\"" + script_ + "\" sha256=" + Sha256Hexa(contenu);
+    for (const bool nommee : {true, false}) {
+        SCOPED_TRACE(nommee ? "named by its data" : "numbered");
+        strategie_.Effacer();
+        DeleteFileA((dossier_ + "\\data\\VELDORIN\\journal.txt").c_str());
+        EcrireFichier(script_, contenu);
+        if (nommee) {
+            strategie_.Nommee(ligne);
+        } else {
+            strategie_.Entree(1, dossier_ + "\\Autre\\autre.vbs");
+            strategie_.Entree(2, ligne);
+        }
+        LanceSansBandeau();
+        EXPECT_NE(Journal().find("\t1100\t"), std::string::npos) << Journal();
+
+        const std::string change = contenu + "'";
+        EcrireFichier(script_, change);
+        const std::string pourquoi =
+            "SHA-256 épinglé " + Sha256Hexa(contenu) + ", trouvé " + Sha256Hexa(change);
+        DeleteFileA(marqueur_.c_str());
+        {
+            const Processus p = Lancer(inst_.exe, script_);
+            EXPECT_NE(AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai), nullptr) << "banner";
+            // Recorded while the banner shows.
+            EXPECT_TRUE(
+                Attendre([&] { return Journal().find("\t1003\t") != std::string::npos; }, kDelai))
+                << Journal();
+            Terminer(p);
+        }
+        EXPECT_FALSE(AttendreFichier(marqueur_, kGrace)) << "the changed script did not run";
+        std::string journal = Journal();
+        EXPECT_NE(journal.find(pourquoi), std::string::npos) << journal;
+
+        strategie_.Dword(kValeurMode, 1);
+        LanceSansBandeau();
+        journal = Journal();
+        EXPECT_NE(journal.find("\t1002\t"), std::string::npos) << journal;
+        EXPECT_NE(journal.rfind(pourquoi), journal.find(pourquoi)) << "the audit's line says why";
+    }
 }
 
 TEST_F(EffetsStrategie, IgnorerListeLocaleNeCompteQueLaStrategie) {
