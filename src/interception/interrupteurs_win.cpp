@@ -10,8 +10,8 @@
 #include "interception/importation_win.h"
 #include "journal/journal_win.h"
 #include "policy/policy_win.h"
+#include "protection/etat_protection_win.h"
 #include "protection/installation.h"
-#include "protection/lecteur_systeme_win.h"
 #include "protection/protection.h"
 #include "system/chemins_win.h"
 #include "system/decimal.h"
@@ -285,9 +285,11 @@ unsigned Lister() {
 }
 
 unsigned Verifier() {
-    const auto etats = ResoudreTypes(LecteurDuSysteme(), CeProgramme());
+    // As the state window counts them: under ProtegerOuvrir, an unguarded
+    // Open verb leaves its type unprotected.
+    const auto etats = LireEtatTypes().types;
     const std::uint32_t masque = MasqueNonProteges(etats);
-    const bool audit = EnAudit(StrategieMachine());
+    const bool audit = EnAudit(ReglagesStrategieMachine());
     const unsigned code = masque | (audit ? kBitAudit : 0u);
     const std::wstring mode = audit ? L" Mode audit (stratégie) : rien n'est bloqué." : L"";
     if (masque == 0) return Sortir(code, L"les huit types de scripts sont protégés." + mode);

@@ -12,6 +12,7 @@
 #include "policy/policy.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
+#include "system/script_types.h"
 #include "system/sha256.h"
 #include "ui/layout_win.h"
 
@@ -527,6 +528,52 @@ TEST_F(OuvrirProtege, LaFenetreEtatDitCeQueOuvrirLanceEncore) {
     strategie_.Dword(kValeurProtegerOuvrir, 1);
     ASSERT_EQ(Jouer("/installer"), 0u);
     EXPECT_EQ(detailVbs().find(dit), std::wstring::npos);
+}
+
+// The policy turned on after the installation: /verifier and the summary
+// count the types whose Open verb still runs the script, and Réparer hooks
+// those verbs though every default verb is in place.
+TEST_F(OuvrirProtege, LaStrategieVenueApresSeRepareDepuisLaFenetreEtat) {
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    const DWORD sans = Jouer("/verifier");
+    EXPECT_EQ(sans, 0u) << "every default verb hooked";
+    strategie_.Dword(kValeurProtegerOuvrir, 1);
+    DWORD ouverts = 0;  // the types this prefix gives an Open verb
+    for (size_t i = 0; i < TypesScript.size(); ++i)
+        if (TypesScript[i].nomRegistre == "VBSFile" || TypesScript[i].nomRegistre == "JSFile")
+            ouverts |= 1u << i;
+    EXPECT_EQ(Jouer("/verifier"), ouverts);
+    EXPECT_FALSE(StartMontreLeBandeau()) << "Open still runs it";
+
+    {
+        const Processus p = Lancer(inst_.exe, "");
+        HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+        ASSERT_NE(config, nullptr);
+        EXPECT_TRUE(Attendre(
+            [&] { return Texte(GetDlgItem(config, ids::kResume)) == L"Protection : 6 sur 8"; },
+            kDelai))
+            << Texte(GetDlgItem(config, ids::kResume));
+        Cliquer(GetDlgItem(config, ids::kEtat));
+        HWND etat = AttendreFenetre(p.pid, VELDORIN_CLASSE_ETAT, kDelai);
+        ASSERT_NE(etat, nullptr);
+        EXPECT_EQ(Texte(GetDlgItem(etat, ids::IdEtatLigne(2))), L"non installé");
+        HWND reparer = GetDlgItem(etat, ids::kEtatReparer);
+        ASSERT_TRUE(IsWindowEnabled(reparer));
+        Cliquer(reparer);
+        EXPECT_TRUE(Attendre(
+            [&] { return Texte(GetDlgItem(etat, ids::kEtatMessage)).starts_with(L"Réparé : "); },
+            kDelai))
+            << Texte(GetDlgItem(etat, ids::kEtatMessage));
+        EXPECT_EQ(Texte(GetDlgItem(etat, ids::IdEtatLigne(2))), L"protégé");
+        EXPECT_FALSE(IsWindowEnabled(reparer)) << "nothing left to repair";
+        Terminer(p);
+    }
+    const std::string crochet = "\"" + inst_.exe + "\" %1";
+    for (const char* cle : {kCommande, kOuvrir2, kOuvrirJs})
+        EXPECT_EQ(Brut(cle).second, Utf16(crochet)) << cle;
+    EXPECT_EQ(Brut("VBSFile\\Shell\\Warn", L"OuvrirOrigine"), avant_[0]);
+    EXPECT_EQ(Jouer("/verifier"), 0u);
+    EXPECT_TRUE(StartMontreLeBandeau());
 }
 
 // The kept command is read back from a key others may have written: one that
