@@ -47,8 +47,13 @@ class CleStrategie {
     }
     // A list policy's entry as the templates have it written: named by its data.
     void Nommee(const std::string& donnee, DWORD type = REG_EXPAND_SZ) {
+        NommeeAutrement(donnee, donnee, type);
+    }
+    // A value whose name is not its data: by hand, or forged.
+    void NommeeAutrement(const std::string& nom, const std::string& donnee,
+                         DWORD type = REG_EXPAND_SZ) {
         const std::wstring t = Large(donnee);
-        Poser(std::wstring(kCleStrategie) + L"\\" + kSousCleListeBlanche, t.c_str(), type,
+        Poser(std::wstring(kCleStrategie) + L"\\" + kSousCleListeBlanche, Large(nom).c_str(), type,
               t.c_str(), static_cast<DWORD>((t.size() + 1) * sizeof(wchar_t)));
     }
     void Effacer() {
@@ -201,6 +206,21 @@ TEST_F(EffetsStrategie, UneEntreeEpingleeDeLaStrategieNeLanceQueSonContenu) {
         journal = Journal();
         EXPECT_NE(journal.find("\t1002\t"), std::string::npos) << journal;
         EXPECT_NE(journal.rfind(pourquoi), journal.find(pourquoi)) << "the audit's line says why";
+    }
+}
+
+// A value named as the script allows it only by its data: a name alone, in
+// any of the script's forms, is nothing; the whole list then decides, and a
+// numbered value still allows.
+TEST_F(EffetsStrategie, UnNomDeValeurSeulNAutoriseRien) {
+    const std::string autre = dossier_ + "\\Autre\\autre.vbs";
+    for (const std::string& nom : {script_, "\"" + script_ + "\""}) {
+        SCOPED_TRACE(nom);
+        strategie_.Effacer();
+        strategie_.NommeeAutrement(nom, autre);
+        Bloque();
+        strategie_.Entree(7, script_);
+        LanceSansBandeau();
     }
 }
 
