@@ -27,14 +27,24 @@ constexpr DWORD kFinMax = 30000;   // a launcher still alive by then is stuck (b
 constexpr DWORD kHoteMax = 15000;  // a script host alive by then is left over
 constexpr DWORD kRepos = 50;       // lets the wineserver settle between runs
 
+// Where the entries are: the file, or the machine's policy (the file empty)
+// with its values named as the templates have them written, or numbered as
+// older templates and scripts wrote them.
+enum class Source { Fichier, StrategieNommee, StrategieNumerotee };
+
 struct Taille {
     int entrees;
     double cible;
-    bool strategie = false;  // the entries in the machine's policy, the file empty
+    Source source = Source::Fichier;
+    bool strategie() const { return source != Source::Fichier; }
 };
 // Without a policy key, then a 1,000-value ListeBlanche policy, within the
 // target of a 1,000-entry file.
-constexpr Taille kTailles[] = {{10, 1.1}, {1000, 1.1}, {10000, 1.1}, {1000, 1.1, true}};
+constexpr Taille kTailles[] = {{10, 1.1},
+                               {1000, 1.1},
+                               {10000, 1.1},
+                               {1000, 1.1, Source::StrategieNommee},
+                               {1000, 1.1, Source::StrategieNumerotee}};
 
 constexpr wchar_t kCleStrategie[] = L"Software\\Policies\\VELDORIN";
 
@@ -77,9 +87,10 @@ std::string ListeBlanche(int entrees, bool memeNom) {
     return s;
 }
 
-// The ListeBlanche policy as the Group Policy client writes it: values named
-// 1, 2, 3..., the script last. False when it could not be written.
-bool PoserStrategie(int entrees, bool memeNom) {
+// The ListeBlanche policy as the Group Policy client writes it with the
+// templates, each value named by its data, or numbered 1, 2, 3...; the
+// script last. False when it could not be written.
+bool PoserStrategie(int entrees, bool memeNom, bool numerotee) {
     HKEY cle = nullptr;
     const std::wstring chemin = std::wstring(kCleStrategie) + L"\\ListeBlanche";
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, chemin.c_str(), 0, nullptr, 0,
@@ -89,7 +100,8 @@ bool PoserStrategie(int entrees, bool memeNom) {
     for (int i = 1; i <= entrees; ++i) {
         const std::string e = i < entrees ? EntreeAbsente(i, memeNom) : kScript;
         const std::wstring texte(e.begin(), e.end());
-        ok = ok && RegSetValueExW(cle, std::to_wstring(i).c_str(), 0, REG_SZ,
+        const std::wstring nom = numerotee ? std::to_wstring(i) : texte;
+        ok = ok && RegSetValueExW(cle, nom.c_str(), 0, REG_EXPAND_SZ,
                                   reinterpret_cast<const BYTE*>(texte.c_str()),
                                   static_cast<DWORD>((texte.size() + 1) * sizeof(wchar_t))) ==
                        ERROR_SUCCESS;
@@ -105,6 +117,12 @@ void RetirerStrategie() {
         return;
     RegDeleteTreeW(parent, L"VELDORIN");
     RegCloseKey(parent);
+}
+
+const char* Marque(const Taille& t) {
+    return t.source == Source::StrategieNommee      ? " de stratégie"
+           : t.source == Source::StrategieNumerotee ? " de stratégie numérotées"
+                                                    : "";
 }
 
 bool EstHote(const wchar_t* nom) {
@@ -333,19 +351,22 @@ int main(int argc, char** argv) {
 
     std::vector<Ligne> lignes;
     for (const Taille& t : kTailles) {
-        const std::string dossier =
-            kRacine + "\\n" + std::to_string(t.entrees) + (t.strategie ? "s" : "");
+        const std::string dossier = kRacine + "\\n" + std::to_string(t.entrees) +
+                                    (t.source == Source::StrategieNommee      ? "s"
+                                     : t.source == Source::StrategieNumerotee ? "sn"
+                                                                              : "");
         const std::string exe = dossier + "\\veldorin.exe";
         RetirerStrategie();
         if (!Copier(source + "\\veldorin.exe", exe) ||
             !EcrireFichier(dossier + "\\LISTE-BLANCHE.DAT",
-                           t.strategie ? "" : ListeBlanche(t.entrees, memeNom)) ||
-            (t.strategie && !PoserStrategie(t.entrees, memeNom))) {
+                           t.strategie() ? "" : ListeBlanche(t.entrees, memeNom)) ||
+            (t.strategie() &&
+             !PoserStrategie(t.entrees, memeNom, t.source == Source::StrategieNumerotee))) {
             std::fprintf(stderr, "installation impossible dans %s\n", dossier.c_str());
             RetirerStrategie();
             return 0;
         }
-        std::fprintf(stderr, "%d entrées%s...\n", t.entrees, t.strategie ? " de stratégie" : "");
+        std::fprintf(stderr, "%d entrées%s...\n", t.entrees, Marque(t));
         Ligne l{t, {}, {}};
         for (int i = 0; i < kEchauffement; ++i) {
             Mesurer(exe, nullptr);
@@ -385,7 +406,8 @@ int main(int argc, char** argv) {
     std::printf(
         "Lancement d'un script autorisé (dernière entrée de la liste%s), médiane de %d mesures "
         "après %d d'échauffement, en ms ; S : les entrées dans la stratégie ListeBlanche, le "
-        "fichier vide :\n\n",
+        "fichier vide, chaque valeur nommée par sa donnée comme les modèles la font écrire ; "
+        "SN : valeurs numérotées 1, 2, 3... :\n\n",
         memeNom ? " ; toutes les entrées portent son nom" : "", mesures, kEchauffement);
     // For run.sh's table of every figure: one line a measure, read and not shown.
     std::vector<std::string> lignesResume;
@@ -401,11 +423,16 @@ int main(int argc, char** argv) {
                              l.veldorin.bloques == 0 && l.veldorin.echecs == 0 &&
                              l.veldorin.sansHote == 0;
         lignesResume.push_back(
-            std::string(l.taille.strategie ? "@ lancement_strategie " : "@ lancement ") +
+            std::string(l.taille.source == Source::StrategieNommee      ? "@ lancement_strategie "
+                        : l.taille.source == Source::StrategieNumerotee ? "@ lancement_numerotee "
+                                                                        : "@ lancement ") +
             std::to_string(l.taille.entrees) + Nombre(" %.2f ", v) + Nombre("%.2f ", n) +
             Nombre("%.2f ", l.taille.cible) + (complet ? "1" : "0"));
         std::printf("| %5d%s | %13.1f | %15.1f | %6.2fx | %4.2fx | %-13s |\n", l.taille.entrees,
-                    l.taille.strategie ? " S" : "  ", v, n, rapport, l.taille.cible,
+                    l.taille.source == Source::StrategieNommee      ? " S "
+                    : l.taille.source == Source::StrategieNumerotee ? " SN"
+                                                                    : "   ",
+                    v, n, rapport, l.taille.cible,
                     !complet                    ? "?"
                     : rapport <= l.taille.cible ? "oui"
                                                 : "non");
@@ -424,7 +451,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\nDispersion (ms) :\n");
     for (const Ligne& l : lignes) {
-        std::printf("%d entrées%s\n", l.taille.entrees, l.taille.strategie ? " de stratégie" : "");
+        std::printf("%d entrées%s\n", l.taille.entrees, Marque(l.taille));
         Dispersion("veldorin", l.veldorin);
         Dispersion("lanceur nu", l.nu);
     }

@@ -69,6 +69,7 @@ tableau() {
     $2 == "lancement" { ligne("lancement autorisé, " $3 " entrées (x lanceur nu)", $4, $5, "ms", $6, $7) }
     $2 == "regle_dossier" { ligne("règle de dossier 5 niveaux plus haut, " $3 " entrées", $4, $5, "ms", $6, $7) }
     $2 == "lancement_strategie" { ligne("lancement, ListeBlanche de " $3 " (x lanceur nu)", $4, $5, "ms", $6, $7) }
+    $2 == "lancement_numerotee" { ligne("lancement, ListeBlanche de " $3 " numérotées", $4, $5, "ms", $6, $7) }
     $2 == "epingle" { ligne("lancement épinglé, script de 1 Mio (x lanceur nu)", $3, $4, "ms", $5, $6) }
     $2 == "bandeau" { ligne("bandeau visible (x fenêtre vide)", $3, $4, "ms", $5, $6) }
     $2 == "reglages" { ligne("réglages visibles, résumé rempli (x fenêtre vide)", $3, $4, "ms", $5, $6) }

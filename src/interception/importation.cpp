@@ -33,15 +33,27 @@ bool ContientControle(std::string_view entree) {
     return false;
 }
 
-BilanImport Fusionner(std::vector<std::string> locales, const std::vector<std::string>& importees,
-                      const std::function<std::string(const std::string&)>& cle,
-                      const std::function<bool(const std::string&)>& refusee) {
-    BilanImport bilan;
+namespace {
+
+const std::string& CheminDe(const std::string& e) {
+    return e;
+}
+const std::string& CheminDe(const EntreeListe& e) {
+    return e.chemin;
+}
+
+}  // namespace
+
+template <class E>
+BilanImportDe<E> Fusionner(std::vector<E> locales, const std::vector<E>& importees,
+                           const std::function<std::string(const E&)>& cle,
+                           const std::function<bool(const E&)>& refusee) {
+    BilanImportDe<E> bilan;
     std::unordered_set<std::string> connues;
-    for (const std::string& e : locales) connues.insert(cle(e));
-    std::vector<std::string> nouvelles;
-    for (const std::string& e : importees) {
-        if (e.find_first_not_of(' ') == std::string::npos) continue;
+    for (const E& e : locales) connues.insert(cle(e));
+    std::vector<E> nouvelles;
+    for (const E& e : importees) {
+        if (CheminDe(e).find_first_not_of(' ') == std::string::npos) continue;
         if (refusee(e)) {
             if (bilan.refusees++ == 0) bilan.premierRefus = e;
             continue;
@@ -57,6 +69,24 @@ BilanImport Fusionner(std::vector<std::string> locales, const std::vector<std::s
     }
     bilan.entrees = std::move(locales);
     return bilan;
+}
+
+template BilanImportDe<std::string> Fusionner<std::string>(
+    std::vector<std::string>, const std::vector<std::string>&,
+    const std::function<std::string(const std::string&)>&,
+    const std::function<bool(const std::string&)>&);
+template BilanImportDe<EntreeListe> Fusionner<EntreeListe>(
+    std::vector<EntreeListe>, const std::vector<EntreeListe>&,
+    const std::function<std::string(const EntreeListe&)>&,
+    const std::function<bool(const EntreeListe&)>&);
+
+std::string CleImport(const EntreeListe& e,
+                      const std::function<std::string(const std::string&)>& majuscules) {
+    std::string cle = majuscules(e.chemin);
+    if (e.suite.empty()) return cle;
+    const Empreinte p = EmpreinteDe(e.suite);
+    if (p.etat == EtatEmpreinte::Epinglee) cle += '\n' + p.hexa;
+    return cle;
 }
 
 }  // namespace veldorin

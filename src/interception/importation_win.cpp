@@ -53,7 +53,7 @@ ListeAImporter LireListeAImporter(const std::string& chemin) {
         return liste;
     }
     if (!texte.utf8) {
-        liste.entrees = LireEntrees(texte.texte);
+        liste.entrees = LireListe(texte.texte);
         return liste;
     }
     // Notepad saves UTF-8 with its mark: taken when the ANSI code page holds
@@ -73,7 +73,7 @@ ListeAImporter LireListeAImporter(const std::string& chemin) {
         liste.echec = EchecImport::Encodage;
         return liste;
     }
-    liste.entrees = LireEntrees(*ansi);
+    liste.entrees = LireListe(*ansi);
     return liste;
 }
 

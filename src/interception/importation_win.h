@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "whitelist/format.h"
+
 namespace veldorin {
 
 enum class EchecImport {
@@ -19,7 +21,9 @@ enum class EchecImport {
 
 struct ListeAImporter {
     EchecImport echec = EchecImport::Aucun;
-    std::vector<std::string> entrees;  // ANSI, as the whitelist holds them
+    // ANSI, as the whitelist holds them: each path with what follows its
+    // closing quote (a pin), byte for byte.
+    std::vector<EntreeListe> entrees;
 };
 
 ListeAImporter LireListeAImporter(const std::string& chemin);

@@ -10,8 +10,8 @@
 #include "interception/importation_win.h"
 #include "journal/journal_win.h"
 #include "policy/policy_win.h"
+#include "protection/etat_protection_win.h"
 #include "protection/installation.h"
-#include "protection/lecteur_systeme_win.h"
 #include "protection/protection.h"
 #include "system/chemins_win.h"
 #include "system/decimal.h"
@@ -26,6 +26,7 @@
 #include "trust/regle_dossier.h"
 #include "whitelist/file.h"
 #include "whitelist/inventaire_win.h"
+#include "whitelist/lignes_texte.h"
 #include "wsh/etat_wsh_win.h"
 
 namespace veldorin {
@@ -138,11 +139,19 @@ std::wstring RaisonRefus(const std::string& chemin);
 // The entries of a file to import, checked as /ajouter checks one; the line
 // to end with when they cannot be taken.
 struct Importees {
-    BilanImport bilan;
+    BilanImportListe bilan;
     std::wstring refus;  // "" when taken
 };
 
-Importees LireImportees(const std::string& fichier, std::vector<std::string> locales) {
+// Why an entry to import could never match, "" when it can.
+std::wstring RaisonRefusImport(const EntreeListe& e) {
+    if (ContientControle(e.chemin)) return L"contient un caractère de contrôle";
+    if (!e.suite.empty() && EmpreinteDe(e.suite).etat == EtatEmpreinte::Malformee)
+        return L"porte une empreinte SHA-256 malformée (64 chiffres hexadécimaux attendus)";
+    return RaisonRefus(e.chemin);
+}
+
+Importees LireImportees(const std::string& fichier, std::vector<EntreeListe> locales) {
     Importees r;
     const ListeAImporter lue = LireListeAImporter(fichier);
     if (lue.echec != EchecImport::Aucun) {
@@ -150,15 +159,17 @@ Importees LireImportees(const std::string& fichier, std::vector<std::string> loc
         return r;
     }
     const auto& majuscules = OutilsSysteme().majuscules;
-    r.bilan = Fusionner(
-        std::move(locales), lue.entrees, [&](const std::string& e) { return majuscules(e); },
-        [](const std::string& e) { return ContientControle(e) || !RaisonRefus(e).empty(); });
+    // Whole lines: a pin and a folder rule come into the list as the
+    // prepared one has them.
+    r.bilan = Fusionner<EntreeListe>(
+        std::move(locales), lue.entrees,
+        [&](const EntreeListe& e) { return CleImport(e, majuscules); },
+        [](const EntreeListe& e) { return !RaisonRefusImport(e).empty(); });
     if (r.bilan.refusees > 0) {
-        const std::string& e = r.bilan.premierRefus;
-        const std::wstring raison =
-            ContientControle(e) ? L"contient un caractère de contrôle" : RaisonRefus(e);
+        const EntreeListe& e = r.bilan.premierRefus;
         r.refus = Guillemets(fichier) + L" : " + DecimalLarge(r.bilan.refusees) +
-                  L" entrée(s) ne peuvent rien nommer, dont " + Guillemets(e) + L" qui " + raison;
+                  L" entrée(s) ne peuvent rien nommer, dont " + Guillemets(e.chemin) + L" qui " +
+                  RaisonRefusImport(e);
     }
     return r;
 }
@@ -166,14 +177,6 @@ Importees LireImportees(const std::string& fichier, std::vector<std::string> loc
 // What the first run does, without its window: the whitelist made when
 // missing (from the package's prepared list when one is given), then the
 // whole installation. A refusal leaves no hook, and the list as it was.
-// The list's entries as the file holds them: those already there kept byte
-// for byte (their pins with them), then the paths `chemins` adds past them.
-std::vector<EntreeListe> EntreesDe(const std::vector<std::string>& chemins,
-                                   std::vector<EntreeListe> gardees) {
-    for (size_t i = gardees.size(); i < chemins.size(); ++i) gardees.push_back({chemins[i], {}});
-    return gardees;
-}
-
 unsigned Installer(const CommandeInterrupteur& c) {
     const std::string liste = CheminListeBlanche();
     const bool existait = CheminOccupe(liste);
@@ -183,7 +186,7 @@ unsigned Installer(const CommandeInterrupteur& c) {
     // A prepared list is read only when it is to be used: an upgrade that
     // keeps the machine's list does not depend on a share still being there.
     const bool copier = !c.chemin.empty() && (!existait || c.remplacerListe);
-    std::vector<std::string> preparee;
+    std::vector<EntreeListe> preparee;
     if (copier) {
         // Read by the installation's account, from its own current folder.
         if (RefusAjout(c.chemin) == RefusEntree::Relatif)
@@ -199,7 +202,7 @@ unsigned Installer(const CommandeInterrupteur& c) {
     if (copier && existait && !(avant = LireTout(liste)))
         return Sortir(kSortieListeIllisible,
                       L"la liste blanche en place n'a pas pu être lue, rien n'est installé.");
-    if (copier ? !EcrireTout(liste, EntreesDe(preparee, {})) : (!existait && !CreerVide(liste)))
+    if (copier ? !EcrireTout(liste, preparee) : (!existait && !CreerVide(liste)))
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être créée, rien n'est installé.");
     if (InstallerProtection() == Reglage::Refuse) {
@@ -246,16 +249,15 @@ unsigned Importer(const std::string& fichier) {
         return Sortir(kSortieListeIllisible,
                       L"la liste blanche n'a pas pu être lue, rien n'est changé.");
     const size_t avant = locales->size();
-    std::vector<std::string> chemins;
-    for (const EntreeListe& e : *locales) chemins.push_back(e.chemin);
-    Importees lues = LireImportees(fichier, std::move(chemins));
+    // The local entries go through as they are, byte for byte.
+    Importees lues = LireImportees(fichier, std::move(*locales));
     if (!lues.refus.empty()) return Sortir(kSortieUsage, lues.refus + L" ; rien n'est changé.");
-    const BilanImport& b = lues.bilan;
+    const BilanImportListe& b = lues.bilan;
     const std::wstring bilan = Guillemets(fichier) + L" importé : " + DecimalLarge(b.ajoutees) +
                                L" entrée(s) ajoutée(s), " + DecimalLarge(b.deja) +
                                L" déjà dans la liste blanche.";
     if (b.entrees.size() == avant) return Sortir(kSortieFait, bilan);
-    if (!EcrireTout(liste, EntreesDe(b.entrees, std::move(*locales))))
+    if (!EcrireTout(liste, b.entrees))
         return Sortir(kSortieListeEcriture,
                       L"la liste blanche n'a pas pu être enregistrée, elle est inchangée.");
     EnregistrerSauvegarde(static_cast<std::uint32_t>(b.entrees.size()));
@@ -274,7 +276,9 @@ unsigned Lister() {
             for (const EntreeListe& e : *locales)
                 if (!e.chemin.empty()) texte += LargeDepuisAnsi(e.chemin) + L"\r\n";
     }
-    for (const std::wstring& e : strategie.listeBlanche) texte += e + L" (stratégie)\r\n";
+    // Paths alone, as the file's are written.
+    for (const std::wstring& e : strategie.listeBlanche)
+        texte += EntreeDeTexte(e).chemin + L" (stratégie)\r\n";
     if (!texte.empty()) Ecrire(texte);
     if (!IgnoreListeLocale(strategie) && !locales)
         return Sortir(kSortieListeIllisible, L"la liste blanche n'a pas pu être lue.");
@@ -282,9 +286,11 @@ unsigned Lister() {
 }
 
 unsigned Verifier() {
-    const auto etats = ResoudreTypes(LecteurDuSysteme(), CeProgramme());
+    // As the state window counts them: under ProtegerOuvrir, an unguarded
+    // Open verb leaves its type unprotected.
+    const auto etats = LireEtatTypes().types;
     const std::uint32_t masque = MasqueNonProteges(etats);
-    const bool audit = EnAudit(StrategieMachine());
+    const bool audit = EnAudit(ReglagesStrategieMachine());
     const unsigned code = masque | (audit ? kBitAudit : 0u);
     const std::wstring mode = audit ? L" Mode audit (stratégie) : rien n'est bloqué." : L"";
     if (masque == 0) return Sortir(code, L"les huit types de scripts sont protégés." + mode);

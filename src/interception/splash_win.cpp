@@ -105,7 +105,7 @@ void Splash::Afficher() {
 
 void Splash::MontrerMessage() {
     // Read when the decision needed it: this costs nothing more.
-    const std::wstring message = CouperMessage(StrategieMachine().messageBandeau);
+    const std::wstring message = CouperMessage(ReglagesStrategieMachine().messageBandeau);
     HWND ligne = Element(ids::kMessage);
     if (message.empty()) {
         ShowWindow(ligne, SW_HIDE);

@@ -4,6 +4,7 @@
 
 #include "system/script_types.h"
 #include "whitelist/est_liste.h"
+#include "whitelist/lignes_texte.h"
 
 namespace veldorin {
 namespace {
@@ -70,8 +71,8 @@ std::string EnAscii(std::wstring_view texte) {
 
 // A script no plain rule allows: a pinned entry naming it allows it only
 // with the very content pinned.
-Action SelonEmpreinte(const std::wstring& script, const FaitsDemarrage& faits) {
-    const auto epinglees = faits.epinglees();
+Action SelonEmpreinte(const std::wstring& script, const std::vector<EntreeEpinglee>& epinglees,
+                      const FaitsDemarrage& faits) {
     if (epinglees.empty()) return Faire(Geste::Bloquer);
     const auto empreintes = EmpreintesDuScript(epinglees, script, faits.outils);
     if (empreintes.empty()) return Faire(Geste::Bloquer);
@@ -84,6 +85,38 @@ Action SelonEmpreinte(const std::wstring& script, const FaitsDemarrage& faits) {
         return LancementDe(*copie, faits);
     }
     return Action{Geste::Bloquer, {}, {}, TexteContenuModifie(empreintes.front(), trouvee)};
+}
+
+// The script's own forms, as the policy's values are named by their data:
+// as given and in its long form, each bare and quoted.
+std::vector<std::wstring> NomsDuScript(const std::wstring& script, const OutilsFichier& outils) {
+    std::vector<std::wstring> noms{script, L'"' + script + L'"'};
+    if (outils.nomLong) {
+        const std::wstring long_ = outils.nomLong(script);
+        if (!long_.empty() && long_ != script) {
+            noms.push_back(long_);
+            noms.push_back(L'"' + long_ + L'"');
+        }
+    }
+    return noms;
+}
+
+// The policy's values named as the script, asked before its whole list: one
+// allows only when its data alone lets the script through, pins included.
+// Nothing otherwise, and the whole list decides (a value may be numbered).
+std::optional<Action> SelonEntreesNommees(const std::wstring& script, const Strategie& strategie,
+                                          const FaitsDemarrage& faits) {
+    if (!strategie.cle || !faits.entreesNommees) return std::nullopt;
+    const std::vector<std::wstring> nommees =
+        faits.entreesNommees(NomsDuScript(script, faits.outils));
+    if (nommees.empty()) return std::nullopt;
+    const ListeTextes l = ScinderTextes(nommees);
+    if (!l.chemins.empty() && Correspondre(l.chemins, script, faits.outils).liste)
+        return LancementDe(script, faits);
+    if (l.epinglees.empty()) return std::nullopt;
+    Action e = SelonEmpreinte(script, l.epinglees, faits);
+    if (e.geste == Geste::Bloquer) return std::nullopt;
+    return e;
 }
 
 }  // namespace
@@ -134,47 +167,50 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
     // file's, IgnorerListeLocale takes the file's away, audit mode runs the
     // rest. Without its key that costs one failed open, once per run.
     const Strategie& strategie = politique();
-    std::optional<MotifBlocage> motif;
+    MotifBlocage motif = MotifBlocage::NonListe;
     std::wstring raison;
     TexteUtf8 contenu;  // a pinned entry's hashes, when it is what failed
-    const auto juger = [&](const std::vector<std::wstring>& liste, MotifBlocage m) {
-        const Correspondance c = Correspondre(liste, script, faits.outils);
-        if (c.liste) return;
-        motif = m;
-        raison = c.raison;
-    };
-    if (IgnoreListeLocale(strategie)) {
-        juger(strategie.listeBlanche, MotifBlocage::NonListe);
-    } else if (auto entrees = faits.entrees(); !entrees) {
-        // An unreadable whitelist allows nothing of its own; the policy's
-        // entries still allow theirs.
-        juger(strategie.listeBlanche, MotifBlocage::ListeIllisible);
-    } else {
-        // One list, as if the policy's lines were the file's last ones.
-        if (!strategie.listeBlanche.empty())
-            entrees->insert(entrees->end(), strategie.listeBlanche.begin(),
-                            strategie.listeBlanche.end());
-        juger(*entrees, MotifBlocage::NonListe);
-        // Not named as a path: a pinned entry of the file may name it still,
-        // and then runs it only with the content it pins.
-        if (motif && raison.empty()) {
-            Action e = SelonEmpreinte(script, faits);
-            if (e.geste != Geste::Bloquer) return e;
-            if (!e.pourquoi.empty()) {
-                motif = MotifBlocage::ContenuModifie;
-                contenu = std::move(e.pourquoi);
-            }
+    std::vector<EntreeEpinglee> epinglees;
+    if (!IgnoreListeLocale(strategie)) {
+        if (auto entrees = faits.entrees(); !entrees) {
+            // An unreadable whitelist allows nothing of its own; the policy's
+            // entries still allow theirs.
+            motif = MotifBlocage::ListeIllisible;
+        } else {
+            const Correspondance c = Correspondre(*entrees, script, faits.outils);
+            if (c.liste) return LancementDe(script, faits);
+            raison = c.raison;
+            epinglees = faits.epinglees();
         }
     }
-    if (!motif) return LancementDe(script, faits);
+    // The policy's entries, as if they were the file's last lines.
+    if (auto a = SelonEntreesNommees(script, strategie, faits)) return std::move(*a);
+    const ListeTextes politiques =
+        ScinderTextes(faits.listeStrategie ? faits.listeStrategie() : strategie.listeBlanche);
+    if (!politiques.chemins.empty()) {
+        const Correspondance c = Correspondre(politiques.chemins, script, faits.outils);
+        if (c.liste) return LancementDe(script, faits);
+        if (raison.empty()) raison = c.raison;
+    }
+    // Not named as a path: a pinned entry may name it still, and then runs
+    // it only with the content it pins. A refused folder rule says why first.
+    if (raison.empty()) {
+        epinglees.insert(epinglees.end(), politiques.epinglees.begin(), politiques.epinglees.end());
+        Action e = SelonEmpreinte(script, epinglees, faits);
+        if (e.geste != Geste::Bloquer) return e;
+        if (!e.pourquoi.empty()) {
+            motif = MotifBlocage::ContenuModifie;
+            contenu = std::move(e.pourquoi);
+        }
+    }
     if (!EnAudit(strategie)) {
-        Action a = Bloquer(*motif);
+        Action a = Bloquer(motif);
         a.pourquoi = contenu.empty() ? Utf8DepuisLarge16(raison) : contenu;
         return a;
     }
     Action a = LancementDe(script, faits);
     a.audit = true;
-    a.motif = *motif;
+    a.motif = motif;
     // A SansCommande keeps its own reason: what was missing.
     if (a.geste == Geste::Lancer)
         a.pourquoi = contenu.empty() ? Utf8DepuisLarge16(raison) : contenu;

@@ -83,6 +83,12 @@ struct FaitsDemarrage {
         static const Strategie aucune;
         return aucune;
     };
+    // The policy's ListeBlanche entries (each a line's text), asked only when
+    // the file did not allow the script; unset, those of `strategie`.
+    std::function<const std::vector<std::wstring>&()> listeStrategie;
+    // The entries of the ListeBlanche values named by one of these texts,
+    // asked before the whole list: the templates name each value by its data.
+    std::function<std::vector<std::wstring>(const std::vector<std::wstring>& noms)> entreesNommees;
 };
 
 enum class Geste {

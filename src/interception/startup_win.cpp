@@ -194,7 +194,10 @@ FaitsDemarrage FaitsDuSysteme() {
     };
     f.versPageListe = AnsiExact;
     f.outils = OutilsListeSysteme();
-    f.strategie = StrategieMachine;
+    // The settings first; ListeBlanche only when the file did not allow.
+    f.strategie = ReglagesStrategieMachine;
+    f.listeStrategie = ListeStrategieMachine;
+    f.entreesNommees = EntreesNommeesStrategie;
     return f;
 }
 

@@ -103,20 +103,21 @@ class Interprete {
     Strategie& s_;
 };
 
-// As a line of the whitelist file names its path: blanks around dropped, a
-// quoted path taken between its quotes (up to the end when unterminated).
-std::wstring EntreeDe(std::wstring_view t) {
-    std::size_t debut = 0;
-    while (debut < t.size() && t[debut] == L' ') ++debut;
-    t.remove_prefix(debut);
-    if (!t.empty() && t[0] == L'"') {
-        t.remove_prefix(1);
-        const auto fin = t.find(L'"');
-        return std::wstring(t.substr(0, fin));
-    }
-    std::size_t fin = t.size();
-    while (fin > 0 && t[fin - 1] == L' ') --fin;
-    return std::wstring(t.substr(0, fin));
+std::wstring SansBlancs(std::wstring_view t) {
+    const auto debut = t.find_first_not_of(L' ');
+    if (debut == std::wstring_view::npos) return {};
+    return std::wstring(t.substr(debut, t.find_last_not_of(L' ') - debut + 1));
+}
+
+// Whether a line of the whitelist file would name a path, only to leave out
+// a value that names none: blanks around dropped, a quoted path taken between
+// its quotes (up to the end when unterminated).
+bool NommeUnChemin(std::wstring_view t) {
+    const auto debut = t.find_first_not_of(L' ');
+    if (debut == std::wstring_view::npos) return false;
+    if (t[debut] != L'"') return true;
+    t.remove_prefix(debut + 1);
+    return !t.empty() && t.front() != L'"';
 }
 
 std::wstring LigneUnique(std::wstring t) {
@@ -204,19 +205,27 @@ Strategie InterpreterStrategie(const LectureStrategie& lecture,
         const std::wstring nom = prefixe + NomAffiche(v.nom);
         auto t = i.Texte(v, nom, developper);
         if (!t) continue;
-        std::wstring entree = EntreeDe(*t);
-        if (entree.empty()) {
+        // Kept as typed: the whitelist's line reader reads it, pin and all.
+        if (!NommeUnChemin(*t)) {
             i.Ignorer(nom, kMotifVide);
-        } else if (std::any_of(entree.begin(), entree.end(), EstControle)) {
+        } else if (std::any_of(t->begin(), t->end(), EstControle)) {
             i.Ignorer(nom, kMotifControle);
         } else {
-            s.listeBlanche.push_back(std::move(entree));
+            s.listeBlanche.push_back(SansBlancs(*t));
         }
     }
     if (lecture.listeTronquee)
         i.Ignorer(kSousCleListeBlanche,
                   Remplir(kMotifTropDEntrees, Nombre(kMaximumEntreesStrategie)));
     return s;
+}
+
+std::vector<std::wstring> EntreesListe(std::vector<ValeurStrategie> valeurs,
+                                       const DevelopperVariables& developper) {
+    LectureStrategie l;
+    l.cle = l.sousCleListe = true;
+    l.liste = std::move(valeurs);
+    return InterpreterStrategie(l, developper).listeBlanche;
 }
 
 }  // namespace veldorin

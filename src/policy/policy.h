@@ -21,8 +21,10 @@ namespace veldorin {
 inline constexpr wchar_t kCleStrategie[] = L"Software\\Policies\\VELDORIN";
 // DWORD: 0 enforce, 1 audit.
 inline constexpr wchar_t kValeurMode[] = L"Mode";
-// Subkey: each REG_SZ or REG_EXPAND_SZ value's data is one whitelist entry;
-// the value names do not matter (the templates number them 1, 2, 3...).
+// Subkey: each REG_SZ or REG_EXPAND_SZ value's data is one whitelist entry.
+// The templates name each value by its data, so a launch asks first for the
+// values named as its script; the names mean nothing else, and values
+// numbered 1, 2, 3... (older templates, or by hand) count the same.
 inline constexpr wchar_t kSousCleListeBlanche[] = L"ListeBlanche";
 // DWORD: 1 only the policy's entries count; 0 as absent.
 inline constexpr wchar_t kValeurIgnorerListeLocale[] = L"IgnorerListeLocale";
@@ -82,7 +84,9 @@ struct ValeurIgnoree {
 struct Strategie {
     bool cle = false;
     std::optional<ModeProtection> mode;
-    std::vector<std::wstring> listeBlanche;  // one full path each, as a file line names one
+    // Each as typed, blanks around dropped: the text of one line of the file
+    // (a quoted path may carry its pin), read by the whitelist's line reader.
+    std::vector<std::wstring> listeBlanche;
     std::optional<bool> ignorerListeLocale;
     std::wstring messageBandeau;  // one line: control characters became blanks; not cut
     std::optional<bool> protegerOuvrir;
@@ -108,12 +112,16 @@ using DevelopperVariables = std::function<std::optional<std::wstring>(std::wstri
 //   writes nothing else, and a REG_SZ "1" is a mistake to show, not to guess;
 // - a ListeBlanche value is REG_SZ or REG_EXPAND_SZ, read up to its first
 //   zero (an unterminated one up to its end, an odd last byte dropped), with
-//   blanks around it and one pair of quotes around the path removed as a file
-//   line's; commas are part of the path, and an empty entry or one holding a
-//   control character is left out;
+//   blanks around it dropped and nothing else changed; an entry naming no
+//   path (blank, or "") or holding a control character is left out;
 // - a value of the main key that this version does not know is shown too.
 Strategie InterpreterStrategie(const LectureStrategie& lecture,
                                const DevelopperVariables& developper);
+
+// The entries of these ListeBlanche values, as InterpreterStrategie reads
+// them; those it would ignore are left out.
+std::vector<std::wstring> EntreesListe(std::vector<ValeurStrategie> valeurs,
+                                       const DevelopperVariables& developper);
 
 // Data of a REG_SZ or REG_EXPAND_SZ in UTF-16LE bytes, up to the first zero.
 std::wstring TexteLarge(std::string_view octets);

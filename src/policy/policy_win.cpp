@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,14 @@ std::vector<ValeurStrategie> Valeurs(HKEY cle, std::size_t maximum, bool& tronqu
     return valeurs;
 }
 
-LectureStrategie Lire() {
+LectureStrategie Lire(bool avecListe) {
     LectureStrategie l;
     const Cle cle = Ouvrir(HKEY_LOCAL_MACHINE, kCleStrategie);
     if (!cle) return l;
     l.cle = true;
     bool sansObjet = false;
     l.valeurs = Valeurs(cle.get(), kMaximumEntreesStrategie, sansObjet);
+    if (!avecListe) return l;
     const Cle liste = Ouvrir(cle.get(), kSousCleListeBlanche);
     if (!liste) return l;
     l.sousCleListe = true;
@@ -104,10 +106,58 @@ std::optional<std::wstring> Developper(std::wstring_view texte) {
     return std::nullopt;
 }
 
+Cle OuvrirListe() {
+    const std::wstring chemin = std::wstring(kCleStrategie) + L"\\" + kSousCleListeBlanche;
+    return Ouvrir(HKEY_LOCAL_MACHINE, chemin.c_str());
+}
+
+// The value of that name, when it is there and not too big to be ours.
+std::optional<ValeurStrategie> ValeurNommee(HKEY cle, const std::wstring& nom) {
+    std::string donnees(512, '\0');
+    for (int essai = 0; essai < 4; ++essai) {
+        DWORD taille = static_cast<DWORD>(donnees.size());
+        DWORD type = 0;
+        const LONG r = RegQueryValueExW(cle, nom.c_str(), nullptr, &type,
+                                        reinterpret_cast<BYTE*>(donnees.data()), &taille);
+        if (r == ERROR_SUCCESS) {
+            donnees.resize(taille);
+            return ValeurStrategie{nom, static_cast<TypeValeur>(type), std::move(donnees)};
+        }
+        if (r != ERROR_MORE_DATA || taille > kTailleDonneesMax) return std::nullopt;
+        donnees.resize(taille);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Strategie LireStrategieMachine() {
-    return InterpreterStrategie(Lire(), Developper);
+    return InterpreterStrategie(Lire(true), Developper);
+}
+
+const Strategie& ReglagesStrategieMachine() {
+    static const Strategie s = InterpreterStrategie(Lire(false), Developper);
+    return s;
+}
+
+const std::vector<std::wstring>& ListeStrategieMachine() {
+    static const std::vector<std::wstring> liste = [] {
+        const Cle cle = ReglagesStrategieMachine().cle ? OuvrirListe() : Cle();
+        if (!cle) return std::vector<std::wstring>{};
+        bool tronquee = false;
+        return EntreesListe(Valeurs(cle.get(), kMaximumEntreesStrategie, tronquee), Developper);
+    }();
+    return liste;
+}
+
+std::vector<std::wstring> EntreesNommeesStrategie(const std::vector<std::wstring>& noms) {
+    if (!ReglagesStrategieMachine().cle || noms.empty()) return {};
+    const Cle cle = OuvrirListe();
+    if (!cle) return {};
+    std::vector<ValeurStrategie> valeurs;
+    for (const std::wstring& nom : noms)
+        if (auto v = ValeurNommee(cle.get(), nom)) valeurs.push_back(std::move(*v));
+    return EntreesListe(std::move(valeurs), Developper);
 }
 
 const Strategie& StrategieMachine() {

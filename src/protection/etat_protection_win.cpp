@@ -77,6 +77,9 @@ bool Supprimer(const Suppression& s) {
 EtatProtection LireEtatTypes() {
     EtatProtection e;
     e.types = ResoudreTypes(LecteurDuSysteme(), CeProgramme());
+    // The Open verbs are read only when the policy asks for them guarded.
+    const bool ouvrir = ProtegeOuvrir(ReglagesStrategieMachine());
+    CompterVerbesOuvrir(e.types, ouvrir ? OuvrirSansControle() : std::vector<bool>{}, ouvrir);
     return e;
 }
 

@@ -518,6 +518,20 @@ std::array<EtatType, 8> ResoudreTypes(const LecteurRegistre& registre,
     return etats;
 }
 
+void CompterVerbesOuvrir(std::span<EtatType> etats, const std::vector<bool>& ouvrirSansControle,
+                         bool protegerOuvrir) {
+    if (!protegerOuvrir) return;
+    for (size_t i = 0; i < etats.size() && i < ouvrirSansControle.size(); ++i) {
+        if (!ouvrirSansControle[i]) continue;
+        EtatType& t = etats[i];
+        if (EstProtege(t.protection)) {
+            t.protection = Protection::NonInstalle;
+            t.reparation.apres = Protection::Protege;
+        }
+        t.reparation.reinstallerCrochets = true;
+    }
+}
+
 std::uint32_t MasqueNonProteges(std::span<const EtatType> etats) {
     std::uint32_t masque = 0;
     for (size_t i = 0; i < etats.size() && i < 32; ++i)

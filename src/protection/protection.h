@@ -115,6 +115,14 @@ EtatType ResoudreType(const LecteurRegistre& registre, const IdentiteProgramme& 
 std::array<EtatType, 8> ResoudreTypes(const LecteurRegistre& registre,
                                       const IdentiteProgramme& programme);
 
+// Under the policy's ProtegerOuvrir, a type whose Open or Open2 verb still
+// runs the script unchecked (`ouvrirSansControle[i]`, TypesScript order) is
+// not protected, however its default verb stands: a program asking for
+// "open" by name runs it. Its repair then needs the machine's hooks, which
+// point those verbs at the program. Without the policy nothing changes.
+void CompterVerbesOuvrir(std::span<EtatType> etats, const std::vector<bool>& ouvrirSansControle,
+                         bool protegerOuvrir);
+
 // Bit i set when type i (TypesScript order) is not protected.
 std::uint32_t MasqueNonProteges(std::span<const EtatType> etats);
 

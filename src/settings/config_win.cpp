@@ -35,6 +35,7 @@
 #include "whitelist/est_liste.h"
 #include "whitelist/est_liste_win.h"
 #include "whitelist/file.h"
+#include "whitelist/lignes_texte.h"
 #include "wsh/etat_wsh.h"
 #include "wsh/etat_wsh_win.h"
 
@@ -392,8 +393,13 @@ void Config::SetSpeech(const std::wstring& texte) {
 void Config::MontrerStrategie() {
     if (EnAudit(strategie_)) ShowWindow(Element(kAudit), SW_SHOWNA);
     HauteurLignes();
-    for (const std::wstring& e : strategie_.listeBlanche)
-        AListe(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((e + kMarqueEntreeStrategie).c_str()));
+    for (const std::wstring& e : strategie_.listeBlanche) {
+        // Shown as a file entry is: its path, marked when pinned.
+        const EntreeDeListe<wchar_t> lue = EntreeDeTexte(e);
+        std::wstring texte = lue.chemin;
+        if (!lue.suite.empty()) texte += TexteMarque(EmpreinteDe<wchar_t>(lue.suite).etat);
+        AListe(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((texte + kMarqueEntreeStrategie).c_str()));
+    }
 }
 
 size_t Config::NombreStrategie() const {
@@ -429,13 +435,15 @@ void Config::Ajouter(EntreeListe entree) {
 bool Config::Nomme(const std::string& script) const {
     const std::optional<std::wstring> large = LargeExactDepuisAnsi(script);
     if (!large) return false;
-    return EstListe(strategie_.listeBlanche, *large, OutilsListeSysteme()) ||
+    return EstListe(ScinderTextes(strategie_.listeBlanche).chemins, *large, OutilsListeSysteme()) ||
            EstListe(EntreesLarges(ScinderListe(entrees_).chemins), *large, OutilsListeSysteme());
 }
 
 bool Config::NommeContenu(const std::string& script, const std::string& empreinte) const {
     if (Nomme(script)) return true;
-    const auto epinglees = Epinglees(entrees_);
+    auto epinglees = Epinglees(entrees_);
+    const auto politiques = ScinderTextes(strategie_.listeBlanche).epinglees;
+    epinglees.insert(epinglees.end(), politiques.begin(), politiques.end());
     const std::optional<std::wstring> large = LargeExactDepuisAnsi(script);
     if (!large) return false;
     const auto pins = EmpreintesDuScript(epinglees, *large, OutilsListeSysteme());
@@ -559,7 +567,8 @@ void Config::OnNotification(int id, int code) {
     if (code == LBN_SELCHANGE && infobulle_ != nullptr) {
         const LRESULT i = SendMessageW(Element(kListeScripts), LB_GETCURSEL, 0, 0);
         const size_t n = i == LB_ERR ? SIZE_MAX : static_cast<size_t>(i);
-        const std::wstring texte = n < NombreStrategie() ? strategie_.listeBlanche[n]
+        const std::wstring texte = n < NombreStrategie()
+                                       ? EntreeDeTexte(strategie_.listeBlanche[n]).chemin
                                    : n != SIZE_MAX && n - NombreStrategie() < entrees_.size()
                                        ? LargeDepuisAnsi(entrees_[n - NombreStrategie()].chemin)
                                        : L"";

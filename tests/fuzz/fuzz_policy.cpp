@@ -8,6 +8,7 @@
 #include <string>
 
 #include "policy/policy.h"
+#include "whitelist/lignes_texte.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (tenus != l.valeurs.size() + lues) std::abort();
     for (const auto& e : s.listeBlanche) {
-        if (e.empty() || e.front() == L'"') std::abort();
+        // Kept as typed, and naming a path as a line of the file would.
+        if (e.empty() || e.front() == L' ' || e.back() == L' ') std::abort();
+        if (EntreeDeTexte(e).chemin.empty()) std::abort();
         for (wchar_t c : e)
             if (c < 0x20) std::abort();
     }

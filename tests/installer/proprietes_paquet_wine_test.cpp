@@ -172,6 +172,16 @@ TEST_F(ProprietesPaquet, ListeCopieeSurUneMachineNeuve) {
     EXPECT_FALSE(Existe(dossier_));
 }
 
+// A prepared list's pins and folder rules reach the machine's list as they
+// are: LISTE= goes through /installer /liste, which reads whole lines.
+TEST_F(ProprietesPaquet, ListeAvecEmpreintesEtRegleDeDossierCopieeTelleQuelle) {
+    const std::string epinglee = "\"C:\\Scripts\\connexion.vbs\" sha256=" + std::string(64, 'e');
+    EcrireFichier(preparee_, epinglee + "\r\n\"\\\\serveur\\NETLOGON\\*\"\r\n");
+    ASSERT_EQ(Installer("LISTE=\"" + preparee_ + "\""), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(Liste(), epinglee + "\r\n\"\\\\serveur\\NETLOGON\\*\"\r\n");
+    EXPECT_EQ(Inventaire("EntreesLocales"), "2");
+}
+
 // LISTE gives the list of a new machine; one already there is the machine's,
 // replaced only when REMPLACERLISTE=1 says so.
 TEST_F(ProprietesPaquet, ListeEnPlaceGardeeSaufAvecRemplacerListe) {

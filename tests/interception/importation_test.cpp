@@ -83,5 +83,35 @@ TEST(Importation, UnFichierVideNeChangeRien) {
     EXPECT_EQ(b.ajoutees + b.deja + b.refusees, 0u);
 }
 
+// Whole lines: what follows each closing quote comes along byte for byte; a
+// pin counts in the comparison, so another content of a listed script is
+// another entry, and the same pin in another case is the same.
+TEST(Importation, LignesEntieresAvecLeursEmpreintes) {
+    const std::string a(64, 'a'), c(64, 'c');
+    const std::vector<EntreeListe> locales =
+        LireListe("\"C:\\s\\a.vbs\" sha256=" + a + "\r\n\"C:\\s\\plain.vbs\"\r\n");
+    const auto importees = LireListe(
+        "\"C:\\S\\A.VBS\"  SHA256=" + std::string(64, 'A') + " vu\r\n\"C:\\s\\a.vbs\" sha256=" + c +
+        "\r\n\"C:\\Outils\\*\"\r\n\"C:\\s\\plain.vbs\" commentaire\r\nC:\\s\\n.js\r\n");
+    const auto cle = [](const EntreeListe& e) { return CleImport(e, Majuscules); };
+    const auto refusee = [](const EntreeListe& e) { return Refusee(e.chemin); };
+    const BilanImportListe b = Fusionner<EntreeListe>(locales, importees, cle, refusee);
+    EXPECT_EQ(b.ajoutees, 3u);
+    EXPECT_EQ(b.deja, 2u) << "the same pin in capitals; a plain path with a comment";
+    EXPECT_EQ(EcrireListe(b.entrees), "\"C:\\s\\a.vbs\" sha256=" + a +
+                                          "\r\n\"C:\\s\\plain.vbs\"\r\n\"C:\\s\\a.vbs\" sha256=" +
+                                          c + "\r\n\"C:\\Outils\\*\"\r\n\"C:\\s\\n.js\"\r\n");
+}
+
+TEST(Importation, CleDuCheminEtDeSonEmpreinteBienFormee) {
+    const EntreeListe nue{"C:\\s\\a.vbs", ""};
+    const EntreeListe mauvaise{"C:\\s\\a.vbs", " sha256=abc"};
+    const EntreeListe bonne{"C:\\s\\a.vbs", " sha256=" + std::string(64, 'F')};
+    EXPECT_EQ(CleImport(nue, Majuscules), "C:\\S\\A.VBS");
+    EXPECT_EQ(CleImport(mauvaise, Majuscules), CleImport(nue, Majuscules))
+        << "refused before it is compared";
+    EXPECT_EQ(CleImport(bonne, Majuscules), "C:\\S\\A.VBS\n" + std::string(64, 'f'));
+}
+
 }  // namespace
 }  // namespace veldorin

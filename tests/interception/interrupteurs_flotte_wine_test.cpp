@@ -354,6 +354,49 @@ TEST_F(InterrupteursFlotte, ImporterRefuseToutPourUneLigneQuiNePeutRienNommer) {
     }
 }
 
+// A prepared list's pins and folder rules come into the local list byte for
+// byte; a script pinned to another content is another entry, a pin equal to
+// one the list has is not; a malformed pin, which never matches, refuses the
+// file as any line that could never match does.
+TEST_F(InterrupteursFlotte, ImporterGardeLesEmpreintesEtLesReglesDeDossier) {
+    const std::string a(64, 'a'),
+        b = "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF";
+    const std::string depart = "\"C:\\scripts\\a.vbs\" sha256=" + a + "\r\n";
+    ASSERT_EQ(Jouer("/installer").code, 0u);
+    EcrireFichier(inst_.liste, depart);
+    const std::string epinglee = "\"C:\\Scripts\\p.vbs\"  SHA256=" + b + " vu le 3 mai";
+    const std::string autre = "\"C:\\scripts\\a.vbs\" sha256=" + std::string(64, 'c');
+    const std::string fichier = dossier_ + "\\commune.dat";
+    EcrireFichier(fichier, epinglee + "\r\n\"C:\\Outils\\*\"\r\n\"C:\\SCRIPTS\\A.VBS\" SHA256=" +
+                               std::string(64, 'A') + "\r\n" + autre + "\r\n");
+    const Capture c = Jouer("/importer \"" + fichier + "\"");
+    EXPECT_EQ(c.code, 0u);
+    EXPECT_EQ(c.octets, Ligne(L"« " + Large(fichier, CP_ACP) +
+                              L" » importé : 3 entrée(s) ajoutée(s), 1 déjà dans la liste "
+                              L"blanche."));
+    const std::string apres = depart + epinglee + "\r\n\"C:\\Outils\\*\"\r\n" + autre + "\r\n";
+    EXPECT_EQ(Liste(), apres);
+
+    EcrireFichier(fichier,
+                  "\"C:\\ok.vbs\"\r\n\"C:\\Scripts\\q.vbs\" sha256=" + a.substr(1) + "\r\n");
+    const Capture r = Jouer("/importer \"" + fichier + "\"");
+    EXPECT_EQ(r.code, 2u);
+    EXPECT_EQ(r.octets,
+              Ligne(L"« " + Large(fichier, CP_ACP) +
+                    L" » : 1 entrée(s) ne peuvent rien nommer, dont « C:\\Scripts\\q.vbs » "
+                    L"qui porte une empreinte SHA-256 malformée (64 chiffres "
+                    L"hexadécimaux attendus) ; rien n'est changé."));
+    EXPECT_EQ(Liste(), apres);
+
+    // The package's prepared list, as LISTE= hands it to /installer: the
+    // same bytes, written as the program writes its list.
+    ASSERT_EQ(Jouer("/desinstaller").code, 0u);
+    const std::string preparee = dossier_ + "\\preparee.dat";
+    EcrireFichier(preparee, epinglee + "\r\nC:\\Outils\\*\r\n");
+    EXPECT_EQ(Jouer("/installer /liste \"" + preparee + "\"").code, 0u);
+    EXPECT_EQ(Liste(), epinglee + "\r\n\"C:\\Outils\\*\"\r\n");
+}
+
 // A file that is no list gives a clear line and changes nothing.
 TEST_F(InterrupteursFlotte, ImporterUnFichierQuiNEstPasUneListe) {
     const std::string depart = "\"C:\\scripts\\a.vbs\"\r\n";

@@ -507,5 +507,212 @@ TEST(DecisionDemarrage, EntreesEpinglees) {
     }
 }
 
+// The policy's values mean lines of the file, pins included; the values
+// named as the script are asked first, and allow only by their data, else
+// the whole list decides.
+TEST(DecisionDemarrage, StrategieEpingleeEtValeursNommees) {
+    const std::string a(64, 'a'), b(64, 'b');
+    const std::wstring pinA =
+        L"\"" + std::wstring(kScript) + L"\" sha256=" + std::wstring(64, L'a');
+    const std::wstring quote = L"\"" + std::wstring(kScript) + L"\"";
+    struct CasPolitique {
+        const char* nom;
+        std::vector<std::wstring> fichier;  // the file's plain rules
+        std::vector<std::wstring> liste;    // every ListeBlanche value's data
+        std::vector<std::pair<std::wstring, std::wstring>> nommees;  // name, data
+        bool cle, ignorer, audit;
+        Geste geste;
+        bool copie;     // the host is given the verified copy
+        bool listeLue;  // the whole ListeBlanche was read
+        bool sondee;    // the named values were asked
+        MotifBlocage motif;
+        std::string pourquoi;
+    };
+    const std::string change = "SHA-256 épinglé " + a + ", trouvé " + b;
+    const CasPolitique cas[] = {
+        {"policy pin matches",
+         {},
+         {pinA},
+         {},
+         true,
+         false,
+         false,
+         Geste::Lancer,
+         true,
+         true,
+         true,
+         MotifBlocage::NonListe,
+         ""},
+        {"policy pin, content changed",
+         {},
+         {pinA},
+         {},
+         true,
+         false,
+         false,
+         Geste::Bloquer,
+         false,
+         true,
+         true,
+         MotifBlocage::ContenuModifie,
+         change},
+        {"policy pin, content changed, audit",
+         {},
+         {pinA},
+         {},
+         true,
+         false,
+         true,
+         Geste::Lancer,
+         false,
+         true,
+         true,
+         MotifBlocage::ContenuModifie,
+         change},
+        {"policy pin alone counts with IgnorerListeLocale",
+         {kScript},
+         {pinA},
+         {},
+         true,
+         true,
+         false,
+         Geste::Lancer,
+         true,
+         true,
+         true,
+         MotifBlocage::NonListe,
+         ""},
+        {"the file allows: the policy's list is never asked",
+         {kScript},
+         {L"C:\\x.vbs"},
+         {},
+         true,
+         false,
+         false,
+         Geste::Lancer,
+         false,
+         false,
+         false,
+         MotifBlocage::NonListe,
+         ""},
+        {"a value named as the script allows by its data",
+         {},
+         {},
+         {{quote, quote}},
+         true,
+         false,
+         false,
+         Geste::Lancer,
+         false,
+         false,
+         true,
+         MotifBlocage::NonListe,
+         ""},
+        {"a value named by the long form, bare",
+         {},
+         {},
+         {{kScript, kScript}},
+         true,
+         false,
+         false,
+         Geste::Lancer,
+         false,
+         false,
+         true,
+         MotifBlocage::NonListe,
+         ""},
+        {"a named value's pin allows with the pinned content",
+         {},
+         {},
+         {{quote, pinA}},
+         true,
+         false,
+         false,
+         Geste::Lancer,
+         true,
+         false,
+         true,
+         MotifBlocage::NonListe,
+         ""},
+        {"a name alone never allows: its data names another script",
+         {},
+         {L"C:\\Mes Scripts\\autre.vbs"},
+         {{quote, L"C:\\Mes Scripts\\autre.vbs"}},
+         true,
+         false,
+         false,
+         Geste::Bloquer,
+         false,
+         true,
+         true,
+         MotifBlocage::NonListe,
+         ""},
+        {"numbered values still allow",
+         {},
+         {L"C:\\x.vbs", quote},
+         {},
+         true,
+         false,
+         false,
+         Geste::Lancer,
+         false,
+         true,
+         true,
+         MotifBlocage::NonListe,
+         ""},
+        {"no policy key: nothing is asked of it",
+         {},
+         {},
+         {},
+         false,
+         false,
+         false,
+         Geste::Bloquer,
+         false,
+         true,
+         false,
+         MotifBlocage::NonListe,
+         ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Cas base{.nom = c.nom, .entrees = c.fichier};
+        base.strategie.cle = c.cle;
+        if (c.ignorer) base.strategie.ignorerListeLocale = true;
+        if (c.audit) base.strategie.mode = ModeProtection::Audit;
+        FauxSysteme systeme{base};
+        FaitsDemarrage f = systeme.Faits();
+        int listeLue = 0, sondee = 0, copies = 0;
+        f.listeStrategie = [&]() -> const std::vector<std::wstring>& {
+            ++listeLue;
+            return c.liste;
+        };
+        f.entreesNommees = [&](const std::vector<std::wstring>& noms) {
+            ++sondee;
+            std::vector<std::wstring> donnees;
+            for (const auto& [nom, donnee] : c.nommees)
+                for (const auto& n : noms)
+                    if (Maj(n) == Maj(nom)) donnees.push_back(donnee);
+            return donnees;
+        };
+        f.copieVerifiee = [&](const std::wstring&) -> std::optional<std::wstring> {
+            ++copies;
+            return L"C:\\Temp\\VELDORIN\\1\\sauve tout.vbs";
+        };
+        const bool change = std::string(c.pourquoi).empty() ? false : true;
+        f.empreinteTenue = [&](const std::wstring&) { return change ? b : a; };
+        const Action action = DeciderDemarrage(kScript, f);
+        EXPECT_EQ(action.geste, c.geste);
+        EXPECT_EQ(copies > 0, c.copie);
+        EXPECT_EQ(listeLue > 0, c.listeLue);
+        EXPECT_EQ(sondee > 0, c.sondee);
+        EXPECT_EQ(action.audit, c.audit);
+        if (c.geste == Geste::Bloquer || c.audit) {
+            EXPECT_EQ(action.motif, c.motif);
+            EXPECT_EQ(action.pourquoi, c.pourquoi);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veldorin

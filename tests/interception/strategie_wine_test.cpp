@@ -1,6 +1,7 @@
 // What the machine's policy does to a run, set as the Group Policy client
 // writes it (HKLM\Software\Policies\VELDORIN, REG_DWORD and REG_SZ values,
-// ListeBlanche values named 1, 2, 3...), the program started for real.
+// ListeBlanche values named by their data, or 1, 2, 3... as older templates
+// wrote them), the program started for real.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "policy/policy.h"
 #include "settings/elements_fenetres.h"
 #include "support/harness.h"
+#include "system/script_types.h"
+#include "system/sha256.h"
 #include "ui/layout_win.h"
 
 namespace veldorin::test {
@@ -41,6 +44,17 @@ class CleStrategie {
         Poser(std::wstring(kCleStrategie) + L"\\" + kSousCleListeBlanche,
               std::to_wstring(n).c_str(), type, t.c_str(),
               static_cast<DWORD>((t.size() + 1) * sizeof(wchar_t)));
+    }
+    // A list policy's entry as the templates have it written: named by its data.
+    void Nommee(const std::string& donnee, DWORD type = REG_EXPAND_SZ) {
+        NommeeAutrement(donnee, donnee, type);
+    }
+    // A value whose name is not its data: by hand, or forged.
+    void NommeeAutrement(const std::string& nom, const std::string& donnee,
+                         DWORD type = REG_EXPAND_SZ) {
+        const std::wstring t = Large(donnee);
+        Poser(std::wstring(kCleStrategie) + L"\\" + kSousCleListeBlanche, Large(nom).c_str(), type,
+              t.c_str(), static_cast<DWORD>((t.size() + 1) * sizeof(wchar_t)));
     }
     void Effacer() {
         HKEY parent = nullptr;
@@ -147,6 +161,67 @@ TEST_F(EffetsStrategie, UneEntreeDeLaStrategieAutoriseAvecUnFichierVide) {
     const VariableTemporaire variable("VELDORIN_TEST_DOSSIER", dossier_);
     strategie_.Entree(1, "%VELDORIN_TEST_DOSSIER%\\Mes Scripts\\hors liste.vbs", REG_EXPAND_SZ);
     LanceSansBandeau();
+}
+
+// A value's data means what a line of the file means: a pinned one allows
+// the content pinned only; a changed one is blocked and recorded with both
+// hashes, or in audit mode run and recorded as what would have been blocked.
+TEST_F(EffetsStrategie, UneEntreeEpingleeDeLaStrategieNeLanceQueSonContenu) {
+    const std::string contenu = ScriptVbs(marqueur_);
+    const std::string ligne = "\"" + script_ + "\" sha256=" + Sha256Hexa(contenu);
+    for (const bool nommee : {true, false}) {
+        SCOPED_TRACE(nommee ? "named by its data" : "numbered");
+        strategie_.Effacer();
+        DeleteFileA((dossier_ + "\\data\\VELDORIN\\journal.txt").c_str());
+        EcrireFichier(script_, contenu);
+        if (nommee) {
+            strategie_.Nommee(ligne);
+        } else {
+            strategie_.Entree(1, dossier_ + "\\Autre\\autre.vbs");
+            strategie_.Entree(2, ligne);
+        }
+        LanceSansBandeau();
+        EXPECT_NE(Journal().find("\t1100\t"), std::string::npos) << Journal();
+
+        const std::string change = contenu + "'";
+        EcrireFichier(script_, change);
+        const std::string pourquoi =
+            "SHA-256 épinglé " + Sha256Hexa(contenu) + ", trouvé " + Sha256Hexa(change);
+        DeleteFileA(marqueur_.c_str());
+        {
+            const Processus p = Lancer(inst_.exe, script_);
+            EXPECT_NE(AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai), nullptr) << "banner";
+            // Recorded while the banner shows.
+            EXPECT_TRUE(
+                Attendre([&] { return Journal().find("\t1003\t") != std::string::npos; }, kDelai))
+                << Journal();
+            Terminer(p);
+        }
+        EXPECT_FALSE(AttendreFichier(marqueur_, kGrace)) << "the changed script did not run";
+        std::string journal = Journal();
+        EXPECT_NE(journal.find(pourquoi), std::string::npos) << journal;
+
+        strategie_.Dword(kValeurMode, 1);
+        LanceSansBandeau();
+        journal = Journal();
+        EXPECT_NE(journal.find("\t1002\t"), std::string::npos) << journal;
+        EXPECT_NE(journal.rfind(pourquoi), journal.find(pourquoi)) << "the audit's line says why";
+    }
+}
+
+// A value named as the script allows it only by its data: a name alone, in
+// any of the script's forms, is nothing; the whole list then decides, and a
+// numbered value still allows.
+TEST_F(EffetsStrategie, UnNomDeValeurSeulNAutoriseRien) {
+    const std::string autre = dossier_ + "\\Autre\\autre.vbs";
+    for (const std::string& nom : {script_, "\"" + script_ + "\""}) {
+        SCOPED_TRACE(nom);
+        strategie_.Effacer();
+        strategie_.NommeeAutrement(nom, autre);
+        Bloque();
+        strategie_.Entree(7, script_);
+        LanceSansBandeau();
+    }
 }
 
 TEST_F(EffetsStrategie, IgnorerListeLocaleNeCompteQueLaStrategie) {
@@ -473,6 +548,52 @@ TEST_F(OuvrirProtege, LaFenetreEtatDitCeQueOuvrirLanceEncore) {
     strategie_.Dword(kValeurProtegerOuvrir, 1);
     ASSERT_EQ(Jouer("/installer"), 0u);
     EXPECT_EQ(detailVbs().find(dit), std::wstring::npos);
+}
+
+// The policy turned on after the installation: /verifier and the summary
+// count the types whose Open verb still runs the script, and Réparer hooks
+// those verbs though every default verb is in place.
+TEST_F(OuvrirProtege, LaStrategieVenueApresSeRepareDepuisLaFenetreEtat) {
+    ASSERT_EQ(Jouer("/installer"), 0u);
+    const DWORD sans = Jouer("/verifier");
+    EXPECT_EQ(sans, 0u) << "every default verb hooked";
+    strategie_.Dword(kValeurProtegerOuvrir, 1);
+    DWORD ouverts = 0;  // the types this prefix gives an Open verb
+    for (size_t i = 0; i < TypesScript.size(); ++i)
+        if (TypesScript[i].nomRegistre == "VBSFile" || TypesScript[i].nomRegistre == "JSFile")
+            ouverts |= 1u << i;
+    EXPECT_EQ(Jouer("/verifier"), ouverts);
+    EXPECT_FALSE(StartMontreLeBandeau()) << "Open still runs it";
+
+    {
+        const Processus p = Lancer(inst_.exe, "");
+        HWND config = AttendreFenetre(p.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+        ASSERT_NE(config, nullptr);
+        EXPECT_TRUE(Attendre(
+            [&] { return Texte(GetDlgItem(config, ids::kResume)) == L"Protection : 6 sur 8"; },
+            kDelai))
+            << Texte(GetDlgItem(config, ids::kResume));
+        Cliquer(GetDlgItem(config, ids::kEtat));
+        HWND etat = AttendreFenetre(p.pid, VELDORIN_CLASSE_ETAT, kDelai);
+        ASSERT_NE(etat, nullptr);
+        EXPECT_EQ(Texte(GetDlgItem(etat, ids::IdEtatLigne(2))), L"non installé");
+        HWND reparer = GetDlgItem(etat, ids::kEtatReparer);
+        ASSERT_TRUE(IsWindowEnabled(reparer));
+        Cliquer(reparer);
+        EXPECT_TRUE(Attendre(
+            [&] { return Texte(GetDlgItem(etat, ids::kEtatMessage)).starts_with(L"Réparé : "); },
+            kDelai))
+            << Texte(GetDlgItem(etat, ids::kEtatMessage));
+        EXPECT_EQ(Texte(GetDlgItem(etat, ids::IdEtatLigne(2))), L"protégé");
+        EXPECT_FALSE(IsWindowEnabled(reparer)) << "nothing left to repair";
+        Terminer(p);
+    }
+    const std::string crochet = "\"" + inst_.exe + "\" %1";
+    for (const char* cle : {kCommande, kOuvrir2, kOuvrirJs})
+        EXPECT_EQ(Brut(cle).second, Utf16(crochet)) << cle;
+    EXPECT_EQ(Brut("VBSFile\\Shell\\Warn", L"OuvrirOrigine"), avant_[0]);
+    EXPECT_EQ(Jouer("/verifier"), 0u);
+    EXPECT_TRUE(StartMontreLeBandeau());
 }
 
 // The kept command is read back from a key others may have written: one that

@@ -56,6 +56,12 @@ else faux "la liste de l'ADMX écrit dans « $listes_admx », le programme lit $
 if [ "$(attributs "$admx" "//*[local-name()='list']/@expandable")" = true ]; then
   echo "ok    liste en REG_EXPAND_SZ"
 else faux "la liste n'est pas expandable=\"true\""; fi
+# Without valuePrefix the Group Policy client names each value by its data,
+# which is the name a launch asks for before reading the whole list.
+if [ -z "$("$xmllint" --xpath "//*[local-name()='list']/@valuePrefix" "$admx" 2>/dev/null)" ] &&
+   [ "$(attributs "$admx" "//*[local-name()='list']/@explicitValue")" != true ]; then
+  echo "ok    liste nommée par ses données"
+else faux "la liste a un valuePrefix ou explicitValue : ses valeurs ne sont pas nommées par leurs données"; fi
 max=$(attributs "$admx" "//*[local-name()='text'][@valueName='MessageBandeau']/@maxLength")
 if [ "$max" = "$longueur" ]; then echo "ok    message de $longueur caractères au plus"
 else faux "message : maxLength « $max », le programme en montre $longueur"; fi

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "whitelist/lignes_texte.h"
+
 namespace veldorin {
 namespace {
 
@@ -168,7 +170,9 @@ class StrategieListe : public testing::TestWithParam<CasEntree> {};
 TEST_P(StrategieListe, EntreeCommeUneLigneDuFichier) {
     const CasEntree& c = GetParam();
     const Strategie s = Cle({}, {c.valeur});
-    EXPECT_EQ(s.listeBlanche, c.entrees);
+    // Read as the whitelist reads a line of its file.
+    EXPECT_EQ(ScinderTextes(s.listeBlanche).chemins, c.entrees);
+    EXPECT_EQ(s.listeBlanche.size(), c.entrees.size());
     if (c.ligne.empty()) {
         EXPECT_TRUE(s.ignorees.empty()) << s.ignorees[0].ligne;
     } else {
@@ -215,10 +219,27 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   L"ListeBlanche\\8 : variables impossibles à développer, ignorée"}));
 
+// A value carries a pin as a line of the file does: the policy hands the
+// text over whole, and the whitelist's reader finds path and pin.
+TEST(Strategie, EntreeEpingleeGardeSonEmpreinte) {
+    const std::wstring hexa(64, L'a');
+    const Strategie s =
+        Cle({}, {Sz(L"\"C:\\p.vbs\" sha256=" + hexa, L"\"C:\\p.vbs\" sha256=" + hexa),
+                 ExpandSz(L"2", L" \"%SystemRoot%\\q.vbs\" SHA256=" + hexa + L" ")});
+    EXPECT_TRUE(s.ignorees.empty());
+    const ListeTextes l = ScinderTextes(s.listeBlanche);
+    EXPECT_TRUE(l.chemins.empty());
+    ASSERT_EQ(l.epinglees.size(), 2u);
+    EXPECT_EQ(l.epinglees[0].chemin, L"C:\\p.vbs");
+    EXPECT_EQ(l.epinglees[1].chemin, L"C:\\Windows\\q.vbs");
+    for (const auto& e : l.epinglees) EXPECT_EQ(e.empreinte, std::string(64, 'a'));
+}
+
 TEST(Strategie, ListeDansLOrdreLuMalgreLesValeursIgnorees) {
     const Strategie s = Cle({Dword(kValeurMode, 1)}, {Sz(L"1", L"C:\\a.vbs"), Dword(L"2", 3),
                                                       ExpandSz(L"3", L"%SystemRoot%\\c.js")});
-    EXPECT_EQ(s.listeBlanche, (std::vector<std::wstring>{L"C:\\a.vbs", L"C:\\Windows\\c.js"}));
+    EXPECT_EQ(ScinderTextes(s.listeBlanche).chemins,
+              (std::vector<std::wstring>{L"C:\\a.vbs", L"C:\\Windows\\c.js"}));
     EXPECT_TRUE(EnAudit(s));
     EXPECT_EQ(Lignes(s),
               std::vector<std::wstring>{L"ListeBlanche\\2 : type REG_DWORD inattendu, ignorée"});

@@ -382,6 +382,58 @@ std::string Utf8(std::wstring_view w) {
     return r;
 }
 
+// Under ProtegerOuvrir, a type whose Open verb still runs the script
+// unchecked counts as unprotected, in the summary, the mask /verifier gives
+// and the repair's plan, which then hooks the machine's verbs even though
+// every default verb is in place. Without the policy nothing changes.
+TEST(EtatProtection, VerbesOuvrirNonGardesSousLaStrategie) {
+    struct Cas {
+        const char* nom;
+        bool politique;
+        std::vector<bool> ouvrir;  // Open or Open2 unguarded, TypesScript order
+        std::string resume;
+        std::uint32_t masque;
+        bool crochets;
+    };
+    const std::vector<bool> aucun(8, false);
+    std::vector<bool> vbs(8, false);
+    vbs[2] = true;  // .vbs, third in TypesScript order
+    const Cas cas[] = {
+        {"no policy, Open unguarded: as today", false, vbs, "Protection : 8 sur 8", 0u, false},
+        {"policy, every Open guarded", true, aucun, "Protection : 8 sur 8", 0u, false},
+        {"policy, .vbs Open unguarded", true, vbs, "Protection : 7 sur 8", 1u << 2, true},
+        {"policy, all unguarded", true, std::vector<bool>(8, true), "Protection : 0 sur 8", 0xFFu,
+         true},
+        {"policy, a short answer reads as guarded", true, {true}, "Protection : 7 sur 8", 1u, true},
+    };
+    ASSERT_EQ(ExtensionDuType(TypesScript[2]), ".vbs");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EtatProtection e = Etat(Installe());
+        ASSERT_EQ(MasqueNonProteges(e.types), 0u);
+        CompterVerbesOuvrir(e.types, c.ouvrir, c.politique);
+        EXPECT_EQ(ResumeProtection(e).texte, c.resume);
+        EXPECT_EQ(MasqueNonProteges(e.types), c.masque);
+        const PlanReparation plan = PlanifierReparation(e);
+        EXPECT_EQ(plan.crochets, c.crochets);
+        EXPECT_TRUE(plan.suppressions.empty());
+        for (const EtatType& t : e.types)
+            if (!EstProtege(t.protection)) EXPECT_EQ(t.reparation.apres, Protection::Protege);
+    }
+    // A type sent elsewhere by the user's own key keeps its state and its
+    // deletions; the hooks are added to its repair.
+    RegistreMemoire r = Installe();
+    r.Valeur(U, Classes("VBSFile\\Shell\\Open\\Command"), "", ValeurEtendue(kWscript));
+    r.Defaut(U, Classes("VBSFile\\Shell"), "Open");
+    EtatProtection e = Etat(r);
+    const Protection avant = e.types[2].protection;
+    const auto suppressions = e.types[2].reparation.suppressions;
+    CompterVerbesOuvrir(e.types, vbs, true);
+    EXPECT_EQ(e.types[2].protection, avant);
+    EXPECT_EQ(e.types[2].reparation.suppressions, suppressions);
+    EXPECT_TRUE(PlanifierReparation(e).crochets);
+}
+
 TEST(ResumeProtection, EnAuditLeDitAuLieuDuCompte) {
     const EtatProtection e{};
     EXPECT_EQ(ResumeProtection(e, true).texte, "Protection : audit");
