@@ -214,6 +214,9 @@ Config::~Config() = default;
 
 std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire,
                                            HoteConfig& hote) {
+    // The first of the settings windows: the others are made after it, on
+    // this thread, and take the same controls.
+    ActiverStylesVisuels(instance);
     std::unique_ptr<Config> config = Fabriquer(instance, proprietaire, hote);
     if (!config) return nullptr;
     // The list's own procedure stays with the list, behind ours.
