@@ -65,7 +65,10 @@ constexpr int kHauteurReduite = 3780;  // outer height without the lower part, t
 constexpr int kBandeEntiere = 5010;
 constexpr int kBandeReduite = 2985;
 
-// Posted once the window shows: the summary's reads cost the opening nothing.
+// Posted once the window shows, and for a repair: the summary is read on the
+// window's thread (a few milliseconds of registry; a thread of its own costs
+// the process more than a megabyte), as the first thing after the window is
+// on screen.
 constexpr UINT kMessageResume = WM_APP + 1;
 // Posted by the workers once reg.exe is done: the script host's switch, the
 // internet-macro label.
@@ -161,6 +164,9 @@ const ModeleFenetre& ModeleDe(const Strategie& strategie) {
 
 constexpr std::array<int, 5> kLibOffice{kLibWord, kLibExcel, kLibAccess, kLibPowerPoint,
                                         kLibPublisher};
+// The tooltips are made once the window is painted: a timer's message comes
+// only when no paint is waiting, and no one points at a control sooner.
+constexpr UINT_PTR kMinuterieInfobulles = 1;
 constexpr int kCache = 0;                // SW_HIDE
 constexpr DWORD kAttenteReg = 2000;      // ms
 constexpr int kLargeurInfobulle = 9000;  // twips
@@ -248,7 +254,6 @@ bool Config::Charger() {
         ShowWindow(Element(kDroits), SW_SHOWNA);
         ShowWindow(Element(kRelancer), SW_SHOWNA);
     }
-    CreerInfobulles();
     SetSpeech(kTexteIntroduction);
     if (hote_->PremierLancement() && InstallerCrochets() == Reglage::Refuse) return false;
 
@@ -359,30 +364,27 @@ void Config::CreerInfobulles() {
         DonnerInfobulle(infobulle_, TTM_ADDTOOLW, hwnd_, Element(i.id), i.texte);
     // The list's tip shows the selected entry whole.
     DonnerInfobulle(infobulle_, TTM_ADDTOOLW, hwnd_, Element(kListeScripts), L"");
+    TexteSelection();
+    for (size_t i = 0; i < kLibOffice.size(); ++i)
+        DonnerInfobulleNiveau(kLibOffice[i], textesNiveaux_[i]);
 }
 
 void Config::Afficher() {
-    // Read while the window paints: eight types' registry keys would hold
-    // back its first paint.
-    RafraichirResume();
     Montrer();
+    RafraichirResume();
+    if (infobulle_ == nullptr) SetTimer(hwnd_, kMinuterieInfobulles, USER_TIMER_MINIMUM, nullptr);
 }
 
 void Config::RafraichirResume() {
-    // Asked again while a reading runs: read once more after it, since the
-    // running one may predate what changed.
-    if (!resumeFond_.Lancer(hwnd_, kMessageResume, [audit = EnAudit(strategie_)] {
-            return ResumeProtection(LireEtatTypes(), audit);
-        }))
-        resumeARelire_ = true;
+    // Asked again before it is read: one reading serves both.
+    if (!std::exchange(resumeDemande_, true)) PostMessageW(hwnd_, kMessageResume, 0, 0);
 }
 
 void Config::MontrerResume() {
-    const std::optional<Resume> resume = resumeFond_.Recevoir();
-    if (std::exchange(resumeARelire_, false)) RafraichirResume();
-    if (!resume) return;
-    SetWindowTextW(Element(kResume), LargeDepuisUtf8(resume->texte).c_str());
-    couleurs_.Changer(kResume, resume->couleur, kTransparent);
+    resumeDemande_ = false;
+    const Resume resume = ResumeProtection(LireEtatTypes(), EnAudit(strategie_));
+    SetWindowTextW(Element(kResume), LargeDepuisUtf8(resume.texte).c_str());
+    couleurs_.Changer(kResume, resume.couleur, kTransparent);
     InvalidateRect(Element(kResume), nullptr, TRUE);
 }
 
@@ -559,16 +561,19 @@ void Config::Relancer() {
 void Config::OnNotification(int id, int code) {
     if (id != kListeScripts) return;
     if (code == LBN_DBLCLK) Retirer();
-    if (code == LBN_SELCHANGE && infobulle_ != nullptr) {
-        const LRESULT i = SendMessageW(Element(kListeScripts), LB_GETCURSEL, 0, 0);
-        const size_t n = i == LB_ERR ? SIZE_MAX : static_cast<size_t>(i);
-        const std::wstring texte = n < NombreStrategie() ? strategie_.listeBlanche[n]
-                                   : n != SIZE_MAX && n - NombreStrategie() < entrees_.size()
-                                       ? LargeDepuisAnsi(entrees_[n - NombreStrategie()].chemin)
-                                       : L"";
-        DonnerInfobulle(infobulle_, TTM_UPDATETIPTEXTW, hwnd_, Element(kListeScripts),
-                        texte.c_str());
-    }
+    if (code == LBN_SELCHANGE) TexteSelection();
+}
+
+// The list's tip: the selected entry whole.
+void Config::TexteSelection() {
+    if (infobulle_ == nullptr) return;
+    const LRESULT i = SendMessageW(Element(kListeScripts), LB_GETCURSEL, 0, 0);
+    const size_t n = i == LB_ERR ? SIZE_MAX : static_cast<size_t>(i);
+    const std::wstring texte = n < NombreStrategie() ? strategie_.listeBlanche[n]
+                               : n != SIZE_MAX && n - NombreStrategie() < entrees_.size()
+                                   ? LargeDepuisAnsi(entrees_[n - NombreStrategie()].chemin)
+                                   : L"";
+    DonnerInfobulle(infobulle_, TTM_UPDATETIPTEXTW, hwnd_, Element(kListeScripts), texte.c_str());
 }
 
 LRESULT Config::AListe(UINT msg, WPARAM wp, LPARAM lp) {
@@ -602,6 +607,11 @@ LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case kMessageResume:
             MontrerResume();
+            return 0;
+        case WM_TIMER:
+            if (wp != kMinuterieInfobulles) break;
+            KillTimer(hwnd_, kMinuterieInfobulles);
+            if (infobulle_ == nullptr) CreerInfobulles();
             return 0;
         case kMessageFinWsh:
             FinWSH();
@@ -699,6 +709,9 @@ void Config::ClicOffice(int id) {
 // The whole imposed text and the key that imposes it, where the label has
 // room for neither; no tip on a label the user steps.
 void Config::DonnerInfobulleNiveau(int id, const std::string& texte) {
+    // Kept for the tooltips made after the first paint.
+    for (size_t i = 0; i < kLibOffice.size(); ++i)
+        if (kLibOffice[i] == id) textesNiveaux_[i] = texte;
     if (infobulle_ == nullptr) return;
     DonnerInfobulle(infobulle_, TTM_DELTOOLW, hwnd_, Element(id), nullptr);
     if (!texte.empty())

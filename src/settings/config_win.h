@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,7 @@ class Config : public Fenetre<Config>,
     // Shows a local entry, kept byte for byte for the save.
     void HauteurLignes();
     void CreerInfobulles();
+    void TexteSelection();
     void Retirer();
     void Sauver();
     void VersionOffice();
@@ -109,9 +111,9 @@ class Config : public Fenetre<Config>,
     // reg.exe's work, off the window's thread.
     TravailDeFond<bool> wshFond_;
     TravailDeFond<bool> internetFond_;
-    // The summary line, read off the window's thread.
-    TravailDeFond<Resume> resumeFond_;
-    bool resumeARelire_ = false;
+    bool resumeDemande_ = false;  // its message posted, not yet received
+    // The imposed levels' tips, for the tooltips made after the first paint.
+    std::array<std::string, 5> textesNiveaux_;
 };
 
 }  // namespace veldorin
