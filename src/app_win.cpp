@@ -67,8 +67,9 @@ void Bloquer(Programme& p, std::wstring_view script, MotifBlocage motif,
     Splash* banniere = p.Banniere();
     if (banniere == nullptr) Fermeture();
     banniere->Afficher();
-    // The sound's DLLs load once the banner is on screen: a few milliseconds
-    // of sound later than the picture, the banner itself sooner.
+    // The sound's DLLs load once the banner is on screen and painted: a few
+    // milliseconds of sound later than the picture, the picture itself sooner.
+    UpdateWindow(banniere->Hwnd());
     JouerAlerte();
     MessageBeep(MB_OK);
     // Shown first, recorded after.

@@ -12,4 +12,8 @@
 /* Banner picture, custom type "GIF". */
 #define IDR_BANNER 101
 
+/* The settings windows' activation context (RT_MANIFEST, outside the 1-16 the
+   loader reads): the common controls 6. */
+#define IDR_MANIFESTE_CONTROLES 102
+
 #endif

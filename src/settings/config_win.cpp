@@ -162,6 +162,9 @@ const ModeleFenetre& ModeleDe(const Strategie& strategie) {
 
 constexpr std::array<int, 5> kLibOffice{kLibWord, kLibExcel, kLibAccess, kLibPowerPoint,
                                         kLibPublisher};
+// The tooltips are made once the window is painted: a timer's message comes
+// only when no paint is waiting, and no one points at a control sooner.
+constexpr UINT_PTR kMinuterieInfobulles = 1;
 constexpr int kCache = 0;                // SW_HIDE
 constexpr DWORD kAttenteReg = 2000;      // ms
 constexpr int kLargeurInfobulle = 9000;  // twips
@@ -215,6 +218,9 @@ Config::~Config() = default;
 
 std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire,
                                            HoteConfig& hote) {
+    // The first of the settings windows: the others are made after it, on
+    // this thread, and take the same controls.
+    ActiverStylesVisuels(instance);
     std::unique_ptr<Config> config = Fabriquer(instance, proprietaire, hote);
     if (!config) return nullptr;
     // The list's own procedure stays with the list, behind ours.
@@ -246,7 +252,6 @@ bool Config::Charger() {
         ShowWindow(Element(kDroits), SW_SHOWNA);
         ShowWindow(Element(kRelancer), SW_SHOWNA);
     }
-    CreerInfobulles();
     SetSpeech(kTexteIntroduction);
     if (hote_->PremierLancement() && InstallerCrochets() == Reglage::Refuse) return false;
 
@@ -357,13 +362,17 @@ void Config::CreerInfobulles() {
         DonnerInfobulle(infobulle_, TTM_ADDTOOLW, hwnd_, Element(i.id), i.texte);
     // The list's tip shows the selected entry whole.
     DonnerInfobulle(infobulle_, TTM_ADDTOOLW, hwnd_, Element(kListeScripts), L"");
+    TexteSelection();
+    for (size_t i = 0; i < kLibOffice.size(); ++i)
+        DonnerInfobulleNiveau(kLibOffice[i], textesNiveaux_[i]);
 }
 
 void Config::Afficher() {
-    // Read while the window paints: eight types' registry keys would hold
-    // back its first paint.
+    // Read off the window's thread while it paints: eight types' registry
+    // keys, and whatever a slow registry costs, never hold back its paint.
     RafraichirResume();
     Montrer();
+    if (infobulle_ == nullptr) SetTimer(hwnd_, kMinuterieInfobulles, USER_TIMER_MINIMUM, nullptr);
 }
 
 void Config::RafraichirResume() {
@@ -564,17 +573,20 @@ void Config::Relancer() {
 void Config::OnNotification(int id, int code) {
     if (id != kListeScripts) return;
     if (code == LBN_DBLCLK) Retirer();
-    if (code == LBN_SELCHANGE && infobulle_ != nullptr) {
-        const LRESULT i = SendMessageW(Element(kListeScripts), LB_GETCURSEL, 0, 0);
-        const size_t n = i == LB_ERR ? SIZE_MAX : static_cast<size_t>(i);
-        const std::wstring texte = n < NombreStrategie()
-                                       ? EntreeDeTexte(strategie_.listeBlanche[n]).chemin
-                                   : n != SIZE_MAX && n - NombreStrategie() < entrees_.size()
-                                       ? LargeDepuisAnsi(entrees_[n - NombreStrategie()].chemin)
-                                       : L"";
-        DonnerInfobulle(infobulle_, TTM_UPDATETIPTEXTW, hwnd_, Element(kListeScripts),
-                        texte.c_str());
-    }
+    if (code == LBN_SELCHANGE) TexteSelection();
+}
+
+// The list's tip: the selected entry whole.
+void Config::TexteSelection() {
+    if (infobulle_ == nullptr) return;
+    const LRESULT i = SendMessageW(Element(kListeScripts), LB_GETCURSEL, 0, 0);
+    const size_t n = i == LB_ERR ? SIZE_MAX : static_cast<size_t>(i);
+    const std::wstring texte = n < NombreStrategie()
+                                   ? EntreeDeTexte(strategie_.listeBlanche[n]).chemin
+                               : n != SIZE_MAX && n - NombreStrategie() < entrees_.size()
+                                   ? LargeDepuisAnsi(entrees_[n - NombreStrategie()].chemin)
+                                   : L"";
+    DonnerInfobulle(infobulle_, TTM_UPDATETIPTEXTW, hwnd_, Element(kListeScripts), texte.c_str());
 }
 
 LRESULT Config::AListe(UINT msg, WPARAM wp, LPARAM lp) {
@@ -608,6 +620,11 @@ LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case kMessageResume:
             MontrerResume();
+            return 0;
+        case WM_TIMER:
+            if (wp != kMinuterieInfobulles) break;
+            KillTimer(hwnd_, kMinuterieInfobulles);
+            if (infobulle_ == nullptr) CreerInfobulles();
             return 0;
         case kMessageFinWsh:
             FinWSH();
@@ -705,6 +722,9 @@ void Config::ClicOffice(int id) {
 // The whole imposed text and the key that imposes it, where the label has
 // room for neither; no tip on a label the user steps.
 void Config::DonnerInfobulleNiveau(int id, const std::string& texte) {
+    // Kept for the tooltips made after the first paint.
+    for (size_t i = 0; i < kLibOffice.size(); ++i)
+        if (kLibOffice[i] == id) textesNiveaux_[i] = texte;
     if (infobulle_ == nullptr) return;
     DonnerInfobulle(infobulle_, TTM_DELTOOLW, hwnd_, Element(id), nullptr);
     if (!texte.empty())

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,7 @@ class Config : public Fenetre<Config>,
     // Shows a local entry, kept byte for byte for the save.
     void HauteurLignes();
     void CreerInfobulles();
+    void TexteSelection();
     void Retirer();
     void Sauver();
     void VersionOffice();
@@ -112,6 +114,8 @@ class Config : public Fenetre<Config>,
     // The summary line, read off the window's thread.
     TravailDeFond<Resume> resumeFond_;
     bool resumeARelire_ = false;
+    // The imposed levels' tips, for the tooltips made after the first paint.
+    std::array<std::string, 5> textesNiveaux_;
 };
 
 }  // namespace veldorin

@@ -5,13 +5,13 @@
 namespace veldorin {
 namespace {
 
-// Wine's input method and theme DLLs load these by bare name the first time a
-// window needs them, through a search that begins with the program's folder
-// whatever SetDefaultDllDirectories said. Loaded from the system folder before
-// the first window, they are then found already loaded, for the whole run.
+// Wine's input method DLL loads this by bare name the first time a window
+// needs it, through a search that begins with the program's folder whatever
+// SetDefaultDllDirectories said. Loaded from the system folder before the
+// first window, it is then found already loaded, for the whole run. (The
+// theme DLL's own, for the styled controls: ActiverStylesVisuels.)
 void ChargerDllDesFenetres() {
-    static const Bibliotheque dll[] = {ChargerSysteme(L"ole32.dll"),
-                                       ChargerSysteme(L"msimg32.dll")};
+    static const Bibliotheque ole32 = ChargerSysteme(L"ole32.dll");
 }
 
 }  // namespace

@@ -122,37 +122,51 @@ Place PlaceDe(std::span<const Element> table, const Element& e) {
 bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT police) {
     const HINSTANCE instance =
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(fenetre, GWLP_HINSTANCE));
-    std::vector<HWND> crees;
-    for (const Element& e : table) {
-        const Place p = PlaceDe(table, e);
-        HWND parent = p.parent == 0
-                          ? fenetre
-                          : nullptr;  // a real parent: found among the windows made so far
-        for (HWND c : crees)
-            if (p.parent != 0 && GetDlgCtrlID(c) == p.parent) parent = c;
-        const DWORD style = p.cache ? e.style & ~WS_VISIBLE : e.style;
-        HWND h = parent == nullptr
-                     ? nullptr
-                     : CreateWindowExW(0, Classe(e.genre), e.texte,
-                                       WS_CHILD | StyleDeGenre(e.genre) | style, Pixels(p.x, dpi),
-                                       Pixels(p.y, dpi), Pixels(p.cx, dpi), Pixels(p.cy, dpi),
-                                       parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)),
-                                       instance, nullptr);
-        if (h == nullptr) {
-            for (auto it = crees.rbegin(); it != crees.rend(); ++it) DestroyWindow(*it);
-            return false;
-        }
-        if (police != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(police), FALSE);
-        crees.push_back(h);
-    }
+    std::vector<HWND> crees(table.size(), nullptr);  // by row
+    std::vector<int> tours(table.size(), 0);         // the round each was made in
+    std::vector<HWND> ordre;                         // as made, to undo
+    const auto defaire = [&] {
+        for (auto it = ordre.rbegin(); it != ordre.rend(); ++it) DestroyWindow(*it);
+        return false;
+    };
     // A new child goes below its elder siblings: a frame, or a red label round
-    // a button, would otherwise lie over the controls made after it. Taken
-    // down in table order, the decorations keep their own order.
-    for (size_t i = 0; i < table.size(); ++i)
-        if (Decor(table[i].genre))
-            SetWindowPos(crees[i], HWND_BOTTOM, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return true;
+    // a button, would lie over the controls made after it. So each round makes
+    // the controls first, then the decorations, each in table order, and
+    // nothing needs moving after. A round makes the children of the windows
+    // made before it: the window's first, then theirs.
+    for (int tour = 1;; ++tour) {
+        bool reste = false, fait = false;
+        for (const bool decor : {false, true}) {
+            for (size_t i = 0; i < table.size(); ++i) {
+                const Element& e = table[i];
+                if (crees[i] != nullptr || Decor(e.genre) != decor) continue;
+                const Place p = PlaceDe(table, e);
+                HWND parent = p.parent == 0 ? fenetre : nullptr;
+                for (size_t j = 0; p.parent != 0 && j < table.size(); ++j)
+                    if (table[j].id == p.parent && crees[j] != nullptr && tours[j] < tour)
+                        parent = crees[j];
+                if (parent == nullptr) {
+                    reste = true;
+                    continue;
+                }
+                const DWORD style = p.cache ? e.style & ~WS_VISIBLE : e.style;
+                HWND h = CreateWindowExW(
+                    0, Classe(e.genre), e.texte, WS_CHILD | StyleDeGenre(e.genre) | style,
+                    Pixels(p.x, dpi), Pixels(p.y, dpi), Pixels(p.cx, dpi), Pixels(p.cy, dpi),
+                    parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), instance, nullptr);
+                if (h == nullptr) return defaire();
+                if (police != nullptr)
+                    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(police), FALSE);
+                crees[i] = h;
+                tours[i] = tour;
+                ordre.push_back(h);
+                fait = true;
+            }
+        }
+        if (!reste) return true;
+        // A parent missing from the table, or made of its own children.
+        if (!fait) return defaire();
+    }
 }
 
 HWND ElementDe(HWND fenetre, std::span<const Element> table, int id) {

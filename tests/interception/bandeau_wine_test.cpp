@@ -1,6 +1,11 @@
 // The banner of a blocked script, on Wine's virtual desktop: placed, kept on
 // top, and ended from the keyboard.
+#include <windows.h>
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include <string>
+#include <vector>
 
 #include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
@@ -25,6 +30,29 @@ HWND AutreFenetre() {
         CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"autre", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                         50, 50, 400, 300, nullptr, nullptr, wc.hInstance, nullptr);
     return h;
+}
+
+// The paths of the modules mapped in the process, in lower case.
+std::vector<std::wstring> Modules(DWORD pid) {
+    std::vector<std::wstring> modules;
+    HANDLE s = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (s == INVALID_HANDLE_VALUE) return modules;
+    MODULEENTRY32W m{};
+    m.dwSize = sizeof m;
+    for (BOOL ok = Module32FirstW(s, &m); ok; ok = Module32NextW(s, &m)) {
+        std::wstring chemin = m.szExePath;
+        CharLowerBuffW(chemin.data(), static_cast<DWORD>(chemin.size()));
+        modules.push_back(chemin);
+    }
+    CloseHandle(s);
+    return modules;
+}
+
+// The module of that name the process has mapped, "" for none.
+std::wstring Module(DWORD pid, const std::wstring& nom) {
+    for (const std::wstring& m : Modules(pid))
+        if (m.ends_with(L"\\" + nom)) return m;
+    return L"";
 }
 
 void Pomper() {
@@ -156,6 +184,25 @@ TEST_F(Bandeau, F1OuvreLesReglagesEtCesseLaLutte) {
     }
     EXPECT_EQ(GetForegroundWindow(), autre_);
     EXPECT_TRUE(IsWindowVisible(config));
+    PostMessageW(config, WM_CLOSE, 0, 0);
+    EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
+}
+
+// The banner is made of the system's plain controls: neither the common
+// controls nor the theme's blending DLL are loaded for it, its sound
+// playing. The settings window F1 opens has the common controls 6.
+TEST_F(Bandeau, ControlesCommunsPourLesReglagesSeulement) {
+    ASSERT_TRUE(Attendre([&] { return !Module(p_.pid, L"mmdevapi.dll").empty(); }, kDelai))
+        << "the sound is loaded";
+    EXPECT_EQ(Module(p_.pid, L"comctl32.dll"), L"");
+    EXPECT_EQ(Module(p_.pid, L"msimg32.dll"), L"");
+    Touche(VK_F1);
+    HWND config = AttendreFenetre(p_.pid, VELDORIN_CLASSE_CONFIG, kDelai);
+    ASSERT_NE(config, nullptr);
+    const std::wstring comctl32 = Module(p_.pid, L"comctl32.dll");
+    EXPECT_NE(comctl32.find(L"common-controls_6595b64144ccf1df_6."), std::wstring::npos)
+        << "comctl32: " << std::string(comctl32.begin(), comctl32.end());
+    EXPECT_NE(Module(p_.pid, L"msimg32.dll"), L"");
     PostMessageW(config, WM_CLOSE, 0, 0);
     EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
 }

@@ -88,8 +88,13 @@ TEST_F(Ressources, IconeAQuatreTaillesManifesteEtVersionFrancaise) {
 
     const std::string manifeste = Octets(MAKEINTRESOURCEW(24), 1);
     EXPECT_NE(manifeste.find("asInvoker"), std::string::npos);
-    EXPECT_NE(manifeste.find("Microsoft.Windows.Common-Controls"), std::string::npos);
     EXPECT_NE(manifeste.find("PerMonitor"), std::string::npos);
+    // The common controls 6 come with the settings windows' own context, not
+    // with the process: the banner's start does not load comctl32.
+    EXPECT_EQ(manifeste.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    const std::string controles = Octets(MAKEINTRESOURCEW(24), IDR_MANIFESTE_CONTROLES);
+    EXPECT_NE(controles.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(controles.find("version=\"6.0.0.0\""), std::string::npos);
 
     DWORD poignee = 0;
     const DWORD taille = GetFileVersionInfoSizeA(ProgrammeConstruit().c_str(), &poignee);
@@ -131,6 +136,8 @@ TEST_F(Ressources, UneSeuleVersionDansLesInformationsEtLeManifeste) {
     }
     const std::string manifeste = Octets(MAKEINTRESOURCEW(24), 1);
     EXPECT_NE(manifeste.find("version=\"" + texte + "\""), std::string::npos) << manifeste;
+    const std::string controles = Octets(MAKEINTRESOURCEW(24), IDR_MANIFESTE_CONTROLES);
+    EXPECT_NE(controles.find("version=\"" + texte + "\""), std::string::npos) << controles;
 }
 
 // What the program loads when it starts: the windowing, sound, image and
