@@ -137,24 +137,24 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
     std::optional<MotifBlocage> motif;
     std::wstring raison;
     TexteUtf8 contenu;  // a pinned entry's hashes, when it is what failed
-    const auto juger = [&](const std::vector<std::wstring>& liste, MotifBlocage m) {
-        const Correspondance c = Correspondre(liste, script, faits.outils);
+    const auto juger = [&](const std::vector<std::wstring_view>& liste, MotifBlocage m) {
+        const Correspondance c = CorrespondreVues(liste, script, faits.outils);
         if (c.liste) return;
         motif = m;
         raison = c.raison;
     };
+    const std::vector<std::wstring_view> dePolitique(strategie.listeBlanche.begin(),
+                                                     strategie.listeBlanche.end());
     if (IgnoreListeLocale(strategie)) {
-        juger(strategie.listeBlanche, MotifBlocage::NonListe);
+        juger(dePolitique, MotifBlocage::NonListe);
     } else if (auto entrees = faits.entrees(); !entrees) {
         // An unreadable whitelist allows nothing of its own; the policy's
         // entries still allow theirs.
-        juger(strategie.listeBlanche, MotifBlocage::ListeIllisible);
+        juger(dePolitique, MotifBlocage::ListeIllisible);
     } else {
         // One list, as if the policy's lines were the file's last ones.
-        if (!strategie.listeBlanche.empty())
-            entrees->insert(entrees->end(), strategie.listeBlanche.begin(),
-                            strategie.listeBlanche.end());
-        juger(*entrees, MotifBlocage::NonListe);
+        entrees->chemins.insert(entrees->chemins.end(), dePolitique.begin(), dePolitique.end());
+        juger(entrees->chemins, MotifBlocage::NonListe);
         // Not named as a path: a pinned entry of the file may name it still,
         // and then runs it only with the content it pins.
         if (motif && raison.empty()) {

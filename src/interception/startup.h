@@ -37,9 +37,9 @@ struct FaitsDemarrage {
     EtatListe liste = EtatListe::Fichier;
     // The size of the script when it is a file, nothing when it is not.
     std::function<std::optional<std::uint64_t>(const std::wstring& chemin)> tailleScript;
-    // The whitelist's entries read from its code page, nothing when it cannot
-    // be read. An entry that is no text of that code page is "".
-    std::function<std::optional<std::vector<std::wstring>>()> entrees;
+    // The whitelist's plain path rules read from its code page, nothing when
+    // it cannot be read. An entry that is no text of that code page is "".
+    std::function<std::optional<ListeLue>()> entrees;
     // The whitelist's pinned entries, asked only after `entrees` and only when
     // no plain rule allows the script.
     std::function<std::vector<EntreeEpinglee>()> epinglees = [] {
