@@ -81,7 +81,10 @@ Action SelonEmpreinte(const std::wstring& script, const FaitsDemarrage& faits) {
         // Under the script's name, so of its type and run by its command.
         const auto copie = faits.copieVerifiee(script);
         if (!copie) return SansCommande("la copie vérifiée du script n'a pas pu être écrite");
-        return LancementDe(*copie, faits);
+        Action a = LancementDe(*copie, faits);
+        a.empreinte = trouvee;
+        a.taille = faits.tailleHachee();
+        return a;
     }
     return Action{Geste::Bloquer, {}, {}, TexteContenuModifie(empreintes.front(), trouvee)};
 }
@@ -135,10 +138,11 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
     // rest. Without its key that costs one failed open, once per run.
     const Strategie& strategie = politique();
     std::optional<MotifBlocage> motif;
-    std::wstring raison;
+    std::wstring raison, cheminLong;
     TexteUtf8 contenu;  // a pinned entry's hashes, when it is what failed
     const auto juger = [&](const std::vector<std::wstring_view>& liste, MotifBlocage m) {
-        const Correspondance c = CorrespondreVues(liste, script, faits.outils);
+        Correspondance c = CorrespondreVues(liste, script, faits.outils);
+        cheminLong = std::move(c.cheminLong);
         if (c.liste) return;
         motif = m;
         raison = c.raison;
@@ -159,6 +163,7 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
         // and then runs it only with the content it pins.
         if (motif && raison.empty()) {
             Action e = SelonEmpreinte(script, faits);
+            if (e.geste == Geste::Lancer) e.cheminLong = cheminLong;
             if (e.geste != Geste::Bloquer) return e;
             if (!e.pourquoi.empty()) {
                 motif = MotifBlocage::ContenuModifie;
@@ -166,7 +171,11 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
             }
         }
     }
-    if (!motif) return LancementDe(script, faits);
+    if (!motif) {
+        Action a = LancementDe(script, faits);
+        a.cheminLong = std::move(cheminLong);
+        return a;
+    }
     if (!EnAudit(strategie)) {
         Action a = Bloquer(*motif);
         a.pourquoi = contenu.empty() ? Utf8DepuisLarge16(raison) : contenu;

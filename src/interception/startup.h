@@ -51,6 +51,10 @@ struct FaitsDemarrage {
     std::function<std::string(const std::wstring& chemin)> empreinteTenue = [](const auto&) {
         return std::string();
     };
+    // The size of what empreinteTenue last hashed, nothing when unknown.
+    std::function<std::optional<std::uint64_t>()> tailleHachee = [] {
+        return std::optional<std::uint64_t>();
+    };
     // The bytes just hashed, written to a new file that only this user and the
     // administrators can change (in the user's temporary folder), under the
     // script's name: what the host runs, so that the file that runs is the one
@@ -111,6 +115,12 @@ struct Action {
     // hashes ("" for a script no entry names).
     TexteUtf8 pourquoi;
     MotifBlocage motif = MotifBlocage::NonListe;  // for Bloquer, and for an audit
+    // What the decision read of the script, which its record need not ask
+    // again: its long form ("" when not read) and, for a pinned script, the
+    // SHA-256 and size of the content checked ("" and nothing otherwise).
+    std::wstring cheminLong;
+    std::string empreinte;
+    std::optional<std::uint64_t> taille;
     // Lancer or SansCommande of an unlisted script in audit mode: recorded as
     // "would have been blocked" (for `motif`), with no sound and no banner.
     bool audit = false;

@@ -185,6 +185,7 @@ FaitsDemarrage FaitsDuSysteme() {
     f.entrees = Entrees;
     f.epinglees = [] { return Epinglees(); };
     f.empreinteTenue = EmpreinteTenue;
+    f.tailleHachee = [] { return std::optional<std::uint64_t>(ContenuHache().size()); };
     f.copieVerifiee = CopieVerifiee;
     f.commandeOuverte = LireRegistre;
     f.systemRoot = SystemRootLarge();

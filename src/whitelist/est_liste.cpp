@@ -101,6 +101,7 @@ Correspondance CorrespondreVues(const std::vector<std::wstring_view>& entrees,
     const std::wstring longScript = outils.nomLong(chemin);
     const std::wstring nomLongScript =
         longScript.empty() ? std::wstring() : outils.majuscules(std::wstring(NomFinal(longScript)));
+    r.cheminLong = longScript;
     const bool filtrer = !nomLongScript.empty() && !NomAmbigu(nomCourtScript);
     // The system's upper case gives one character for one: a name of another
     // length can spell neither of the script's, and is not upper-cased.
@@ -109,7 +110,8 @@ Correspondance CorrespondreVues(const std::vector<std::wstring_view>& entrees,
 
     for (const auto& e : entrees) {
         if (const std::optional<std::wstring> dossier = DossierDeRegle(e)) {
-            if (RegleDossierAutorise(*dossier, chemin, outils, r.raison)) return {true, {}};
+            if (RegleDossierAutorise(*dossier, chemin, outils, r.raison))
+                return {true, {}, std::move(r.cheminLong)};
             continue;
         }
         if (!EntreeValide(e)) continue;

@@ -25,6 +25,9 @@ bool EstListe(const std::vector<std::wstring>& entrees, std::wstring_view script
 struct Correspondance {
     bool liste = false;
     std::wstring raison;  // the first refused folder rule's reason; "" otherwise
+    // The script's long form as it was asked on the way; "" when not asked
+    // or unknown.
+    std::wstring cheminLong;
 };
 
 // A folder rule ("C:\Outils\*", see DossierDeRegle) allows every script at
