@@ -180,7 +180,8 @@ void Demarrage(std::wstring_view texteCommande) {
                 EnregistrerAudit(texteCommande, action.motif == MotifBlocage::ListeIllisible,
                                  action.pourquoi);
             else if (lance)
-                EnregistrerLancement(texteCommande, action.lancement.ligne);
+                EnregistrerLancement(texteCommande, action.lancement.ligne,
+                                     {action.cheminLong, action.taille, action.empreinte});
             Fermeture();
         }
         case Geste::SansCommande:

@@ -82,7 +82,10 @@ Action SelonEmpreinte(const std::wstring& script, const std::vector<EntreeEpingl
         // Under the script's name, so of its type and run by its command.
         const auto copie = faits.copieVerifiee(script);
         if (!copie) return SansCommande("la copie vérifiée du script n'a pas pu être écrite");
-        return LancementDe(*copie, faits);
+        Action a = LancementDe(*copie, faits);
+        a.empreinte = trouvee;
+        a.taille = faits.tailleHachee();
+        return a;
     }
     return Action{Geste::Bloquer, {}, {}, TexteContenuModifie(empreintes.front(), trouvee)};
 }
@@ -168,28 +171,35 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
     // rest. Without its key that costs one failed open, once per run.
     const Strategie& strategie = politique();
     MotifBlocage motif = MotifBlocage::NonListe;
-    std::wstring raison;
+    std::wstring raison, cheminLong;
     TexteUtf8 contenu;  // a pinned entry's hashes, when it is what failed
     std::vector<EntreeEpinglee> epinglees;
+    // An allowed launch keeps the long form the decision read, for its record.
+    const auto lancer = [&](Action a) {
+        if (a.geste == Geste::Lancer && a.cheminLong.empty()) a.cheminLong = std::move(cheminLong);
+        return a;
+    };
     if (!IgnoreListeLocale(strategie)) {
         if (auto entrees = faits.entrees(); !entrees) {
             // An unreadable whitelist allows nothing of its own; the policy's
             // entries still allow theirs.
             motif = MotifBlocage::ListeIllisible;
         } else {
-            const Correspondance c = Correspondre(*entrees, script, faits.outils);
-            if (c.liste) return LancementDe(script, faits);
+            Correspondance c = CorrespondreVues(entrees->chemins, script, faits.outils);
+            cheminLong = std::move(c.cheminLong);
+            if (c.liste) return lancer(LancementDe(script, faits));
             raison = c.raison;
             epinglees = faits.epinglees();
         }
     }
     // The policy's entries, as if they were the file's last lines.
-    if (auto a = SelonEntreesNommees(script, strategie, faits)) return std::move(*a);
+    if (auto a = SelonEntreesNommees(script, strategie, faits)) return lancer(std::move(*a));
     const ListeTextes politiques =
         ScinderTextes(faits.listeStrategie ? faits.listeStrategie() : strategie.listeBlanche);
     if (!politiques.chemins.empty()) {
-        const Correspondance c = Correspondre(politiques.chemins, script, faits.outils);
-        if (c.liste) return LancementDe(script, faits);
+        Correspondance c = Correspondre(politiques.chemins, script, faits.outils);
+        if (cheminLong.empty()) cheminLong = std::move(c.cheminLong);
+        if (c.liste) return lancer(LancementDe(script, faits));
         if (raison.empty()) raison = c.raison;
     }
     // Not named as a path: a pinned entry may name it still, and then runs
@@ -197,7 +207,7 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
     if (raison.empty()) {
         epinglees.insert(epinglees.end(), politiques.epinglees.begin(), politiques.epinglees.end());
         Action e = SelonEmpreinte(script, epinglees, faits);
-        if (e.geste != Geste::Bloquer) return e;
+        if (e.geste != Geste::Bloquer) return lancer(std::move(e));
         if (!e.pourquoi.empty()) {
             motif = MotifBlocage::ContenuModifie;
             contenu = std::move(e.pourquoi);

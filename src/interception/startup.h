@@ -37,9 +37,9 @@ struct FaitsDemarrage {
     EtatListe liste = EtatListe::Fichier;
     // The size of the script when it is a file, nothing when it is not.
     std::function<std::optional<std::uint64_t>(const std::wstring& chemin)> tailleScript;
-    // The whitelist's entries read from its code page, nothing when it cannot
-    // be read. An entry that is no text of that code page is "".
-    std::function<std::optional<std::vector<std::wstring>>()> entrees;
+    // The whitelist's plain path rules read from its code page, nothing when
+    // it cannot be read. An entry that is no text of that code page is "".
+    std::function<std::optional<ListeLue>()> entrees;
     // The whitelist's pinned entries, asked only after `entrees` and only when
     // no plain rule allows the script.
     std::function<std::vector<EntreeEpinglee>()> epinglees = [] {
@@ -50,6 +50,10 @@ struct FaitsDemarrage {
     // whole or is over kTailleMaxEmpreinte.
     std::function<std::string(const std::wstring& chemin)> empreinteTenue = [](const auto&) {
         return std::string();
+    };
+    // The size of what empreinteTenue last hashed, nothing when unknown.
+    std::function<std::optional<std::uint64_t>()> tailleHachee = [] {
+        return std::optional<std::uint64_t>();
     };
     // The bytes just hashed, written to a new file that only this user and the
     // administrators can change (in the user's temporary folder), under the
@@ -117,6 +121,12 @@ struct Action {
     // hashes ("" for a script no entry names).
     TexteUtf8 pourquoi;
     MotifBlocage motif = MotifBlocage::NonListe;  // for Bloquer, and for an audit
+    // What the decision read of the script, which its record need not ask
+    // again: its long form ("" when not read) and, for a pinned script, the
+    // SHA-256 and size of the content checked ("" and nothing otherwise).
+    std::wstring cheminLong;
+    std::string empreinte;
+    std::optional<std::uint64_t> taille;
     // Lancer or SansCommande of an unlisted script in audit mode: recorded as
     // "would have been blocked" (for `motif`), with no sound and no banner.
     bool audit = false;

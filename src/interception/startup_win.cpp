@@ -46,12 +46,12 @@ std::string& ContenuHache() {
     return contenu;
 }
 
-std::optional<std::vector<std::wstring>> Entrees() {
-    auto entrees = LireTout(CheminListeBlanche());
-    if (!entrees) return std::nullopt;
-    const ListeScindee liste = ScinderListe(std::move(*entrees));
-    Epinglees() = EpingleesLarges(liste.epinglees);
-    return EntreesLarges(liste.chemins);
+std::optional<ListeLue> Entrees() {
+    const std::optional<std::string> contenu = LireContenu(CheminListeBlanche());
+    if (!contenu) return std::nullopt;
+    ListeLue liste = ListeDuContenu(*contenu);
+    Epinglees() = std::move(liste.epinglees);
+    return liste;
 }
 
 // Opened where the 64-bit system has it, for reading and sharing reads only:
@@ -185,6 +185,7 @@ FaitsDemarrage FaitsDuSysteme() {
     f.entrees = Entrees;
     f.epinglees = [] { return Epinglees(); };
     f.empreinteTenue = EmpreinteTenue;
+    f.tailleHachee = [] { return std::optional<std::uint64_t>(ContenuHache().size()); };
     f.copieVerifiee = CopieVerifiee;
     f.commandeOuverte = LireRegistre;
     f.systemRoot = SystemRootLarge();

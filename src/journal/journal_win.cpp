@@ -410,15 +410,26 @@ Enregistrement NouvelEnregistrement(Evenement evenement) {
     return e;
 }
 
-void DecrireScript(Enregistrement& e, std::wstring_view script) {
+void DecrireScript(Enregistrement& e, std::wstring_view script, const ScriptLu& lu) {
     e.script = Utf8De(script);
     e.ouvertPar = ProgrammeParent();
     const std::wstring chemin(script);
-    // Where the 64-bit system, which would run it, has it.
-    const VueNative vue;
-    wchar_t tampon[32768];
-    const DWORD n = GetLongPathNameW(chemin.c_str(), tampon, 32768);
-    if (n > 0 && n < 32768) e.cheminLong = Utf8De(std::wstring_view(tampon, n));
+    if (!lu.cheminLong.empty()) {
+        e.cheminLong = Utf8De(lu.cheminLong);
+    } else {
+        // Where the 64-bit system, which would run it, has it.
+        const VueNative vue;
+        wchar_t tampon[32768];
+        const DWORD n = GetLongPathNameW(chemin.c_str(), tampon, 32768);
+        if (n > 0 && n < 32768) e.cheminLong = Utf8De(std::wstring_view(tampon, n));
+    }
+    // A pinned script's content was hashed as it was checked, and runs from
+    // those very bytes.
+    if (lu.taille && !lu.empreinte.empty()) {
+        e.taille = lu.taille;
+        e.empreinte = TexteUtf8(lu.empreinte);
+        return;
+    }
     const ContenuFichier contenu = DecrireFichier(chemin);
     e.taille = contenu.taille;
     e.empreinte = TexteUtf8(contenu.empreinte);  // hex digits
@@ -589,9 +600,10 @@ bool AttendreEnregistrement(unsigned long ms) {
     return !filEnregistrement || WaitForSingleObject(filEnregistrement.get(), ms) != WAIT_TIMEOUT;
 }
 
-void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneCommande) {
+void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneCommande,
+                          const ScriptLu& lu) {
     Enregistrement e = NouvelEnregistrement(Evenement::Lance);
-    DecrireScript(e, script);
+    DecrireScript(e, script, lu);
     e.ligneCommande = Utf8De(ligneCommande);
     Enregistrer(e);
 }

@@ -46,9 +46,18 @@ EtatDossier EtatDossierJournal();
 
 // A new record of that kind, dated now and naming the user.
 Enregistrement NouvelEnregistrement(Evenement evenement);
+// What the start-up already read of a script, not asked of the system again
+// for its record: its long form ("" to ask) and, together, the size and the
+// SHA-256 of the content it checked (nothing to read the file).
+struct ScriptLu {
+    std::wstring cheminLong;
+    std::optional<std::uint64_t> taille;
+    std::string empreinte;
+};
+
 // Fills in what is known of a script from its path as the command line gave
 // it: long form, size, hash, and the program that opened it.
-void DecrireScript(Enregistrement& e, std::wstring_view script);
+void DecrireScript(Enregistrement& e, std::wstring_view script, const ScriptLu& lu = {});
 
 // A file's size and SHA-256 as the 64-bit system, which would run it, sees it;
 // the hash empty over kTailleMaxEmpreinte or when the file cannot be read
@@ -89,7 +98,8 @@ void EnregistrerBlocageEnFond(std::wstring_view script, Evenement evenement,
 bool AttendreEnregistrement(unsigned long ms);
 
 // An allowed script, after its host was started by that command line.
-void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneCommande);
+void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneCommande,
+                          const ScriptLu& lu = {});
 // An unlisted script audit mode opens: it would have been blocked.
 // `regle`: a refused folder rule's reason, which then says why.
 void EnregistrerAudit(std::wstring_view script, bool listeIllisible, const TexteUtf8& regle = {});

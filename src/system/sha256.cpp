@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define VELDORIN_SHA_X86 1
+#endif
+
 namespace veldorin {
 namespace {
 
@@ -59,7 +65,92 @@ void Compresse(std::array<std::uint32_t, 8>& h, const std::uint8_t* p) {
     h[7] += hh;
 }
 
+void ComprimerPortable(std::array<std::uint32_t, 8>& h, const std::uint8_t* p, std::size_t blocs) {
+    for (; blocs > 0; --blocs, p += 64) Compresse(h, p);
+}
+
+#ifdef VELDORIN_SHA_X86
+// The processor's own SHA-256 rounds: a pinned script is hashed on the way
+// to its launch, several times faster than the portable rounds. A 32-bit
+// thread's stack may be aligned to 4 bytes only, and the registers it spills
+// need 16: the stack is aligned on the way in.
+__attribute__((target("sha,sse4.1,ssse3"), force_align_arg_pointer)) void ComprimerMateriel(
+    std::array<std::uint32_t, 8>& h, const std::uint8_t* p, std::size_t blocs) {
+    // Each 32-bit word of a block is big-endian.
+    const __m128i ordre = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    // The instructions keep the state as ABEF and CDGH.
+    __m128i tmp = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[0])), 0xB1);
+    __m128i etat1 =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[4])), 0x1B);
+    __m128i etat0 = _mm_alignr_epi8(tmp, etat1, 8);
+    etat1 = _mm_blend_epi16(etat1, tmp, 0xF0);
+    for (; blocs > 0; --blocs, p += 64) {
+        const __m128i abef = etat0, cdgh = etat1;
+        __m128i m[4];
+        for (int g = 0; g < 4; ++g)
+            m[g] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * g)),
+                                    ordre);
+        for (int g = 0; g < 16; ++g) {
+            // Words 4g to 4g+3 from the four groups before them.
+            if (g >= 4) {
+                __m128i w = _mm_sha256msg1_epu32(m[g & 3], m[(g + 1) & 3]);
+                w = _mm_add_epi32(w, _mm_alignr_epi8(m[(g + 3) & 3], m[(g + 2) & 3], 4));
+                m[g & 3] = _mm_sha256msg2_epu32(w, m[(g + 3) & 3]);
+            }
+            __m128i k = _mm_add_epi32(
+                m[g & 3], _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kK[4 * g])));
+            etat1 = _mm_sha256rnds2_epu32(etat1, etat0, k);
+            k = _mm_shuffle_epi32(k, 0x0E);
+            etat0 = _mm_sha256rnds2_epu32(etat0, etat1, k);
+        }
+        etat0 = _mm_add_epi32(etat0, abef);
+        etat1 = _mm_add_epi32(etat1, cdgh);
+    }
+    tmp = _mm_shuffle_epi32(etat0, 0x1B);
+    etat1 = _mm_shuffle_epi32(etat1, 0xB1);
+    etat0 = _mm_blend_epi16(tmp, etat1, 0xF0);
+    etat1 = _mm_alignr_epi8(etat1, tmp, 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[0]), etat0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[4]), etat1);
+}
+
+bool ProcesseurSha() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    const bool ssse3 = (c & bit_SSSE3) != 0, sse41 = (c & bit_SSE4_1) != 0;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return ssse3 && sse41 && (b & bit_SHA) != 0;
+}
+#endif
+
+using Comprimer = void (*)(std::array<std::uint32_t, 8>&, const std::uint8_t*, std::size_t);
+
+Comprimer Choisi() {
+#ifdef VELDORIN_SHA_X86
+    static const Comprimer choisi = ProcesseurSha() ? ComprimerMateriel : ComprimerPortable;
+    return choisi;
+#else
+    return ComprimerPortable;
+#endif
+}
+
+Comprimer De(MoteurSha moteur) {
+    return moteur == MoteurSha::Portable ? ComprimerPortable : Choisi();
+}
+
 }  // namespace
+
+bool Sha256Materiel() {
+    return Choisi() != ComprimerPortable;
+}
+
+Condense Sha256Avec(MoteurSha moteur, std::string_view octets) {
+    Sha256 s;
+    Sha256Debut(s);
+    s.comprimer = moteur;
+    Sha256Ajoute(s, octets);
+    return Sha256Fin(s);
+}
 
 void Sha256Debut(Sha256& s) {
     // First 32 bits of the fractional parts of the square roots of the first 8 primes.
@@ -68,6 +159,7 @@ void Sha256Debut(Sha256& s) {
     s.bloc = {};
     s.dansBloc = 0;
     s.longueur = 0;
+    s.comprimer = MoteurSha::Choisi;
 }
 
 void Sha256Ajoute(Sha256& s, std::string_view octets) {
@@ -81,10 +173,12 @@ void Sha256Ajoute(Sha256& s, std::string_view octets) {
         p += pris;
         n -= pris;
         if (s.dansBloc < s.bloc.size()) return;
-        Compresse(s.etat, s.bloc.data());
+        De(s.comprimer)(s.etat, s.bloc.data(), 1);
         s.dansBloc = 0;
     }
-    for (; n >= 64; p += 64, n -= 64) Compresse(s.etat, p);
+    if (n >= 64) De(s.comprimer)(s.etat, p, n / 64);
+    p += n / 64 * 64;
+    n %= 64;
     if (n > 0) std::memcpy(s.bloc.data(), p, n);
     s.dansBloc = n;
 }
@@ -94,12 +188,12 @@ Condense Sha256Fin(Sha256& s) {
     s.bloc[s.dansBloc++] = 0x80;
     if (s.dansBloc > 56) {
         std::memset(s.bloc.data() + s.dansBloc, 0, s.bloc.size() - s.dansBloc);
-        Compresse(s.etat, s.bloc.data());
+        De(s.comprimer)(s.etat, s.bloc.data(), 1);
         s.dansBloc = 0;
     }
     std::memset(s.bloc.data() + s.dansBloc, 0, 56 - s.dansBloc);
     for (int i = 0; i < 8; ++i) s.bloc[56 + i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
-    Compresse(s.etat, s.bloc.data());
+    De(s.comprimer)(s.etat, s.bloc.data(), 1);
     Condense c;
     for (int i = 0; i < 8; ++i) {
         for (int j = 0; j < 4; ++j)

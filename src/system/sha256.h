@@ -11,12 +11,22 @@ namespace veldorin {
 
 using Condense = std::array<std::uint8_t, 32>;
 
+// Which rounds hash: the processor's SHA instructions where it has them
+// (asked once), or the portable code everywhere.
+enum class MoteurSha { Choisi, Portable };
+
 struct Sha256 {
     std::array<std::uint32_t, 8> etat;
     std::array<std::uint8_t, 64> bloc;
     std::size_t dansBloc;
     std::uint64_t longueur;  // bytes fed so far
+    MoteurSha comprimer;
 };
+
+// Whether MoteurSha::Choisi is the processor's instructions here.
+bool Sha256Materiel();
+// One whole hash by the given rounds.
+Condense Sha256Avec(MoteurSha moteur, std::string_view octets);
 
 void Sha256Debut(Sha256& s);
 void Sha256Ajoute(Sha256& s, std::string_view octets);

@@ -85,6 +85,12 @@ bool EstListe(const std::vector<std::wstring>& entrees, std::wstring_view chemin
 
 Correspondance Correspondre(const std::vector<std::wstring>& entrees, std::wstring_view chemin,
                             const OutilsFichier& outils) {
+    return CorrespondreVues(std::vector<std::wstring_view>(entrees.begin(), entrees.end()), chemin,
+                            outils);
+}
+
+Correspondance CorrespondreVues(const std::vector<std::wstring_view>& entrees,
+                                std::wstring_view chemin, const OutilsFichier& outils) {
     Correspondance r;
     // A script path the file system would read as a pattern is never asked for.
     if (!EntreeValide(chemin)) return r;
@@ -95,22 +101,33 @@ Correspondance Correspondre(const std::vector<std::wstring>& entrees, std::wstri
     const std::wstring longScript = outils.nomLong(chemin);
     const std::wstring nomLongScript =
         longScript.empty() ? std::wstring() : outils.majuscules(std::wstring(NomFinal(longScript)));
+    r.cheminLong = longScript;
     const bool filtrer = !nomLongScript.empty() && !NomAmbigu(nomCourtScript);
+    // The system's upper case gives one character for one: a name of another
+    // length can spell neither of the script's, and is not upper-cased.
+    const bool parLongueur = nomCourtScript.size() == NomFinal(court).size() &&
+                             nomLongScript.size() == NomFinal(longScript).size();
 
     for (const auto& e : entrees) {
         if (const std::optional<std::wstring> dossier = DossierDeRegle(e)) {
-            if (RegleDossierAutorise(*dossier, chemin, outils, r.raison)) return {true, {}};
+            if (RegleDossierAutorise(*dossier, chemin, outils, r.raison))
+                return {true, {}, std::move(r.cheminLong)};
             continue;
         }
         if (!EntreeValide(e)) continue;
         if (filtrer) {
             const std::wstring_view nom = NomFinal(e);
             if (!NomAmbigu(nom)) {
+                if (parLongueur && nom.size() != nomCourtScript.size() &&
+                    nom.size() != nomLongScript.size())
+                    continue;
                 const std::wstring n = outils.majuscules(std::wstring(nom));
                 if (n != nomCourtScript && n != nomLongScript) continue;
             }
         }
-        if (MemeFichier(e, script)) return {true, {}};
+        // The script's own text names the same file as the script: only
+        // that the file can be opened is left to ask.
+        if (e == chemin ? script.Identite().has_value() : MemeFichier(e, script)) return {true, {}};
     }
     return r;
 }
@@ -135,6 +152,41 @@ ListeScindee ScinderListe(std::vector<EntreeListe> entrees) {
                 break;
         }
     }
+    return l;
+}
+
+ListeLue ScinderVues(std::shared_ptr<const void> texte,
+                     const std::vector<VueEntree<wchar_t>>& entrees) {
+    ListeLue l;
+    l.texte = std::move(texte);
+    l.chemins.reserve(entrees.size());
+    for (const auto& e : entrees) {
+        // Most entries carry nothing after their quote: no pin to look for.
+        if (e.suite.empty()) {
+            l.chemins.push_back(e.chemin);
+            continue;
+        }
+        Empreinte empreinte = EmpreinteDe<wchar_t>(e.suite);
+        switch (empreinte.etat) {
+            case EtatEmpreinte::Aucune:
+                l.chemins.push_back(e.chemin);
+                break;
+            case EtatEmpreinte::Epinglee:
+                l.epinglees.push_back({std::wstring(e.chemin), std::move(empreinte.hexa)});
+                break;
+            case EtatEmpreinte::Malformee:
+                break;
+        }
+    }
+    return l;
+}
+
+ListeLue ListeDe(std::vector<std::wstring> chemins) {
+    std::shared_ptr<const std::vector<std::wstring>> texte(
+        new std::vector<std::wstring>(std::move(chemins)));
+    ListeLue l;
+    l.chemins.assign(texte->begin(), texte->end());
+    l.texte = std::move(texte);
     return l;
 }
 

@@ -4,6 +4,7 @@
 // checked away from Windows.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ bool EstListe(const std::vector<std::wstring>& entrees, std::wstring_view script
 struct Correspondance {
     bool liste = false;
     std::wstring raison;  // the first refused folder rule's reason; "" otherwise
+    // The script's long form as it was asked on the way; "" when not asked
+    // or unknown.
+    std::wstring cheminLong;
 };
 
 // A folder rule ("C:\Outils\*", see DossierDeRegle) allows every script at
@@ -32,6 +36,10 @@ struct Correspondance {
 // system. Any other entry is compared as EstListe does.
 Correspondance Correspondre(const std::vector<std::wstring>& entrees, std::wstring_view script,
                             const OutilsFichier& outils);
+
+// The same on views: the start-up's list is read as views into its text.
+Correspondance CorrespondreVues(const std::vector<std::wstring_view>& entrees,
+                                std::wstring_view script, const OutilsFichier& outils);
 
 // False for a path that can name no file, which is then never passed to the
 // file system: empty, or holding a control character or one of * ? < > " |
@@ -53,6 +61,20 @@ struct EntreeEpinglee {
     std::wstring chemin;
     std::string empreinte;  // lower-case hex
 };
+
+// A list as the start-up reads it: its plain path rules as views into the
+// text `texte` keeps alive, and its pinned entries.
+struct ListeLue {
+    std::shared_ptr<const void> texte;
+    std::vector<std::wstring_view> chemins;
+    std::vector<EntreeEpinglee> epinglees;
+};
+// Split as ScinderListe splits, from views into a text `texte` holds; a
+// malformed pin's entry is in neither part.
+ListeLue ScinderVues(std::shared_ptr<const void> texte,
+                     const std::vector<VueEntree<wchar_t>>& entrees);
+// Plain path rules held by the list itself.
+ListeLue ListeDe(std::vector<std::wstring> chemins);
 
 // The pins of the pinned entries that name the script, by the same rule as
 // EstListe, in list order.

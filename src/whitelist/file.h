@@ -22,6 +22,9 @@ bool CheminOccupe(const std::string& chemin);
 unsigned long long TailleFichier(const std::string& chemin);
 
 bool CreerVide(const std::string& chemin);
+// The file's bytes, or nothing when it cannot be read (opened for reading
+// only).
+std::optional<std::string> LireContenu(const std::string& chemin);
 // Every entry, or nothing when the file cannot be read. The file is opened for
 // reading only and never changed.
 std::optional<std::vector<EntreeListe>> LireTout(const std::string& chemin);
@@ -37,5 +40,9 @@ std::vector<std::wstring> EntreesLarges(const std::vector<std::string>& entrees)
 
 // Pinned entries with their paths as text, as EntreesLarges reads them.
 std::vector<EntreeEpinglee> EpingleesLarges(const std::vector<EntreeListe>& epinglees);
+
+// A list's bytes read as ScinderListe, EntreesLarges and EpingleesLarges read
+// them, without a copy of each entry where the code page allows it.
+ListeLue ListeDuContenu(const std::string& contenu);
 
 }  // namespace veldorin

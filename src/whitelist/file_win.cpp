@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "system/systeme_win.h"
 #include "system/texte_win.h"
@@ -60,7 +61,7 @@ bool CreerVide(const std::string& chemin) {
     return static_cast<bool>(f);
 }
 
-std::optional<std::vector<EntreeListe>> LireTout(const std::string& chemin) {
+std::optional<std::string> LireContenu(const std::string& chemin) {
     Fichier f(CreateFileA(chemin.c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -79,7 +80,44 @@ std::optional<std::vector<EntreeListe>> LireTout(const std::string& chemin) {
         lu += n;
     }
     contenu.resize(lu);
-    return LireListe(contenu);
+    return contenu;
+}
+
+std::optional<std::vector<EntreeListe>> LireTout(const std::string& chemin) {
+    const std::optional<std::string> contenu = LireContenu(chemin);
+    if (!contenu) return std::nullopt;
+    return LireListe(*contenu);
+}
+
+namespace {
+
+// Every separator of the list format is an ASCII byte that no character of
+// these code pages uses inside a longer one: the whole text read at once
+// splits as each entry read on its own. In a double-byte code page a lead
+// byte before a quote could take it in: there each entry is read alone.
+bool LectureEntiere() {
+    CPINFO info;
+    return GetACP() == CP_UTF8 || (GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1);
+}
+
+}  // namespace
+
+ListeLue ListeDuContenu(const std::string& contenu) {
+    if (LectureEntiere()) {
+        // Read as text once; the entries are views into it.
+        if (auto texte = LargeExactDepuisAnsi(contenu)) {
+            // Not make_shared: without run-time types it brings the library's
+            // exception machinery back in.
+            std::shared_ptr<const std::wstring> tenu(new std::wstring(std::move(*texte)));
+            return ScinderVues(tenu, LireVues<wchar_t>(*tenu));
+        }
+    }
+    // Some bytes are no text of the code page: each entry on its own, so
+    // that only those entries name no file.
+    ListeScindee liste = ScinderListe(LireListe(contenu));
+    ListeLue l = ListeDe(EntreesLarges(liste.chemins));
+    l.epinglees = EpingleesLarges(liste.epinglees);
+    return l;
 }
 
 bool EcrireTout(const std::string& chemin, const std::vector<EntreeListe>& entrees) {

@@ -39,11 +39,10 @@ bool EstBlanc(C c) {
     return c == C(' ') || c == C('\t');
 }
 
-// Reads one entry from pos; `debutDeLigne` says whether it starts a line.
-// Returns false for a blank line, which is no entry.
+// Reads one entry from pos as views into s; `debutDeLigne` says whether it
+// starts a line. Returns false for a blank line, which is no entry.
 template <class C>
-bool LireUne(std::basic_string_view<C> s, size_t& pos, bool& debutDeLigne,
-             EntreeDeListe<C>& entree) {
+bool LireUne(std::basic_string_view<C> s, size_t& pos, bool& debutDeLigne, VueEntree<C>& entree) {
     const bool entreeEnDebutDeLigne = debutDeLigne;
     while (pos < s.size() && s[pos] == C(' ')) ++pos;
 
@@ -51,12 +50,12 @@ bool LireUne(std::basic_string_view<C> s, size_t& pos, bool& debutDeLigne,
         const size_t debut = pos + 1;
         size_t fin = s.find(C('"'), debut);
         if (fin == std::basic_string_view<C>::npos) fin = s.size();  // unterminated: up to the end
-        entree.chemin.assign(s.substr(debut, fin - debut));
+        entree.chemin = s.substr(debut, fin - debut);
         pos = fin < s.size() ? fin + 1 : fin;
         // Whatever follows the closing quote, up to the separator, is kept aside.
         const size_t suite = pos;
         while (pos < s.size() && s[pos] != C(',') && !EstFinDeLigne(s[pos])) ++pos;
-        entree.suite.assign(s.substr(suite, pos - suite));
+        entree.suite = s.substr(suite, pos - suite);
         if (pos < s.size()) {
             debutDeLigne = s[pos] != C(',');
             pos = s[pos] == C(',') ? pos + 1 : ApresFinDeLigne(s, pos);
@@ -73,8 +72,8 @@ bool LireUne(std::basic_string_view<C> s, size_t& pos, bool& debutDeLigne,
     debutDeLigne = finDeLigne;
     // A line holding nothing but blanks is not an entry.
     if (fin == debut && entreeEnDebutDeLigne && finDeLigne) return false;
-    entree.chemin.assign(s.substr(debut, fin - debut));
-    entree.suite.clear();
+    entree.chemin = s.substr(debut, fin - debut);
+    entree.suite = {};
     return true;
 }
 
@@ -115,24 +114,37 @@ std::string SuiteEpinglee(std::string_view hexa) {
 
 template <class C>
 EntreeDeListe<C> LireLigne(std::basic_string_view<C> ligne) {
-    EntreeDeListe<C> e;
+    VueEntree<C> e;
     size_t pos = 0;
     bool debutDeLigne = true;
     while (pos < ligne.size())
-        if (LireUne(ligne, pos, debutDeLigne, e)) return e;
+        if (LireUne(ligne, pos, debutDeLigne, e))
+            return {std::basic_string<C>(e.chemin), std::basic_string<C>(e.suite)};
     return {};
 }
 
 template EntreeDeListe<char> LireLigne<char>(std::string_view);
 template EntreeDeListe<wchar_t> LireLigne<wchar_t>(std::wstring_view);
 
-std::vector<EntreeListe> LireListe(std::string_view s) {
-    std::vector<EntreeListe> entrees;
+template <class C>
+std::vector<VueEntree<C>> LireVues(std::basic_string_view<C> s) {
+    std::vector<VueEntree<C>> entrees;
     size_t pos = 0;
     bool debutDeLigne = true;
-    EntreeListe e;
+    VueEntree<C> e;
     while (pos < s.size())
-        if (LireUne(s, pos, debutDeLigne, e)) entrees.push_back(std::move(e));
+        if (LireUne(s, pos, debutDeLigne, e)) entrees.push_back(e);
+    return entrees;
+}
+
+template std::vector<VueEntree<char>> LireVues<char>(std::string_view);
+template std::vector<VueEntree<wchar_t>> LireVues<wchar_t>(std::wstring_view);
+
+std::vector<EntreeListe> LireListe(std::string_view s) {
+    const std::vector<VueEntree<char>> vues = LireVues(s);
+    std::vector<EntreeListe> entrees;
+    entrees.reserve(vues.size());
+    for (const auto& v : vues) entrees.push_back({std::string(v.chemin), std::string(v.suite)});
     return entrees;
 }
 

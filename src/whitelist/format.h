@@ -20,6 +20,13 @@ struct EntreeDeListe {
 };
 using EntreeListe = EntreeDeListe<char>;
 
+// An entry as views into the text it was read from.
+template <class C>
+struct VueEntree {
+    std::basic_string_view<C> chemin;
+    std::basic_string_view<C> suite;
+};
+
 enum class EtatEmpreinte {
     Aucune,     // a plain path rule
     Epinglee,   // one well-formed pin
@@ -51,6 +58,10 @@ EntreeDeListe<C> LireLigne(std::basic_string_view<C> ligne);
 // Reads every entry, accepting what the writer produces and lines typed by hand
 // (unquoted, comma-separated, any line end). Blank lines are skipped.
 std::vector<EntreeListe> LireListe(std::string_view contenu);
+// The same entries as views into `contenu`: a long list read without a copy
+// of each entry.
+template <class C>
+std::vector<VueEntree<C>> LireVues(std::basic_string_view<C> contenu);
 // The paths alone.
 std::vector<std::string> LireEntrees(std::string_view contenu);
 

@@ -152,7 +152,7 @@ TEST(DecisionInterrupteur, AvantLePremierLancementSansRienDemander) {
         };
         f.entrees = [&] {
             ++demandes;
-            return std::optional<std::vector<std::wstring>>(std::vector<std::wstring>{});
+            return std::optional<ListeLue>(ListeLue{});
         };
         f.commandeOuverte = [&](std::string_view) {
             ++demandes;

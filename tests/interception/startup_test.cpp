@@ -62,9 +62,10 @@ struct FauxSysteme {
             ++scriptRegarde;
             return cas.taille;
         };
-        f.entrees = [this] {
+        f.entrees = [this]() -> std::optional<ListeLue> {
             ++listeLue;
-            return cas.entrees;
+            if (!cas.entrees) return std::nullopt;
+            return ListeDe(*cas.entrees);
         };
         f.commandeOuverte = [this](std::string_view type) {
             typesLus.emplace_back(type);

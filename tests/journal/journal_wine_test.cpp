@@ -695,6 +695,16 @@ TEST_F(Journal, UnScriptEpingleEchangeEnCoursNeTourneJamais) {
     echangeur.join();
     Sleep(kGrace);
     EXPECT_FALSE(Existe(mauvais)) << "the swapped content ran";
+    // Each run's record gives the content that ran, whatever the file held
+    // by the time the line was written.
+    int enregistres = 0;
+    for (const auto& l : LignesJournal(journal_)) {
+        if (!l || l->evenement != veldorin::Evenement::Lance) continue;
+        ++enregistres;
+        EXPECT_EQ(l->empreinte, Sha256Hexa(contenu));
+        EXPECT_EQ(l->taille, contenu.size());
+    }
+    EXPECT_GE(enregistres, lances);
     EXPECT_GT(echanges.load(), 0);
     EXPECT_GT(lances, 0) << "the pinned content never ran: the test shows nothing";
     std::printf("[ info ] %d runs of the pinned content, %d swaps\n", lances, echanges.load());

@@ -71,6 +71,29 @@ TEST_P(Vecteurs, EnMorceaux) {
 INSTANTIATE_TEST_SUITE_P(Cas, Vecteurs, testing::ValuesIn(kVecteurs),
                          [](const auto& info) { return std::string(info.param.nom); });
 
+// Each engine gives the published hashes.
+TEST_P(Vecteurs, ParLesDeuxMoteurs) {
+    EXPECT_EQ(EnHexa(Sha256Avec(MoteurSha::Portable, GetParam().message)), GetParam().attendu);
+    EXPECT_EQ(EnHexa(Sha256Avec(MoteurSha::Choisi, GetParam().message)), GetParam().attendu);
+}
+
+// The processor's rounds against the portable ones on random data of every
+// length around the block's, and on a pinned script's size.
+TEST(Sha256, MaterielCommePortableAuHasard) {
+    if (!Sha256Materiel()) GTEST_SKIP() << "no SHA instructions on this processor";
+    std::mt19937 gen(20261224);
+    std::string octets;
+    for (std::size_t taille = 0; taille < 600; ++taille) {
+        octets.resize(taille);
+        for (char& c : octets) c = static_cast<char>(gen());
+        ASSERT_EQ(Sha256Avec(MoteurSha::Choisi, octets), Sha256Avec(MoteurSha::Portable, octets))
+            << taille;
+    }
+    octets.resize(1024 * 1024 + 17);
+    for (char& c : octets) c = static_cast<char>(gen());
+    EXPECT_EQ(Sha256Avec(MoteurSha::Choisi, octets), Sha256Avec(MoteurSha::Portable, octets));
+}
+
 TEST(Sha256, OctetsQuelconques) {
     std::string tous;
     for (int tour = 0; tour < 5; ++tour)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <random>
 
 #include "whitelist/est_liste_naif.h"
 
@@ -387,6 +389,127 @@ TEST(ScinderListe, EpinglesAPartMalformeesNullePart) {
     EXPECT_EQ(l.chemins, (std::vector<std::string>{"C:\\a.vbs", "C:\\e.vbs", "C:\\x\\*"}));
     ASSERT_EQ(l.epinglees.size(), 1u);
     EXPECT_EQ(l.epinglees[0], liste[1]);
+}
+
+// A name of another length cannot spell the script's: a long list of such
+// entries costs no upper-casing each.
+TEST(EstListe, NeMetEnMajusculesQueLesNomsDeLaBonneLongueur) {
+    FauxSysteme fs;
+    int majuscules = 0;
+    OutilsFichier outils = fs.Outils();
+    outils.majuscules = [&](std::wstring_view t) {
+        ++majuscules;
+        return Maj(t);
+    };
+    std::vector<std::wstring> liste;
+    for (int i = 0; i < 1000; ++i)
+        liste.push_back(L"C:\\Absent\\script" + std::to_wstring(i) + L".vbs");
+    liste.push_back(L"C:\\Autre\\SAUVE.vbs");
+    liste.push_back(L"c:\\program files\\outils\\sauve.VBS");
+    ASSERT_TRUE(EstListe(liste, L"C:\\PROGRA~1\\OUTILS\\SAUVE.VBS", fs.Outils()));
+    ASSERT_TRUE(EstListe(liste, L"C:\\PROGRA~1\\OUTILS\\SAUVE.VBS", outils));
+    // The script's short form and its two names, then the name and the short
+    // form of each of the two entries named sauve.vbs.
+    EXPECT_LE(majuscules, 7);
+}
+
+// An entry spelt as the script is given names its file: only whether the
+// file can be opened is asked, once.
+TEST(EstListe, LeTexteDuScriptNeDemandeQueSonIdentite) {
+    FauxSysteme fs;
+    int identites = 0;
+    OutilsFichier outils = fs.Outils();
+    outils.identite = [&, base = outils.identite](std::wstring_view p) {
+        ++identites;
+        return base(p);
+    };
+    const std::wstring script = L"C:\\Program Files\\Outils\\sauve.vbs";
+    ASSERT_TRUE(EstListe({L"C:\\Autre\\sauve.vbs", script}, script, outils));
+    EXPECT_EQ(fs.demandes, 2);  // the script's short form, and the other entry's
+    EXPECT_EQ(identites, 1);
+}
+
+// Lists drawn at random from spellings of the files, of absent ones and of
+// damaged lines: the views decide as the reference does.
+TEST(CorrespondreVues, MemeDecisionQueLaReferenceAuHasard) {
+    FauxSysteme fs;
+    const std::wstring pool[] = {
+        L"C:\\Program Files\\Outils\\sauve.vbs",
+        L"c:\\program files\\outils\\SAUVE.vbs",
+        L"C:\\PROGRA~1\\OUTILS\\SAUVE.VBS",
+        L"C:\\PROGRA~1\\Outils\\sauve.vbs. .",
+        L"C:/Program Files/Outils/sauve.vbs",
+        L"C:\\Autre\\sauve.vbs",
+        L"C:\\Travail\\Rapport annuel.js",
+        L"C:\\TRAVAIL\\RAPPOR~1.JS",
+        L"C:\\s\\\uFF47ood.vbs",
+        L"C:\\s\\good.vbs",
+        L"C:\\Outils admin\\x.vbs",
+        L"C:\\Outiacehj\\x.vbs",
+        L"C:\\OUTI~TRH\\X.VBS",
+        L"C:\\Absent\\sauve.vbs",
+        L"C:\\Program Files\\Outils\\sauve.vb?",
+        L"C:\\s\\evil>vbs",
+        L"",
+        L"sauve.vbs",
+        L"C:\\Program Files\\Outils\\..",
+        L"C:\\s\\evil.vbs:flux",
+    };
+    const std::wstring scripts[] = {
+        L"C:\\Program Files\\Outils\\sauve.vbs",
+        L"C:\\PROGRA~1\\OUTILS\\SAUVE.VBS",
+        L"c:\\travail\\rapport annuel.js",
+        L"C:\\s\\\uFF47ood.vbs",
+        L"C:\\Outils admin\\x.vbs",
+        L"C:\\Absent\\sauve.vbs",
+        L"C:\\s\\evil.vbs",
+    };
+    std::mt19937 gen(20261224);
+    for (int tour = 0; tour < 3000; ++tour) {
+        std::vector<std::wstring> liste(gen() % 6);
+        for (auto& e : liste) e = pool[gen() % std::size(pool)];
+        const std::wstring& script = scripts[gen() % std::size(scripts)];
+        const std::vector<std::wstring_view> vues(liste.begin(), liste.end());
+        ASSERT_EQ(CorrespondreVues(vues, script, fs.Outils()).liste,
+                  EstListeNaif(liste, script, fs.Outils()))
+            << testing::PrintToString(liste) << " " << testing::PrintToString(script);
+    }
+}
+
+// The views split as the entries do, pins and malformed pins alike, and
+// hold their text.
+TEST(ScinderVues, CommeScinderListe) {
+    const std::string pin(64, 'c');
+    const std::string suites[] = {"",
+                                  " sha256=" + pin,
+                                  " sha256=" + pin.substr(1),
+                                  " SHA256=" + pin + " note",
+                                  " sha256=" + pin + " sha256=" + pin,
+                                  " note",
+                                  "\tsha256=" + std::string(64, 'E')};
+    const std::string chemins[] = {"C:\\a.vbs", "C:\\x\\*", "", "C:\\b c.js"};
+    std::mt19937 gen(20261224);
+    for (int tour = 0; tour < 500; ++tour) {
+        std::vector<EntreeListe> liste(gen() % 8);
+        for (auto& e : liste)
+            e = {chemins[gen() % std::size(chemins)], suites[gen() % std::size(suites)]};
+        const std::string texte = EcrireListe(liste);
+        auto large = std::make_shared<std::wstring>(texte.begin(), texte.end());
+        const std::vector<VueEntree<wchar_t>> vues = LireVues<wchar_t>(*large);
+        const ListeLue l = ScinderVues(large, vues);
+        large.reset();  // the list holds its text
+        const ListeScindee attendue = ScinderListe(liste);
+        ASSERT_EQ(l.chemins.size(), attendue.chemins.size());
+        for (size_t i = 0; i < l.chemins.size(); ++i)
+            EXPECT_EQ(std::wstring(l.chemins[i]),
+                      std::wstring(attendue.chemins[i].begin(), attendue.chemins[i].end()));
+        ASSERT_EQ(l.epinglees.size(), attendue.epinglees.size());
+        for (size_t i = 0; i < l.epinglees.size(); ++i) {
+            const auto& e = attendue.epinglees[i];
+            EXPECT_EQ(l.epinglees[i].chemin, std::wstring(e.chemin.begin(), e.chemin.end()));
+            EXPECT_EQ(l.epinglees[i].empreinte, EmpreinteDe(e.suite).hexa);
+        }
+    }
 }
 
 }  // namespace

@@ -86,6 +86,35 @@ TEST(LectureListe, OctetsAuHasard) {
     }
 }
 
+// The views the start-up reads a list as are the entries themselves, in
+// bytes and in wide text where each byte is one character.
+TEST(LectureListe, VuesCommeLesEntreesAuHasard) {
+    std::mt19937 gen(20261224);
+    const char alphabet[] = {'"', ',', '\r', '\n', ' ', '\t', 'a', '\\', '\0', '\xE9', 's'};
+    for (int tour = 0; tour < 20000; ++tour) {
+        std::string s(gen() % 64, '\0');
+        for (char& c : s) c = alphabet[gen() % sizeof alphabet];
+        const std::vector<EntreeListe> entrees = LireListe(s);
+        const auto vues = LireVues<char>(s);
+        std::wstring large;
+        for (const char c : s) large += static_cast<wchar_t>(static_cast<unsigned char>(c));
+        const auto vuesLarges = LireVues<wchar_t>(large);
+        ASSERT_EQ(vues.size(), entrees.size()) << testing::PrintToString(s);
+        ASSERT_EQ(vuesLarges.size(), entrees.size()) << testing::PrintToString(s);
+        for (size_t i = 0; i < entrees.size(); ++i) {
+            EXPECT_EQ(vues[i].chemin, entrees[i].chemin);
+            EXPECT_EQ(vues[i].suite, entrees[i].suite);
+            const auto elargi = [](const std::string& t) {
+                std::wstring w;
+                for (const char c : t) w += static_cast<wchar_t>(static_cast<unsigned char>(c));
+                return w;
+            };
+            EXPECT_EQ(vuesLarges[i].chemin, elargi(entrees[i].chemin));
+            EXPECT_EQ(vuesLarges[i].suite, elargi(entrees[i].suite));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veldorin
 
