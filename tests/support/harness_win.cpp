@@ -9,6 +9,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "support/dossiers_win.h"
 #include "system/texte_win.h"
@@ -536,9 +537,15 @@ INPUT Souris(POINT ecran, DWORD bouton) {
 }
 
 DWORD dernierClic = GetTickCount() - 10000;
+POINT ouDernierClic{-10000, -10000};
 
-// Two clicks closer than the double-click time would make one double-click.
-void AttendreApresLeClicPrecedent() {
+// Two clicks closer than the double-click time make one double-click when the
+// second is within the double-click rectangle of the first; further away they
+// are two clicks, as a person's quick clicks on two controls are.
+void AttendreApresLeClicPrecedent(POINT ecran) {
+    if (std::abs(ecran.x - ouDernierClic.x) >= GetSystemMetrics(SM_CXDOUBLECLK) ||
+        std::abs(ecran.y - ouDernierClic.y) >= GetSystemMetrics(SM_CYDOUBLECLK))
+        return;
     while (GetTickCount() - dernierClic <= GetDoubleClickTime()) Sleep(20);
 }
 
@@ -567,21 +574,25 @@ void EcarterSouris() {
 }
 
 bool BoutonGauche(POINT ecran, bool enfonce) {
-    if (enfonce) AttendreApresLeClicPrecedent();
+    if (enfonce) AttendreApresLeClicPrecedent(ecran);
     INPUT i = Souris(ecran, enfonce ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
     const bool ok = SendInput(1, &i, sizeof(INPUT)) == 1;
-    if (!enfonce) dernierClic = GetTickCount();
+    if (!enfonce) {
+        dernierClic = GetTickCount();
+        ouDernierClic = ecran;
+    }
     return ok;
 }
 
 bool CliquerEn(POINT ecran, bool double_) {
     if (!AmenerSouris(ecran)) return false;
-    AttendreApresLeClicPrecedent();
+    AttendreApresLeClicPrecedent(ecran);
     INPUT clic[4] = {Souris(ecran, MOUSEEVENTF_LEFTDOWN), Souris(ecran, MOUSEEVENTF_LEFTUP),
                      Souris(ecran, MOUSEEVENTF_LEFTDOWN), Souris(ecran, MOUSEEVENTF_LEFTUP)};
     const UINT n = double_ ? 4 : 2;
     const bool ok = SendInput(n, clic, sizeof(INPUT)) == n;
     dernierClic = GetTickCount();
+    ouDernierClic = ecran;
     return ok;
 }
 
