@@ -38,7 +38,7 @@ class Demarrage : public testing::Test {
         EXPECT_EQ(AttendreFin(p, kDelai), 0u) << texte;
         EXPECT_EQ(FenetreVisible(p.pid, VELDORIN_CLASSE_SPLASH), nullptr);
         Terminer(p);
-        EXPECT_FALSE(AttendreFichier(marqueur_, kGrace)) << texte;
+        EXPECT_FALSE(ScriptLance(p, marqueur_)) << texte;
     }
     // The banner is up, the process stays, nothing ran; Esc ends it.
     void AttendreBloque(const std::string& texte) {
@@ -46,7 +46,6 @@ class Demarrage : public testing::Test {
         HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
         EXPECT_NE(banniere, nullptr) << texte;
         EXPECT_EQ(AttendreFin(p, 300), static_cast<DWORD>(STILL_ACTIVE));
-        EXPECT_FALSE(AttendreFichier(marqueur_, kGrace)) << texte;
         if (banniere != nullptr) {
             wchar_t titre[64] = {};
             GetWindowTextW(banniere, titre, 64);
@@ -55,6 +54,8 @@ class Demarrage : public testing::Test {
             EXPECT_EQ(AttendreFin(p, kDelai), 0u);
         }
         Terminer(p);
+        // Nothing ran behind the banner, nor once it was gone.
+        EXPECT_FALSE(ScriptLance(p, marqueur_)) << texte;
     }
 
     EtatTypes types_;  // a first run installs the hooks
@@ -77,7 +78,7 @@ TEST_F(Demarrage, PremierLancementCreeLaListeVideEtNeRegardePasLeScript) {
     EXPECT_EQ(contenu, "");
     PostMessageW(config, WM_CLOSE, 0, 0);
     EXPECT_EQ(AttendreFin(p, kDelai), 0u);
-    EXPECT_FALSE(AttendreFichier(marqueur_, kGrace));
+    EXPECT_FALSE(ScriptLance(p, marqueur_));
 }
 
 TEST_F(Demarrage, ScriptListeLanceParSaFormeLongueCourteOuSaCasse) {

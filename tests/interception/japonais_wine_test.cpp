@@ -105,11 +105,13 @@ TEST_F(Japonais, ScriptListeLanceLesAutresBloques) {
     const Processus p = Lancer(inst.exe, soa);
     HWND banniere = AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai);
     EXPECT_NE(banniere, nullptr);
-    EXPECT_FALSE(AttendreFichier(marqueur_, kGrace));
     if (banniere != nullptr) {
         PostMessageW(banniere, WM_CHAR, 27, 0);
         EXPECT_EQ(AttendreFin(p, kDelai), 0u);
     }
+    Terminer(p);
+    // Nothing ran behind the banner, nor once it was gone.
+    EXPECT_FALSE(ScriptLance(p, marqueur_));
 }
 
 // The picker opened at a blocked script's folder, whose names hold 0x5C as a

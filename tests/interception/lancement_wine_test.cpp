@@ -2,6 +2,8 @@
 // take in the registry.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "support/harness.h"
 #include "system/registre_win.h"
 
@@ -26,7 +28,7 @@ class Lancement : public testing::Test {
         DeleteFileA(marqueur_.c_str());
         const Processus p = Lancer(inst_.exe, script, dossierCourant);
         EXPECT_EQ(AttendreFin(p, kDelai), 0u) << "the program must end";
-        return AttendreFichier(marqueur_, kGrace * 4);
+        return ScriptLance(p, marqueur_);
     }
     std::string dossier_, marqueur_;
     Installation inst_;
@@ -94,6 +96,30 @@ TEST_F(Lancement, CommandeDeTailleImpaireLueJusquAuZero) {
                              static_cast<DWORD>(commande.size() * sizeof(wchar_t) - 1)),
               ERROR_SUCCESS);
     EXPECT_TRUE(Executer(Script("a.vbs")));
+}
+
+// A host slow to run its script, allowed: it writes only once the test says
+// so, 3 s after the program ended, and what it started is waited for, not a
+// set time.
+TEST_F(Lancement, UnHoteLentEstAttenduJusquASaFin) {
+    ValeurTemporaire vbs(HKEY_CLASSES_ROOT, std::string("VBSFile") + kCle, "");
+    vbs.Ecrire(REG_EXPAND_SZ, Sz(kCommandeWindows));
+    const std::string feu = dossier_ + "\\feu.txt", chemin = dossier_ + "\\Mes Scripts\\lent.vbs";
+    // This Wine's host has no WScript.Sleep.
+    EcrireFichier(chemin,
+                  "Do While Not CreateObject(\"Scripting.FileSystemObject\").FileExists(\"" + feu +
+                      "\")\r\nLoop\r\n" + ScriptVbs(marqueur_));
+    EcrireFichier(inst_.liste, "\"" + chemin + "\"\r\n");
+    const Processus p = Lancer(inst_.exe, chemin);
+    ASSERT_EQ(AttendreFin(p, kDelai), 0u);
+    std::thread plusTard([&] {
+        Sleep(3000);
+        EcrireFichier(feu, "x");
+    });
+    const DWORD debut = GetTickCount();
+    EXPECT_TRUE(ScriptLance(p, marqueur_));
+    EXPECT_GE(GetTickCount() - debut, 2900u) << "the script ran before it was let";
+    plusTard.join();
 }
 
 TEST_F(Lancement, TypeSansCommandeNeLanceRien) {

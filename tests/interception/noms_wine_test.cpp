@@ -38,7 +38,8 @@ class Noms : public testing::Test {
     // Opens the script as the shell names it: true when it was blocked, with
     // no script run, false when it ended without a banner.
     bool Bloque(const std::wstring& script) {
-        const Processus p = LancerLarge(inst_.exe, script);
+        dernier_ = LancerLarge(inst_.exe, script);
+        const Processus& p = dernier_;
         HWND banniere = nullptr;
         Attendre(
             [&] {
@@ -50,12 +51,15 @@ class Noms : public testing::Test {
         EXPECT_EQ(AttendreFin(p, kDelai), 0u);
         return banniere != nullptr;
     }
+    // Whether that script ran for the last program opened.
     bool Marque(const std::string& marqueur) {
-        return AttendreFichier(dossier_ + "\\" + marqueur, kGrace);
+        Terminer(dernier_);
+        return ScriptLance(dernier_, dossier_ + "\\" + marqueur);
     }
     std::string dossier_;
     std::wstring scripts_;
     Installation inst_;
+    Processus dernier_;
     ValeurTemporaire commande_{HKEY_CLASSES_ROOT, "VBSFile\\Shell\\Open\\Command", ""};
 };
 

@@ -43,10 +43,11 @@ class Pannes : public testing::Test {
         EXPECT_NE(banniere, nullptr);
         EXPECT_EQ(FenetreVisible(p.pid, VELDORIN_CLASSE_CONFIG), nullptr) << "no first run";
         EXPECT_EQ(AttendreFin(p, 300), static_cast<DWORD>(STILL_ACTIVE));
-        EXPECT_FALSE(AttendreFichier(marqueur_, kGrace));
         if (banniere != nullptr) PostMessageW(banniere, WM_CHAR, 27, 0);
         EXPECT_EQ(AttendreFin(p, kDelai), 0u);
         Terminer(p);
+        // Nothing ran behind the banner, nor once it was gone.
+        EXPECT_FALSE(ScriptLance(p, marqueur_));
     }
     HWND OuvrirReglages() {
         p_ = Lancer(inst_.exe, "");
@@ -156,8 +157,6 @@ TEST_F(Pannes, ListeQuiDisparaitPendantLeDemarrage) {
                 << "ended without running the listed script";
             ++lances;
         } else {
-            EXPECT_FALSE(AttendreFichier(marqueur_, kGrace))
-                << "a window is up and the script ran anyway";
             if (std::wstring(classe) == VELDORIN_CLASSE_SPLASH) {
                 ++bloques;
                 PostMessageW(fenetre, WM_CHAR, 27, 0);
@@ -166,6 +165,8 @@ TEST_F(Pannes, ListeQuiDisparaitPendantLeDemarrage) {
                 PostMessageW(fenetre, WM_CLOSE, 0, 0);
             }
             EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+            Terminer(p);
+            EXPECT_FALSE(ScriptLance(p, marqueur_)) << "a window was up and the script ran anyway";
         }
         Terminer(p);
         // The list as it was, whatever the race left.

@@ -106,10 +106,12 @@ TEST_F(RegleDossier, UnDossierOuLeScriptModifiableBloqueEtDitPourquoi) {
         std::vector<Enregistrement> r;
         EXPECT_TRUE(
             Attendre([&] { return (r = RecordsDe(journal_, script_)).size() > avant; }, kDelai));
-        Sleep(kGrace);
-        EXPECT_FALSE(Existe(marqueur_)) << "a refused rule ran the script";
         if (banniere != nullptr) PostMessageW(banniere, WM_CHAR, 27, 0);
         EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+        Terminer(p);
+        // Behind the banner or once it was gone.
+        EXPECT_FALSE(ScriptLance(p, marqueur_)) << "a refused rule ran the script";
+        EXPECT_FALSE(Existe(marqueur_)) << "a refused rule ran the script";
         ASSERT_GT(r.size(), avant);
         EXPECT_EQ(r.back().evenement, Evenement::BloqueNonListe);
         EXPECT_EQ(r.back().detail, Refus(c.chemin));

@@ -106,7 +106,7 @@ class EffetsStrategie : public testing::Test {
         const Processus p = Lancer(inst_.exe, script_);
         EXPECT_NE(AttendreFenetre(p.pid, VELDORIN_CLASSE_SPLASH, kDelai), nullptr) << "banner";
         Terminer(p);
-        EXPECT_FALSE(AttendreFichier(marqueur_, kGrace)) << "the script did not run";
+        EXPECT_FALSE(ScriptLance(p, marqueur_)) << "the script did not run";
     }
     std::string Journal() {
         std::string octets;
@@ -618,7 +618,7 @@ TEST_F(OuvrirProtege, CommandeGardeeFalsifieeNeLanceRien) {
         DeleteFileA(marqueur_.c_str());
         const Processus p = Lancer(inst_.exe, script_);
         EXPECT_EQ(AttendreFin(p, kDelai), 0u);
-        EXPECT_FALSE(AttendreFichier(marqueur_, kGrace));
+        EXPECT_FALSE(ScriptLance(p, marqueur_));
     }
 }
 

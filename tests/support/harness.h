@@ -83,6 +83,11 @@ Processus Ouvrir(const std::string& fichier, const std::string& dossierCourant =
 // The exit code, or STILL_ACTIVE when it did not end in time.
 DWORD AttendreFin(const Processus& p, DWORD ms);
 void Terminer(const Processus& p);
+// Whether the script that writes `marqueur` ran for `p`, which has ended: the
+// processes it started and every script host started since are waited for, so
+// the answer comes as soon as the last of them ends, and a host slow to run
+// its script is not taken for none. One still there after `ms` fails the test.
+bool ScriptLance(const Processus& p, const std::string& marqueur, DWORD ms = kDelai);
 
 // A visible top-level window of the process with that class, or null.
 HWND FenetreVisible(DWORD pid, const wchar_t* classe);

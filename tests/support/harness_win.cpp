@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sddl.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "support/dossiers_win.h"
 #include "system/texte_win.h"
@@ -235,6 +237,58 @@ void Terminer(const Processus& p) {
         TerminateProcess(p.handle.get(), 99);
         WaitForSingleObject(p.handle.get(), 5000);
     }
+}
+
+namespace {
+
+bool Marque(const std::string& marqueur) {
+    std::string octets;
+    return LireFichier(marqueur, octets) && !octets.empty();
+}
+
+// 100 ns units since 1601: when the process was created, 0 when it cannot be read.
+ULONGLONG Creation(HANDLE processus) {
+    FILETIME creation{}, fin{}, noyau{}, utilisateur{};
+    if (!GetProcessTimes(processus, &creation, &fin, &noyau, &utilisateur)) return 0;
+    return (static_cast<ULONGLONG>(creation.dwHighDateTime) << 32) | creation.dwLowDateTime;
+}
+
+bool EstHote(const wchar_t* image) {
+    return _wcsicmp(image, L"wscript.exe") == 0 || _wcsicmp(image, L"cscript.exe") == 0;
+}
+
+// A process created since `depuis` that is a child of `parent` or a script
+// host: what may still run the script. A pid may be reused, hence the date.
+bool HoteEnCours(DWORD parent, ULONGLONG depuis) {
+    // CreateToolhelp32Snapshot fails with INVALID_HANDLE_VALUE, as CreateFile does.
+    const Fichier instantane(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!instantane) return true;
+    PROCESSENTRY32W e{};
+    e.dwSize = sizeof e;
+    for (BOOL ok = Process32FirstW(instantane.get(), &e); ok;
+         ok = Process32NextW(instantane.get(), &e)) {
+        if (e.th32ParentProcessID != parent && !EstHote(e.szExeFile)) continue;
+        const Noyau h(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, e.th32ProcessID));
+        if (!h) continue;  // gone since the snapshot
+        if (WaitForSingleObject(h.get(), 0) == WAIT_OBJECT_0) continue;
+        if (Creation(h.get()) >= depuis) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ScriptLance(const Processus& p, const std::string& marqueur, DWORD ms) {
+    if (!p.handle || WaitForSingleObject(p.handle.get(), 0) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the program is still running: nothing can be said of its script";
+        return Marque(marqueur);
+    }
+    // A host it started exists by the time it ended: its start waits for that.
+    const ULONGLONG depuis = Creation(p.handle.get());
+    if (Attendre([&] { return Marque(marqueur) || !HoteEnCours(p.pid, depuis); }, ms))
+        return Marque(marqueur);
+    ADD_FAILURE() << "a script host started for the program still runs after " << ms << " ms";
+    return Marque(marqueur);
 }
 
 HWND FenetreVisible(DWORD pid, const wchar_t* classe) {
@@ -483,9 +537,15 @@ INPUT Souris(POINT ecran, DWORD bouton) {
 }
 
 DWORD dernierClic = GetTickCount() - 10000;
+POINT ouDernierClic{-10000, -10000};
 
-// Two clicks closer than the double-click time would make one double-click.
-void AttendreApresLeClicPrecedent() {
+// Two clicks closer than the double-click time make one double-click when the
+// second is within the double-click rectangle of the first; further away they
+// are two clicks, as a person's quick clicks on two controls are.
+void AttendreApresLeClicPrecedent(POINT ecran) {
+    if (std::abs(ecran.x - ouDernierClic.x) >= GetSystemMetrics(SM_CXDOUBLECLK) ||
+        std::abs(ecran.y - ouDernierClic.y) >= GetSystemMetrics(SM_CYDOUBLECLK))
+        return;
     while (GetTickCount() - dernierClic <= GetDoubleClickTime()) Sleep(20);
 }
 
@@ -514,21 +574,25 @@ void EcarterSouris() {
 }
 
 bool BoutonGauche(POINT ecran, bool enfonce) {
-    if (enfonce) AttendreApresLeClicPrecedent();
+    if (enfonce) AttendreApresLeClicPrecedent(ecran);
     INPUT i = Souris(ecran, enfonce ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
     const bool ok = SendInput(1, &i, sizeof(INPUT)) == 1;
-    if (!enfonce) dernierClic = GetTickCount();
+    if (!enfonce) {
+        dernierClic = GetTickCount();
+        ouDernierClic = ecran;
+    }
     return ok;
 }
 
 bool CliquerEn(POINT ecran, bool double_) {
     if (!AmenerSouris(ecran)) return false;
-    AttendreApresLeClicPrecedent();
+    AttendreApresLeClicPrecedent(ecran);
     INPUT clic[4] = {Souris(ecran, MOUSEEVENTF_LEFTDOWN), Souris(ecran, MOUSEEVENTF_LEFTUP),
                      Souris(ecran, MOUSEEVENTF_LEFTDOWN), Souris(ecran, MOUSEEVENTF_LEFTUP)};
     const UINT n = double_ ? 4 : 2;
     const bool ok = SendInput(n, clic, sizeof(INPUT)) == n;
     dernierClic = GetTickCount();
+    ouDernierClic = ecran;
     return ok;
 }
 
