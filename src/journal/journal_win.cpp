@@ -234,11 +234,23 @@ bool EstCeCompte(PSID sid) {
 }
 
 Proprietaire ProprietaireDe(HANDLE f) {
+    // The owner alone fits on the stack: one question, no allocation. A
+    // larger answer is asked again at its size.
+    alignas(SECURITY_DESCRIPTOR) BYTE pile[256];
+    std::vector<BYTE> tas;
+    PSECURITY_DESCRIPTOR sd = pile;
+    DWORD requis = 0;
+    if (!GetKernelObjectSecurity(f, OWNER_SECURITY_INFORMATION, sd, sizeof pile, &requis)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || requis <= sizeof pile)
+            return Proprietaire::Inconnu;
+        tas.resize(requis);
+        sd = tas.data();
+        if (!GetKernelObjectSecurity(f, OWNER_SECURITY_INFORMATION, sd, requis, &requis))
+            return Proprietaire::Inconnu;
+    }
     PSID sid = nullptr;  // inside sd
-    MemoireLocale sd;
-    if (GetSecurityInfo(f, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &sid, nullptr, nullptr,
-                        nullptr, sd.put()) != ERROR_SUCCESS)
-        return Proprietaire::Inconnu;
+    BOOL defaut = FALSE;
+    if (!GetSecurityDescriptorOwner(sd, &sid, &defaut)) return Proprietaire::Inconnu;
     if (sid == nullptr) return Proprietaire::Inconnu;
     if (IsWellKnownSid(sid, WinLocalSystemSid)) return Proprietaire::Systeme;
     if (IsWellKnownSid(sid, WinBuiltinAdministratorsSid)) return Proprietaire::Administrateurs;
