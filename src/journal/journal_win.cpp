@@ -35,19 +35,38 @@ std::wstring Variable(const wchar_t* nom) {
     return std::wstring(tampon, n);
 }
 
-// Domain\name of the account the process runs as, from its token: no DLL
-// beyond the registry's, which is loaded already.
+// The account the process runs as, read from its token once: the record's
+// user and the journal folder's owner check both need it.
+struct CompteProcessus {
+    alignas(SID) unsigned char sid[SECURITY_MAX_SID_SIZE] = {};
+    bool lu = false;
+};
+
+const CompteProcessus& Compte() {
+    static const CompteProcessus compte = [] {
+        CompteProcessus c;
+        Noyau jeton;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, jeton.put())) return c;
+        alignas(TOKEN_USER) unsigned char tampon[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+        DWORD taille = 0;
+        if (!GetTokenInformation(jeton.get(), TokenUser, tampon, sizeof tampon, &taille)) return c;
+        PSID sid = reinterpret_cast<TOKEN_USER*>(tampon)->User.Sid;
+        c.lu = IsValidSid(sid) && CopySid(sizeof c.sid, c.sid, sid);
+        return c;
+    }();
+    return compte;
+}
+
+// Domain\name of the account the process runs as: no DLL beyond the
+// registry's, which is loaded already.
 TexteUtf8 Utilisateur() {
-    Noyau jeton;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, jeton.put())) return {};
-    alignas(TOKEN_USER) unsigned char tampon[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
-    DWORD taille = 0;
-    if (!GetTokenInformation(jeton.get(), TokenUser, tampon, sizeof tampon, &taille)) return {};
+    const CompteProcessus& compte = Compte();
+    if (!compte.lu) return {};
     wchar_t nom[256], domaine[256];
     DWORD n = 256, d = 256;
     SID_NAME_USE usage;
-    if (!LookupAccountSidW(nullptr, reinterpret_cast<TOKEN_USER*>(tampon)->User.Sid, nom, &n,
-                           domaine, &d, &usage))
+    if (!LookupAccountSidW(nullptr, const_cast<unsigned char*>(compte.sid), nom, &n, domaine, &d,
+                           &usage))
         return {};
     return Utf8De(d > 0 ? std::wstring(domaine, d) + L"\\" + std::wstring(nom, n)
                         : std::wstring(nom, n));
@@ -210,20 +229,28 @@ bool EstAdministrateur() {
 }
 
 bool EstCeCompte(PSID sid) {
-    Noyau jeton;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, jeton.put())) return false;
-    alignas(TOKEN_USER) unsigned char tampon[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
-    DWORD taille = 0;
-    return GetTokenInformation(jeton.get(), TokenUser, tampon, sizeof tampon, &taille) &&
-           EqualSid(sid, reinterpret_cast<TOKEN_USER*>(tampon)->User.Sid);
+    const CompteProcessus& compte = Compte();
+    return compte.lu && EqualSid(sid, const_cast<unsigned char*>(compte.sid));
 }
 
 Proprietaire ProprietaireDe(HANDLE f) {
+    // The owner alone fits on the stack: one question, no allocation. A
+    // larger answer is asked again at its size.
+    alignas(SECURITY_DESCRIPTOR) BYTE pile[256];
+    std::vector<BYTE> tas;
+    PSECURITY_DESCRIPTOR sd = pile;
+    DWORD requis = 0;
+    if (!GetKernelObjectSecurity(f, OWNER_SECURITY_INFORMATION, sd, sizeof pile, &requis)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || requis <= sizeof pile)
+            return Proprietaire::Inconnu;
+        tas.resize(requis);
+        sd = tas.data();
+        if (!GetKernelObjectSecurity(f, OWNER_SECURITY_INFORMATION, sd, requis, &requis))
+            return Proprietaire::Inconnu;
+    }
     PSID sid = nullptr;  // inside sd
-    MemoireLocale sd;
-    if (GetSecurityInfo(f, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &sid, nullptr, nullptr,
-                        nullptr, sd.put()) != ERROR_SUCCESS)
-        return Proprietaire::Inconnu;
+    BOOL defaut = FALSE;
+    if (!GetSecurityDescriptorOwner(sd, &sid, &defaut)) return Proprietaire::Inconnu;
     if (sid == nullptr) return Proprietaire::Inconnu;
     if (IsWellKnownSid(sid, WinLocalSystemSid)) return Proprietaire::Systeme;
     if (IsWellKnownSid(sid, WinBuiltinAdministratorsSid)) return Proprietaire::Administrateurs;
@@ -241,10 +268,11 @@ Fichier OuvrirSansSuivre(const std::wstring& chemin, DWORD acces) {
 FaitsDossier FaitsDe(HANDLE f) {
     FaitsDossier faits;
     faits.present = true;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(f, &info)) return faits;
-    faits.dossier = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    faits.lien = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // The attributes alone: the full information also asks for the volume's.
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    if (!GetFileInformationByHandleEx(f, FileAttributeTagInfo, &info, sizeof info)) return faits;
+    faits.dossier = (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    faits.lien = (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     faits.proprietaire = ProprietaireDe(f);
     return faits;
 }

@@ -48,8 +48,10 @@ struct OutilsFichier {
     // Nothing when the path cannot be opened.
     std::function<std::optional<IdentiteFichier>(std::wstring_view)> identite;
     // A folder rule's rights for a script, read at every call: the rule's
-    // folder, then the script's path. Not given: no folder rule allows.
-    std::function<AvisRegleDossier(std::wstring_view dossier, std::wstring_view script)>
+    // folder, the script's path, and its long form as the decision already
+    // asked it ("" when unknown). Not given: no folder rule allows.
+    std::function<AvisRegleDossier(std::wstring_view dossier, std::wstring_view script,
+                                   std::wstring_view scriptLong)>
         regleDossier;
 };
 

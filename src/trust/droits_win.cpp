@@ -196,21 +196,40 @@ DescriptionObjet LireDescription(const std::wstring& chemin, bool dossier) {
     DescriptionObjet o;
     o.chemin = chemin;
     o.dossier = dossier;
+    // By the path: Wine 8 shows a Unix link as a reparse point there only.
     const DWORD attributs = GetFileAttributesW(chemin.c_str());
     if (attributs == INVALID_FILE_ATTRIBUTES) return o;
     o.pointAnalyse = (attributs & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     o.dossier = dossier || (attributs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // The rights of the object itself, never of what a link put there since
+    // leads to (making one needs a right on its folder, which is checked):
+    // one open and one question, where asking by name asks twice.
+    const Fichier f(
+        CreateFileW(chemin.c_str(), READ_CONTROL,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!f) return o;
 
+    // Most descriptors fit on the stack; a larger one is asked again at its size.
+    constexpr SECURITY_INFORMATION kQuoi = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    alignas(SECURITY_DESCRIPTOR) BYTE pile[2048];
+    std::vector<BYTE> tas;
+    PSECURITY_DESCRIPTOR sd = pile;
+    DWORD requis = 0;
+    if (!GetKernelObjectSecurity(f.get(), kQuoi, sd, sizeof pile, &requis)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || requis <= sizeof pile) return o;
+        tas.resize(requis);
+        sd = tas.data();
+        if (!GetKernelObjectSecurity(f.get(), kQuoi, sd, requis, &requis)) return o;
+    }
     PSID proprietaire = nullptr;
     PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    if (GetNamedSecurityInfoW(chemin.c_str(), SE_FILE_OBJECT,
-                              OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &proprietaire,
-                              nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
+    BOOL defaut = FALSE, presente = FALSE;
+    if (!GetSecurityDescriptorOwner(sd, &proprietaire, &defaut) ||
+        !GetSecurityDescriptorDacl(sd, &presente, &dacl, &defaut))
         return o;
-    const MemoireLocale garde(sd);
     o.proprietaire = TexteSid(proprietaire);
-    o.daclPresente = dacl != nullptr;
+    o.daclPresente = presente && dacl != nullptr;
     o.lisible = !o.daclPresente || LireAces(dacl, o.aces);
     return o;
 }
@@ -250,14 +269,21 @@ std::wstring NomSysteme(std::wstring_view sid) {
     return nom;
 }
 
-ResultatRegle VerifierRegleDossier(std::wstring_view dossierRegle, std::wstring_view script) {
+ResultatRegle VerifierRegleDossier(std::wstring_view dossierRegle, std::wstring_view script,
+                                   std::wstring_view scriptLong) {
     ResultatRegle r;
     const std::optional<std::wstring> dossier = Complet(dossierRegle), fichier = Complet(script);
     if (!dossier || !fichier) return r;
+    // The long form the caller has is the one asked here only when it was
+    // asked of this very text: walking a path's folders again costs more than
+    // all the rights of the chain.
+    const bool longConnu = !scriptLong.empty() && *fichier == script;
     // Both long, else both short: a form the rule and the script share.
     std::optional<ChaineRegle> chaine;
     for (const auto api : {&GetLongPathNameW, &GetShortPathNameW}) {
-        const std::wstring d = Forme(api, *dossier), s = Forme(api, *fichier);
+        const std::wstring d = Forme(api, *dossier);
+        const std::wstring s =
+            api == &GetLongPathNameW && longConnu ? std::wstring(scriptLong) : Forme(api, *fichier);
         if (!d.empty() && !s.empty()) {
             chaine = ChaineSousRegle(d, s, Majuscules);
             break;

@@ -31,8 +31,10 @@ struct ResultatRegle {
 // Whether a folder rule lets the script run: `dossierRegle` is the folder the
 // rule names (DossierDeRegle's answer), `script` the script's full path. A
 // script outside the folder, or a path either side that the system does not
-// resolve to an existing file, is not covered.
-ResultatRegle VerifierRegleDossier(std::wstring_view dossierRegle, std::wstring_view script);
+// resolve to an existing file, is not covered. `scriptLong`: the script's
+// long form as the caller already asked the system for it, "" to ask here.
+ResultatRegle VerifierRegleDossier(std::wstring_view dossierRegle, std::wstring_view script,
+                                   std::wstring_view scriptLong = {});
 
 // The rule's folder alone, as the settings show the rule: "sûr" or "refusé :
 // ..." by TexteVerdict with NomSysteme.

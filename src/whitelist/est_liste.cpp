@@ -51,9 +51,10 @@ bool MemeFichier(std::wstring_view entree, Script& script) {
 // A folder rule's own case: nothing but the rights check sees its folder,
 // which is why it never reaches the path questions with its wildcard.
 bool RegleDossierAutorise(std::wstring_view dossier, std::wstring_view script,
-                          const OutilsFichier& outils, std::wstring& raison) {
+                          std::wstring_view scriptLong, const OutilsFichier& outils,
+                          std::wstring& raison) {
     if (!outils.regleDossier) return false;
-    const AvisRegleDossier avis = outils.regleDossier(dossier, script);
+    const AvisRegleDossier avis = outils.regleDossier(dossier, script, scriptLong);
     if (!avis.couvert) return false;
     if (avis.sur) return true;
     if (raison.empty()) raison = avis.raison;
@@ -110,7 +111,7 @@ Correspondance CorrespondreVues(const std::vector<std::wstring_view>& entrees,
 
     for (const auto& e : entrees) {
         if (const std::optional<std::wstring> dossier = DossierDeRegle(e)) {
-            if (RegleDossierAutorise(*dossier, chemin, outils, r.raison))
+            if (RegleDossierAutorise(*dossier, chemin, longScript, outils, r.raison))
                 return {true, {}, std::move(r.cheminLong)};
             continue;
         }

@@ -6,8 +6,9 @@
 namespace veldorin {
 namespace {
 
-AvisRegleDossier AvisSysteme(std::wstring_view dossier, std::wstring_view script) {
-    const ResultatRegle r = VerifierRegleDossier(dossier, script);
+AvisRegleDossier AvisSysteme(std::wstring_view dossier, std::wstring_view script,
+                             std::wstring_view scriptLong) {
+    const ResultatRegle r = VerifierRegleDossier(dossier, script, scriptLong);
     return {r.couvert, r.couvert && r.verdict.Sur(), r.raison};
 }
 

@@ -376,7 +376,8 @@ TEST(DecisionDemarrage, RegleDeDossierRefuseeDitPourquoi) {
         Cas cas{.nom = "rule", .entrees = std::vector<std::wstring>{L"C:\\Mes Scripts\\*"}};
         FauxSysteme systeme{cas};
         FaitsDemarrage f = systeme.Faits();
-        f.outils.regleDossier = [sur](std::wstring_view dossier, std::wstring_view) {
+        f.outils.regleDossier = [sur](std::wstring_view dossier, std::wstring_view,
+                                      std::wstring_view) {
             return AvisRegleDossier{true, sur,
                                     sur ? L""
                                         : L"règle de dossier refusée : " + std::wstring(dossier) +

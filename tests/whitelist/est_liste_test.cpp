@@ -253,10 +253,13 @@ TEST(EstListe, NeDemandeQueLesEntreesQuiPeuventNommerLeScript) {
 struct FauxDroits {
     std::vector<std::wstring> refuses;  // upper-cased folders whose chain is not safe
     std::vector<std::wstring> vus;      // the folders asked about
+    std::vector<std::wstring> longs;    // the script's long form each was given
     OutilsFichier Outils(const FauxSysteme& fs) {
         OutilsFichier o = fs.Outils();
-        o.regleDossier = [this, &fs](std::wstring_view dossier, std::wstring_view script) {
+        o.regleDossier = [this, &fs](std::wstring_view dossier, std::wstring_view script,
+                                     std::wstring_view scriptLong) {
             vus.emplace_back(dossier);
+            longs.emplace_back(scriptLong);
             const auto* f = fs.Trouver(script);
             const std::wstring d = fs.Normal(dossier);
             AvisRegleDossier a;
@@ -323,6 +326,11 @@ TEST(Correspondre, ReglesDeDossier) {
         // to the path questions.
         for (const auto& p : demandes)
             EXPECT_EQ(p.find(L'*'), std::wstring::npos) << testing::PrintToString(p);
+        // Each rule is given the long form the decision read: the rights
+        // check does not walk the script's folders again.
+        droits.longs.clear();
+        Correspondre(c.entrees, script, outils);
+        for (const auto& l : droits.longs) EXPECT_EQ(l, L"C:\\Program Files\\Outils\\sauve.vbs");
     }
 }
 
