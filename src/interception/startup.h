@@ -124,9 +124,9 @@ struct Action {
     // What the decision read of the script, which its record need not ask
     // again: its long form ("" when not read) and, for a pinned script, the
     // SHA-256 and size of the content checked ("" and nothing otherwise).
-    std::wstring cheminLong;
-    std::string empreinte;
-    std::optional<std::uint64_t> taille;
+    std::wstring cheminLong{};
+    std::string empreinte{};
+    std::optional<std::uint64_t> taille{};
     // Lancer or SansCommande of an unlisted script in audit mode: recorded as
     // "would have been blocked" (for `motif`), with no sound and no banner.
     bool audit = false;

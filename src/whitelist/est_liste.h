@@ -27,7 +27,7 @@ struct Correspondance {
     std::wstring raison;  // the first refused folder rule's reason; "" otherwise
     // The script's long form as it was asked on the way; "" when not asked
     // or unknown.
-    std::wstring cheminLong;
+    std::wstring cheminLong{};
 };
 
 // A folder rule ("C:\Outils\*", see DossierDeRegle) allows every script at
