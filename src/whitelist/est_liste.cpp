@@ -90,11 +90,30 @@ Correspondance Correspondre(const std::vector<std::wstring>& entrees, std::wstri
                             outils);
 }
 
+namespace {
+
+// The script's text listed letter for letter, on a drive's path with no
+// stream and no "." or ".." as its name: it names the script's own file,
+// whose other names need not be asked.
+bool ListeSonTexte(const std::vector<std::wstring_view>& entrees, std::wstring_view chemin) {
+    if (chemin.size() < 4 || chemin[1] != L':' || chemin[2] != L'\\' ||
+        chemin.find(L':', 2) != std::wstring_view::npos || NomAmbigu(NomFinal(chemin)))
+        return false;
+    for (const auto& e : entrees)
+        if (e == chemin) return true;
+    return false;
+}
+
+}  // namespace
+
 Correspondance CorrespondreVues(const std::vector<std::wstring_view>& entrees,
                                 std::wstring_view chemin, const OutilsFichier& outils) {
     Correspondance r;
     // A script path the file system would read as a pattern is never asked for.
     if (!EntreeValide(chemin)) return r;
+    // Whichever entry allows, the script is allowed: the commonest case asks
+    // only that the file opens.
+    if (ListeSonTexte(entrees, chemin) && outils.identite(chemin)) return {true, {}};
     const std::wstring court = outils.nomCourt(chemin);
     if (court.empty()) return r;
     Script script{chemin, outils.majuscules(court), outils};

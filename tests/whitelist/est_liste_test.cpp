@@ -433,8 +433,18 @@ TEST(EstListe, LeTexteDuScriptNeDemandeQueSonIdentite) {
     };
     const std::wstring script = L"C:\\Program Files\\Outils\\sauve.vbs";
     ASSERT_TRUE(EstListe({L"C:\\Autre\\sauve.vbs", script}, script, outils));
-    EXPECT_EQ(fs.demandes, 2);  // the script's short form, and the other entry's
+    EXPECT_EQ(fs.demandes, 0);  // no short form, neither the script's nor the other entry's
     EXPECT_EQ(identites, 1);
+    // Spelt otherwise, the entry is compared by its names and its file.
+    fs.demandes = identites = 0;
+    ASSERT_TRUE(EstListe({L"C:\\Autre\\sauve.vbs", L"c:\\program files\\outils\\SAUVE.vbs"}, script,
+                         outils));
+    EXPECT_EQ(fs.demandes, 3);  // the script's short form, and each entry's
+    EXPECT_EQ(identites, 2);
+    // A script that does not open is not allowed by its own text.
+    const std::wstring absent = L"C:\\Absent\\sauve.vbs";
+    EXPECT_FALSE(EstListe({absent}, absent, outils));
+    EXPECT_FALSE(EstListe({L"C:\\s\\evil.vbs:flux"}, L"C:\\s\\evil.vbs:flux", outils));
 }
 
 // Lists drawn at random from spellings of the files, of absent ones and of
