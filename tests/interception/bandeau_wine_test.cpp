@@ -2,7 +2,6 @@
 // top, and ended from the keyboard.
 #include <windows.h>
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 
 #include <string>
 #include <vector>
@@ -34,17 +33,9 @@ HWND AutreFenetre() {
 
 // The paths of the modules mapped in the process, in lower case.
 std::vector<std::wstring> Modules(DWORD pid) {
-    std::vector<std::wstring> modules;
-    HANDLE s = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
-    if (s == INVALID_HANDLE_VALUE) return modules;
-    MODULEENTRY32W m{};
-    m.dwSize = sizeof m;
-    for (BOOL ok = Module32FirstW(s, &m); ok; ok = Module32NextW(s, &m)) {
-        std::wstring chemin = m.szExePath;
+    std::vector<std::wstring> modules = ModulesDe(pid);
+    for (std::wstring& chemin : modules)
         CharLowerBuffW(chemin.data(), static_cast<DWORD>(chemin.size()));
-        modules.push_back(chemin);
-    }
-    CloseHandle(s);
     return modules;
 }
 

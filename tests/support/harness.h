@@ -88,6 +88,10 @@ void Terminer(const Processus& p);
 // the answer comes as soon as the last of them ends, and a host slow to run
 // its script is not taken for none. One still there after `ms` fails the test.
 bool ScriptLance(const Processus& p, const std::string& marqueur, DWORD ms = kDelai);
+// The paths of the modules mapped in the process, as the system names them.
+// Wine names a module after the file its search found, even when it maps its
+// own DLL in its place.
+std::vector<std::wstring> ModulesDe(DWORD pid);
 
 // A visible top-level window of the process with that class, or null.
 HWND FenetreVisible(DWORD pid, const wchar_t* classe);

@@ -278,6 +278,18 @@ bool HoteEnCours(DWORD parent, ULONGLONG depuis) {
 
 }  // namespace
 
+std::vector<std::wstring> ModulesDe(DWORD pid) {
+    std::vector<std::wstring> modules;
+    HANDLE s = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (s == INVALID_HANDLE_VALUE) return modules;
+    MODULEENTRY32W m{};
+    m.dwSize = sizeof m;
+    for (BOOL ok = Module32FirstW(s, &m); ok; ok = Module32NextW(s, &m))
+        modules.push_back(m.szExePath);
+    CloseHandle(s);
+    return modules;
+}
+
 bool ScriptLance(const Processus& p, const std::string& marqueur, DWORD ms) {
     if (!p.handle || WaitForSingleObject(p.handle.get(), 0) != WAIT_OBJECT_0) {
         ADD_FAILURE() << "the program is still running: nothing can be said of its script";

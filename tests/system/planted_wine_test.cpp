@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <shellapi.h>
-#include <tlhelp32.h>
 
 #include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
@@ -67,18 +66,10 @@ std::string EtatWsh() {
                    "Enabled");
 }
 
-// The paths of the modules mapped in the process. Wine names a module after
-// the file its search found, even when it maps its own DLL in its place.
+// The modules' paths, in the tests' code page.
 std::vector<std::string> Modules(DWORD pid) {
     std::vector<std::string> modules;
-    HANDLE s = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
-    if (s == INVALID_HANDLE_VALUE) return modules;
-    MODULEENTRY32W m{};
-    m.dwSize = sizeof m;
-    for (BOOL ok = Module32FirstW(s, &m); ok; ok = Module32NextW(s, &m)) {
-        modules.push_back(AnsiDepuisLarge(m.szExePath));
-    }
-    CloseHandle(s);
+    for (const std::wstring& m : ModulesDe(pid)) modules.push_back(AnsiDepuisLarge(m));
     return modules;
 }
 
