@@ -10,6 +10,7 @@
 
 #include "journal/dates.h"
 #include "journal/dossier.h"
+#include "system/descripteur_win.h"
 #include "system/dll_win.h"
 #include "system/redirection.h"
 #include "system/sha256.h"
@@ -234,23 +235,11 @@ bool EstCeCompte(PSID sid) {
 }
 
 Proprietaire ProprietaireDe(HANDLE f) {
-    // The owner alone fits on the stack: one question, no allocation. A
-    // larger answer is asked again at its size.
-    alignas(SECURITY_DESCRIPTOR) BYTE pile[256];
-    std::vector<BYTE> tas;
-    PSECURITY_DESCRIPTOR sd = pile;
-    DWORD requis = 0;
-    if (!GetKernelObjectSecurity(f, OWNER_SECURITY_INFORMATION, sd, sizeof pile, &requis)) {
-        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || requis <= sizeof pile)
-            return Proprietaire::Inconnu;
-        tas.resize(requis);
-        sd = tas.data();
-        if (!GetKernelObjectSecurity(f, OWNER_SECURITY_INFORMATION, sd, requis, &requis))
-            return Proprietaire::Inconnu;
-    }
+    const DescripteurSecurite sd(f, OWNER_SECURITY_INFORMATION);
+    if (sd.get() == nullptr) return Proprietaire::Inconnu;
     PSID sid = nullptr;  // inside sd
     BOOL defaut = FALSE;
-    if (!GetSecurityDescriptorOwner(sd, &sid, &defaut)) return Proprietaire::Inconnu;
+    if (!GetSecurityDescriptorOwner(sd.get(), &sid, &defaut)) return Proprietaire::Inconnu;
     if (sid == nullptr) return Proprietaire::Inconnu;
     if (IsWellKnownSid(sid, WinLocalSystemSid)) return Proprietaire::Systeme;
     if (IsWellKnownSid(sid, WinBuiltinAdministratorsSid)) return Proprietaire::Administrateurs;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "system/registre_win.h"
 #include "system/win_handles_win.h"
 
 namespace veldorin {
@@ -113,20 +114,9 @@ Cle OuvrirListe() {
 
 // The value of that name, when it is there and not too big to be ours.
 std::optional<ValeurStrategie> ValeurNommee(HKEY cle, const std::wstring& nom) {
-    std::string donnees(512, '\0');
-    for (int essai = 0; essai < 4; ++essai) {
-        DWORD taille = static_cast<DWORD>(donnees.size());
-        DWORD type = 0;
-        const LONG r = RegQueryValueExW(cle, nom.c_str(), nullptr, &type,
-                                        reinterpret_cast<BYTE*>(donnees.data()), &taille);
-        if (r == ERROR_SUCCESS) {
-            donnees.resize(taille);
-            return ValeurStrategie{nom, static_cast<TypeValeur>(type), std::move(donnees)};
-        }
-        if (r != ERROR_MORE_DATA || taille > kTailleDonneesMax) return std::nullopt;
-        donnees.resize(taille);
-    }
-    return std::nullopt;
+    std::optional<ValeurLarge> v = LireValeurLarge(cle, nom.c_str());
+    if (!v || v->octets.size() > kTailleDonneesMax) return std::nullopt;
+    return ValeurStrategie{nom, static_cast<TypeValeur>(v->type), std::move(v->octets)};
 }
 
 }  // namespace

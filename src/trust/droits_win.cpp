@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "system/descripteur_win.h"
 #include "system/dll_win.h"
 #include "system/redirection.h"
 #include "system/texte_win.h"
@@ -210,23 +211,13 @@ DescriptionObjet LireDescription(const std::wstring& chemin, bool dossier) {
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!f) return o;
 
-    // Most descriptors fit on the stack; a larger one is asked again at its size.
-    constexpr SECURITY_INFORMATION kQuoi = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
-    alignas(SECURITY_DESCRIPTOR) BYTE pile[2048];
-    std::vector<BYTE> tas;
-    PSECURITY_DESCRIPTOR sd = pile;
-    DWORD requis = 0;
-    if (!GetKernelObjectSecurity(f.get(), kQuoi, sd, sizeof pile, &requis)) {
-        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || requis <= sizeof pile) return o;
-        tas.resize(requis);
-        sd = tas.data();
-        if (!GetKernelObjectSecurity(f.get(), kQuoi, sd, requis, &requis)) return o;
-    }
+    const DescripteurSecurite sd(f.get(), OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION);
+    if (sd.get() == nullptr) return o;
     PSID proprietaire = nullptr;
     PACL dacl = nullptr;
     BOOL defaut = FALSE, presente = FALSE;
-    if (!GetSecurityDescriptorOwner(sd, &proprietaire, &defaut) ||
-        !GetSecurityDescriptorDacl(sd, &presente, &dacl, &defaut))
+    if (!GetSecurityDescriptorOwner(sd.get(), &proprietaire, &defaut) ||
+        !GetSecurityDescriptorDacl(sd.get(), &presente, &dacl, &defaut))
         return o;
     o.proprietaire = TexteSid(proprietaire);
     o.daclPresente = presente && dacl != nullptr;
