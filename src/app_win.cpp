@@ -217,6 +217,7 @@ void Fermeture(unsigned code) {
     if (p.splash && p.splash->Hwnd() != nullptr) DestroyWindow(p.splash->Hwnd());
     // The banner is gone; a record of the block may still be being written.
     AttendreEnregistrement(10000);
+    ArreterAlerte();
     ExitProcess(code);
 }
 

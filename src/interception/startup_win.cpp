@@ -214,4 +214,13 @@ void JouerAlerte() {
     if (jouer != nullptr) jouer(static_cast<LPCSTR>(image), SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 
+void ArreterAlerte() {
+    // No sound DLL loaded, no sound played. Stopping waits for the sound's
+    // thread to let go of the audio driver: a process ended while that thread
+    // is still starting the driver can abort in the driver's own unloading.
+    const auto arreter =
+        Fonction<BOOL(WINAPI*)(LPCSTR, UINT)>(GetModuleHandleW(L"winmm.dll"), "sndPlaySoundA");
+    if (arreter != nullptr) arreter(nullptr, 0);
+}
+
 }  // namespace veldorin

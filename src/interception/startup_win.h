@@ -12,4 +12,7 @@ FaitsDemarrage FaitsDuSysteme();
 // The warning sound of a blocked script, played without waiting.
 void JouerAlerte();
 
+// Stops that sound, if it was played, and waits until it has let go.
+void ArreterAlerte();
+
 }  // namespace veldorin

@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interception/elements_splash.h"
@@ -49,6 +52,39 @@ std::wstring Module(DWORD pid, const std::wstring& nom) {
 void Pomper() {
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+}
+
+// What this run printed so far, its children's debug channels included
+// (wine-run.sh collects it in the file VELDORIN_SORTIE_WINE names).
+std::string SortieWine() {
+    char unix[MAX_PATH] = "";
+    GetEnvironmentVariableA("VELDORIN_SORTIE_WINE", unix, MAX_PATH);
+    EXPECT_NE(unix[0], '\0') << "run through tests/env/wine-run.sh: its output file is read";
+    std::string chemin = std::string("Z:") + unix, s;
+    std::replace(chemin.begin(), chemin.end(), '/', '\\');
+    LireFichier(chemin, s);
+    return s;
+}
+
+// Whether the audio devices' start that process `pid` began after `depuis` in
+// the output (WINEDEBUG=+pid,+mmdevapi) was over before it ended: the device
+// layer says which driver it chose, or that none would do, once it has tried
+// them all. None begun counts as over.
+bool DemarrageDuSonAcheve(const std::string& sortie, size_t depuis, DWORD pid) {
+    char prefixe[16];
+    std::snprintf(prefixe, sizeof prefixe, "%04lx:", static_cast<unsigned long>(pid));
+    bool commence = false, acheve = false;
+    for (size_t debut = std::min(depuis, sortie.size()); debut < sortie.size();) {
+        size_t fin = sortie.find('\n', debut);
+        if (fin == std::string::npos) fin = sortie.size();
+        const std::string_view ligne(sortie.data() + debut, fin - debut);
+        debut = fin + 1;
+        if (ligne.find(prefixe) == std::string_view::npos) continue;
+        commence = commence || ligne.find(":init_driver Loading driver list") != ligne.npos;
+        acheve = acheve || ligne.find(":init_driver Selecting driver") != ligne.npos ||
+                 ligne.find(":init_driver No driver") != ligne.npos;
+    }
+    return !commence || acheve;
 }
 
 class Bandeau : public testing::Test {
@@ -141,6 +177,33 @@ TEST_F(Bandeau, ReprendLePremierPlanEnMoinsDeCentMillisecondes) {
 TEST_F(Bandeau, EchapFerme) {
     Touche(VK_ESCAPE);
     EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
+}
+
+// Closed while its sound is still starting, the audio driver being looked
+// for on the sound's own threads: the program ends cleanly, and only once
+// that start is over (ended in the middle of it, the driver's unloading can
+// abort the process). Each close comes a little later than the one before.
+TEST_F(Bandeau, EchapPendantQueLeSonDemarreFermeSansPlanter) {
+    Touche(VK_ESCAPE);
+    EXPECT_EQ(AttendreFin(p_, kDelai), 0u) << "first banner";
+    const VariableTemporaire debug{"WINEDEBUG", "+pid,+mmdevapi"};
+    for (int essai = 0; essai < 24; ++essai) {
+        const size_t depuis = SortieWine().size();
+        const Processus p = Lancer(inst_.exe, script_);
+        HWND banniere = nullptr;
+        const DWORD debut = GetTickCount();
+        do {
+            banniere = FenetreVisible(p.pid, VELDORIN_CLASSE_SPLASH);
+        } while ((banniere == nullptr || GetForegroundWindow() != banniere) &&
+                 GetTickCount() - debut < kDelai);
+        ASSERT_NE(banniere, nullptr) << essai;
+        const int apres = essai % 3;
+        Sleep(apres);
+        Touche(VK_ESCAPE);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u) << "closed " << apres << " ms after it showed";
+        EXPECT_TRUE(DemarrageDuSonAcheve(SortieWine(), depuis, p.pid))
+            << "ended while its sound was starting, closed " << apres << " ms after it showed";
+    }
 }
 
 TEST_F(Bandeau, EntreeFerme) {
