@@ -180,6 +180,11 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
         return a;
     };
     if (!IgnoreListeLocale(strategie)) {
+        // The commonest allowed launch: the file lists the script as the
+        // shell names it, and whichever entry allows, the script is allowed.
+        // Not opened, the whole list decides as ever.
+        if (TexteSuffit(script) && faits.nommeEnClair(script) && faits.outils.identite(script))
+            return LancementDe(script, faits);
         if (auto entrees = faits.entrees(); !entrees) {
             // An unreadable whitelist allows nothing of its own; the policy's
             // entries still allow theirs.

@@ -40,6 +40,12 @@ struct FaitsDemarrage {
     // The whitelist's plain path rules read from its code page, nothing when
     // it cannot be read. An entry that is no text of that code page is "".
     std::function<std::optional<ListeLue>()> entrees;
+    // Whether the whitelist file holds the script's own text, in its code
+    // page, as a plain path rule, read from its bytes without building the
+    // list; asked before `entrees`, which it never changes.
+    std::function<bool(const std::wstring& script)> nommeEnClair = [](const auto&) {
+        return false;
+    };
     // The whitelist's pinned entries, asked only after `entrees` and only when
     // no plain rule allows the script.
     std::function<std::vector<EntreeEpinglee>()> epinglees = [] {

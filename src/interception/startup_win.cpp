@@ -4,6 +4,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "interception/lanceur_win.h"
@@ -46,12 +47,36 @@ std::string& ContenuHache() {
     return contenu;
 }
 
-std::optional<ListeLue> Entrees() {
-    const std::optional<std::string> contenu = LireContenu(CheminListeBlanche());
+// The list's bytes, read once for both questions the decision asks of them,
+// and let go with the decision's facts.
+class ContenuListe {
+  public:
+    const std::optional<std::string>& Octets() {
+        if (!lu_) {
+            octets_ = LireContenu(CheminListeBlanche());
+            lu_ = true;
+        }
+        return octets_;
+    }
+
+  private:
+    bool lu_ = false;
+    std::optional<std::string> octets_;
+};
+
+bool NommeEnClairDans(ContenuListe& liste, const std::wstring& script) {
+    const std::optional<std::string> texte = AnsiExact(script);
+    if (!texte) return false;
+    const std::optional<std::string>& contenu = liste.Octets();
+    return contenu && NommeEnClair(*contenu, *texte);
+}
+
+std::optional<ListeLue> EntreesDe(ContenuListe& liste) {
+    const std::optional<std::string>& contenu = liste.Octets();
     if (!contenu) return std::nullopt;
-    ListeLue liste = ListeDuContenu(*contenu);
-    Epinglees() = std::move(liste.epinglees);
-    return liste;
+    ListeLue lue = ListeDuContenu(*contenu);
+    Epinglees() = std::move(lue.epinglees);
+    return lue;
 }
 
 // Opened where the 64-bit system has it, for reading and sharing reads only:
@@ -182,7 +207,13 @@ FaitsDemarrage FaitsDuSysteme() {
     FaitsDemarrage f;
     f.liste = EtatDeLaListe(CheminListeBlanche());
     f.tailleScript = TailleScript;
-    f.entrees = Entrees;
+    // Not make_shared: without run-time types it brings the library's
+    // exception machinery back in.
+    const std::shared_ptr<ContenuListe> liste(new ContenuListe);
+    f.nommeEnClair = [liste](const std::wstring& script) {
+        return NommeEnClairDans(*liste, script);
+    };
+    f.entrees = [liste] { return EntreesDe(*liste); };
     f.epinglees = [] { return Epinglees(); };
     f.empreinteTenue = EmpreinteTenue;
     f.tailleHachee = [] { return std::optional<std::uint64_t>(ContenuHache().size()); };

@@ -92,19 +92,20 @@ Correspondance Correspondre(const std::vector<std::wstring>& entrees, std::wstri
 
 namespace {
 
-// The script's text listed letter for letter, on a drive's path with no
-// stream and no "." or ".." as its name: it names the script's own file,
-// whose other names need not be asked.
+// The script's text listed letter for letter: its other names need not be asked.
 bool ListeSonTexte(const std::vector<std::wstring_view>& entrees, std::wstring_view chemin) {
-    if (chemin.size() < 4 || chemin[1] != L':' || chemin[2] != L'\\' ||
-        chemin.find(L':', 2) != std::wstring_view::npos || NomAmbigu(NomFinal(chemin)))
-        return false;
+    if (!TexteSuffit(chemin)) return false;
     for (const auto& e : entrees)
         if (e == chemin) return true;
     return false;
 }
 
 }  // namespace
+
+bool TexteSuffit(std::wstring_view chemin) {
+    return EntreeValide(chemin) && chemin.size() >= 4 && chemin[1] == L':' && chemin[2] == L'\\' &&
+           chemin.find(L':', 2) == std::wstring_view::npos && !NomAmbigu(NomFinal(chemin));
+}
 
 Correspondance CorrespondreVues(const std::vector<std::wstring_view>& entrees,
                                 std::wstring_view chemin, const OutilsFichier& outils) {

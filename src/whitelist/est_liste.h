@@ -41,6 +41,11 @@ Correspondance Correspondre(const std::vector<std::wstring>& entrees, std::wstri
 Correspondance CorrespondreVues(const std::vector<std::wstring_view>& entrees,
                                 std::wstring_view script, const OutilsFichier& outils);
 
+// True when an entry written letter for letter as `chemin` names the
+// script's own file whatever its other names: a drive's path with no stream
+// and no "." or ".." as its name, that can name a file.
+bool TexteSuffit(std::wstring_view chemin);
+
 // False for a path that can name no file, which is then never passed to the
 // file system: empty, or holding a control character or one of * ? < > " |
 // (the path functions read the first five as wildcards, and would answer for

@@ -154,6 +154,21 @@ std::vector<std::string> LireEntrees(std::string_view s) {
     return chemins;
 }
 
+bool NommeEnClair(std::string_view s, std::string_view chemin) {
+    // Most lists never hold the text at all: one search says so.
+    if (chemin.empty() || s.find(chemin) == std::string_view::npos) return false;
+    // Where it is found may be inside another entry: only a reading from the
+    // start knows where each one begins.
+    size_t pos = 0;
+    bool debutDeLigne = true;
+    VueEntree<char> e;
+    while (pos < s.size())
+        if (LireUne(s, pos, debutDeLigne, e) && e.chemin == chemin &&
+            (e.suite.empty() || EmpreinteDe(e.suite).etat == EtatEmpreinte::Aucune))
+            return true;
+    return false;
+}
+
 std::string EcrireListe(const std::vector<EntreeListe>& entrees) {
     std::string out;
     for (const auto& e : entrees) {

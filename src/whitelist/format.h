@@ -65,6 +65,11 @@ std::vector<VueEntree<C>> LireVues(std::basic_string_view<C> contenu);
 // The paths alone.
 std::vector<std::string> LireEntrees(std::string_view contenu);
 
+// Whether LireVues finds `chemin`, byte for byte, as a plain path rule
+// (nothing after its quote that pins it or spoils a pin): the commonest
+// allowed launch is decided without building the list.
+bool NommeEnClair(std::string_view contenu, std::string_view chemin);
+
 // The exact bytes of the file holding these entries.
 std::string EcrireListe(const std::vector<EntreeListe>& entrees);
 std::string EcrireEntrees(const std::vector<std::string>& chemins);

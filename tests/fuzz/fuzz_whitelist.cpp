@@ -1,5 +1,6 @@
-// Any bytes as a whitelist file: the reader ends, stays in bounds, and what the
-// writer makes of its entries reads back the same.
+// Any bytes as a whitelist file: the reader ends, stays in bounds, what the
+// writer makes of its entries reads back the same, and the search for a
+// plain rule without the list says what the list says.
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,5 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (total > size) std::abort();
     if (veldorin::LireEntrees(veldorin::EcrireEntrees(ecrivables)) != ecrivables) std::abort();
+
+    // Each entry's own text, and the text before a NUL, looked for.
+    const auto vues = veldorin::LireVues<char>(contenu);
+    std::vector<std::string_view> cherches;
+    for (const auto& v : vues) cherches.push_back(v.chemin);
+    cherches.push_back(contenu.substr(0, contenu.find('\0')));
+    for (const std::string_view chemin : cherches) {
+        bool liste = false;
+        for (const auto& v : vues)
+            liste =
+                liste || (!chemin.empty() && v.chemin == chemin &&
+                          veldorin::EmpreinteDe(v.suite).etat == veldorin::EtatEmpreinte::Aucune);
+        if (veldorin::NommeEnClair(contenu, chemin) != liste) std::abort();
+    }
     return 0;
 }

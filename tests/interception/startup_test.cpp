@@ -369,6 +369,47 @@ INSTANTIATE_TEST_SUITE_P(Branches, DecisionDemarrage, testing::ValuesIn(kCas),
                              return "Cas" + std::to_string(i.index);
                          });
 
+// The file's own text of the script allows without the list being built,
+// once the file opens; otherwise, or when the policy takes the file's
+// entries away, the whole list decides as before.
+TEST(DecisionDemarrage, TexteEnClairSansLaListe) {
+    struct Ligne {
+        const char* nom;
+        std::wstring texte;
+        bool ouvert;
+        bool ignorerLocale;
+        Geste geste;
+        int listesLues;
+        int enClairDemandes;
+    };
+    const Ligne lignes[] = {
+        {"listed as given, opens", kScript, true, false, Geste::Lancer, 0, 1},
+        {"listed as given, does not open", kScript, false, false, Geste::Bloquer, 1, 1},
+        {"a stream's name is not enough", L"C:\\Mes Scripts\\a.vbs:x", true, false, Geste::Bloquer,
+         1, 0},
+        {"the policy ignores the file", kScript, true, true, Geste::Bloquer, 0, 0},
+    };
+    for (const Ligne& l : lignes) {
+        Cas cas{.nom = l.nom, .texte = l.texte, .entrees = std::vector<std::wstring>{}};
+        cas.strategie.cle = true;
+        cas.strategie.ignorerListeLocale = l.ignorerLocale;
+        FauxSysteme systeme{cas};
+        FaitsDemarrage f = systeme.Faits();
+        int demandes = 0;
+        f.nommeEnClair = [&](const std::wstring& s) {
+            ++demandes;
+            return s == l.texte;
+        };
+        if (!l.ouvert) f.outils.identite = [](std::wstring_view) { return std::nullopt; };
+        const Action a = DeciderDemarrage(l.texte, f);
+        EXPECT_EQ(a.geste, l.geste) << l.nom;
+        EXPECT_EQ(systeme.listeLue, l.listesLues) << l.nom;
+        EXPECT_EQ(demandes, l.enClairDemandes) << l.nom;
+        if (l.geste == Geste::Lancer)
+            EXPECT_EQ(a.lancement.ligne, L'"' + std::wstring(kHote32) + L'"' + L" " + kLigneScript);
+    }
+}
+
 // A folder rule the rights check refuses blocks, and the block carries why;
 // a safe one launches.
 TEST(DecisionDemarrage, RegleDeDossierRefuseeDitPourquoi) {

@@ -140,9 +140,10 @@ TEST_F(Ressources, UneSeuleVersionDansLesInformationsEtLeManifeste) {
     EXPECT_NE(controles.find("version=\"" + texte + "\""), std::string::npos) << controles;
 }
 
-// What the program loads when it starts: the windowing, sound, image and
-// control DLLs come later, on demand, from the system folder.
-TEST(Importations, SeulementLeNoyauLeRegistreEtLaBibliothequeC) {
+// What the program loads when it starts: the registry and security DLL, the
+// windowing, sound, image and control DLLs come later, on demand, from the
+// system folder.
+TEST(Importations, SeulementLeNoyauEtLaBibliothequeC) {
     std::string image;
     ASSERT_TRUE(LireFichier(ProgrammeConstruit(), image));
     ASSERT_GT(image.size(), 0x200u);
@@ -180,7 +181,7 @@ TEST(Importations, SeulementLeNoyauLeRegistreEtLaBibliothequeC) {
         dll.push_back(nom);
     }
     std::sort(dll.begin(), dll.end());
-    EXPECT_EQ(dll, (std::vector<std::string>{"ADVAPI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL"}));
+    EXPECT_EQ(dll, (std::vector<std::string>{"KERNEL32.DLL", "MSVCRT.DLL"}));
 }
 
 }  // namespace

@@ -220,5 +220,49 @@ TEST(LectureListe, LesChemins) {
               (std::vector<std::string>{"C:\\a.vbs", "b"}));
 }
 
+// The script's text found as a plain rule without building the list: only
+// where the full reading finds it so.
+struct CasEnClair {
+    const char* nom;
+    std::string contenu;
+    bool nomme;
+};
+
+class ListeEnClair : public testing::TestWithParam<CasEnClair> {};
+
+const std::string kS = "C:\\s\\a.vbs";
+
+const CasEnClair kCasEnClair[] = {
+    {"quoted line", "\"C:\\x.js\"\r\n\"" + kS + "\"\r\n", true},
+    {"unquoted, blanks around", "  " + kS + "   \r\n", true},
+    {"unquoted after a comma", "C:\\x.js," + kS, true},
+    {"a word that is no pin", "\"" + kS + "\" note\r\n", true},
+    {"pinned", "\"" + kS + "\" sha256=" + kHexa + "\r\n", false},
+    {"malformed pin", "\"" + kS + "\" sha256=abc\r\n", false},
+    {"pinned, then plain", "\"" + kS + "\" sha256=" + kHexa + "\r\n\"" + kS + "\"\r\n", true},
+    {"part of a longer entry", "\"" + kS + ".bak\"\r\n\"X" + kS + "\"\r\n", false},
+    {"inside a quoted entry with a comma", "\"C:\\x.js," + kS + "\"\r\n", false},
+    {"swallowed by an unterminated quote", "\"C:\\x.js\r\n" + kS + "\r\n", false},
+    {"after the quote that closes a swallowing one", "\"C:\\x.js\r\n\"" + kS + "\r\n", false},
+    {"other case", "\"c:\\S\\A.VBS\"\r\n", false},
+    {"absent", "\"C:\\x.js\"\r\n", false},
+    {"empty list", "", false},
+};
+
+TEST_P(ListeEnClair, CommeLaLectureEntiere) {
+    const CasEnClair& c = GetParam();
+    EXPECT_EQ(NommeEnClair(c.contenu, kS), c.nomme);
+    bool reference = false;
+    for (const auto& e : LireVues<char>(c.contenu))
+        reference =
+            reference || (e.chemin == kS && EmpreinteDe(e.suite).etat == EtatEmpreinte::Aucune);
+    EXPECT_EQ(reference, c.nomme) << "the full reading";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, ListeEnClair, testing::ValuesIn(kCasEnClair),
+                         [](const testing::TestParamInfo<CasEnClair>& i) {
+                             return "Cas" + std::to_string(i.index);
+                         });
+
 }  // namespace
 }  // namespace veldorin
