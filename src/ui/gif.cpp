@@ -178,7 +178,31 @@ void DecoderPixels(Lecteur& l, const Cadre& c, ImageGif& image) {
     codes.Finir();
 }
 
+// Open addressing over twice the palette's size: never full.
+constexpr size_t kCases = 512;
+
 }  // namespace
+
+std::optional<ImageIndexee> Indexer(const std::vector<uint32_t>& pixels) {
+    ImageIndexee image;
+    image.index.resize(pixels.size());
+    std::array<uint32_t, kCases> couleur{};
+    std::array<int16_t, kCases> entree;
+    entree.fill(-1);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t c = pixels[i];
+        size_t h = (c * 0x9E3779B1u) >> 23;
+        while (entree[h] >= 0 && couleur[h] != c) h = (h + 1) % kCases;
+        if (entree[h] < 0) {
+            if (image.palette.size() == 256) return std::nullopt;
+            couleur[h] = c;
+            entree[h] = static_cast<int16_t>(image.palette.size());
+            image.palette.push_back(c);
+        }
+        image.index[i] = static_cast<uint8_t>(entree[h]);
+    }
+    return image;
+}
 
 std::optional<ImageGif> DecoderGif(std::string_view octets) {
     if (octets.size() < 13 || (octets.substr(0, 6) != "GIF87a" && octets.substr(0, 6) != "GIF89a"))

@@ -22,4 +22,14 @@ struct ImageGif {
 // early keeps the pixels decoded so far.
 std::optional<ImageGif> DecoderGif(std::string_view octets);
 
+// The same colours as a palette and one byte a pixel: a quarter of the memory
+// the picture takes while it is shown.
+struct ImageIndexee {
+    std::vector<uint32_t> palette;  // 0x00RRGGBB, at most 256
+    std::vector<uint8_t> index;     // palette entries, row by row from the top
+};
+
+// Nothing when the colours do not fit in 256 entries.
+std::optional<ImageIndexee> Indexer(const std::vector<uint32_t>& pixels);
+
 }  // namespace veldorin

@@ -232,5 +232,47 @@ TEST(Gif, FichiersTronquesOuFauxSansDepasser) {
     }
 }
 
+// Each pixel's palette entry gives back its colour; one colour past 256 and
+// there is no palette.
+TEST(Gif, IndexerRendLesCouleursParLeurPalette) {
+    std::vector<uint32_t> degrade(256 * 3);
+    for (size_t i = 0; i < degrade.size(); ++i)
+        degrade[i] = static_cast<uint32_t>(i % 256) * 0x010101u;
+    std::vector<uint32_t> trop = degrade;
+    trop.push_back(0x123456u);
+    const auto banniere = DecoderGif(Banniere());
+    ASSERT_TRUE(banniere);
+    const struct {
+        const char* nom;
+        std::vector<uint32_t> pixels;
+        bool palette;
+        size_t couleurs;
+    } cas[] = {
+        {"rien", {}, true, 0},
+        {"une couleur", std::vector<uint32_t>(1000, 0xC00000u), true, 1},
+        {"voisines", {0xFF8C00u, 0xFF8C01u, 0xFF8C00u, 0x000000u, 0xFF8C01u}, true, 3},
+        {"256 couleurs", degrade, true, 256},
+        {"257 couleurs", trop, false, 0},
+        {"la banniere", banniere->pixels, true, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto image = Indexer(c.pixels);
+        ASSERT_EQ(image.has_value(), c.palette);
+        if (!image) continue;
+        ASSERT_EQ(image->index.size(), c.pixels.size());
+        ASSERT_LE(image->palette.size(), 256u);
+        if (c.couleurs != 0 || c.pixels.empty()) {
+            EXPECT_EQ(image->palette.size(), c.couleurs);
+        }
+        std::vector<uint32_t> rendus;
+        for (uint8_t i : image->index) {
+            ASSERT_LT(i, image->palette.size());
+            rendus.push_back(image->palette[i]);
+        }
+        EXPECT_EQ(rendus, c.pixels);
+    }
+}
+
 }  // namespace
 }  // namespace veldorin
