@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "ui/gif.h"
 
@@ -28,11 +28,12 @@ EnteteDib Entete(const ImageGif& image, WORD bits) {
 }
 
 // One byte a pixel: the bitmap stays in memory as long as the banner is shown.
-ImageBitmap Bitmap8(const ImageGif& image, const ImageIndexee& indexee) {
+ImageBitmap Bitmap8(const ImageGif& image, const Palette8& palette) {
     EnteteDib e = Entete(image, 8);
-    e.entete.biClrUsed = static_cast<DWORD>(indexee.palette.size());
-    for (size_t i = 0; i < indexee.palette.size(); ++i) {
-        const uint32_t c = indexee.palette[i];
+    const std::vector<uint32_t>& couleurs = palette.Couleurs();
+    e.entete.biClrUsed = static_cast<DWORD>(couleurs.size());
+    for (size_t i = 0; i < couleurs.size(); ++i) {
+        const uint32_t c = couleurs[i];
         e.couleurs[i] =
             RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
     }
@@ -43,9 +44,7 @@ ImageBitmap Bitmap8(const ImageGif& image, const ImageIndexee& indexee) {
     // Rows of a DIB end on a 4-byte boundary.
     const size_t largeur = static_cast<size_t>(image.largeur);
     const size_t pas = (largeur + 3) & ~size_t{3};
-    auto* dest = static_cast<uint8_t*>(bits);
-    for (size_t y = 0; y < static_cast<size_t>(image.hauteur); ++y)
-        std::memcpy(dest + y * pas, indexee.index.data() + y * largeur, largeur);
+    palette.Indexer(image.pixels, largeur, static_cast<uint8_t*>(bits), pas);
     return bitmap;
 }
 
@@ -71,7 +70,7 @@ ImageBitmap ChargerImage(HINSTANCE instance, int id, const wchar_t* type) {
     if (octets == nullptr || taille == 0) return {};
     const auto image = DecoderGif(std::string_view(static_cast<const char*>(octets), taille));
     if (!image) return {};
-    if (const auto indexee = Indexer(image->pixels)) return Bitmap8(*image, *indexee);
+    if (const auto palette = Palette8::De(image->pixels)) return Bitmap8(*image, *palette);
     return Bitmap32(*image);
 }
 
