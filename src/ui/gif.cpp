@@ -180,6 +180,35 @@ void DecoderPixels(Lecteur& l, const Cadre& c, ImageGif& image) {
 
 }  // namespace
 
+size_t Palette8::Case(uint32_t c) const {
+    size_t h = (c * 0x9E3779B1u) >> 23;  // 9 bits: kCases
+    while (entree_[h] >= 0 && couleur_[h] != c) h = (h + 1) % kCases;
+    return h;
+}
+
+std::optional<Palette8> Palette8::De(const std::vector<uint32_t>& pixels) {
+    Palette8 p;
+    p.entree_.fill(-1);
+    for (const uint32_t c : pixels) {
+        const size_t h = p.Case(c);
+        if (p.entree_[h] >= 0) continue;
+        if (p.couleurs_.size() == 256) return std::nullopt;
+        p.couleur_[h] = c;
+        p.entree_[h] = static_cast<int16_t>(p.couleurs_.size());
+        p.couleurs_.push_back(c);
+    }
+    return p;
+}
+
+void Palette8::Indexer(const std::vector<uint32_t>& pixels, size_t largeur, uint8_t* dest,
+                       size_t pas) const {
+    if (largeur == 0) return;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const int16_t e = entree_[Case(pixels[i])];
+        dest[(i / largeur) * pas + i % largeur] = static_cast<uint8_t>(e < 0 ? 0 : e);
+    }
+}
+
 std::optional<ImageGif> DecoderGif(std::string_view octets) {
     if (octets.size() < 13 || (octets.substr(0, 6) != "GIF87a" && octets.substr(0, 6) != "GIF89a"))
         return std::nullopt;

@@ -6,8 +6,9 @@
 
 namespace veldorin {
 
-// A GIF resource as a 32-bit top-down bitmap, decoded here: no imaging DLL,
-// COM or GDI+ is loaded for it.
+// A GIF resource as a top-down bitmap, 8-bit with a palette (32-bit when its
+// colours do not fit one), decoded here: no imaging DLL, COM or GDI+ is loaded
+// for it.
 ImageBitmap ChargerImage(HINSTANCE instance, int id, const wchar_t* type);
 
 }  // namespace veldorin

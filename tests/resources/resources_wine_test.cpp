@@ -5,6 +5,9 @@
 
 #include "resources/resource_ids.h"
 #include "support/harness.h"
+#include "ui/gdi_win.h"
+#include "ui/gif.h"
+#include "ui/picture_win.h"
 #include "veldorin_version.h"
 
 namespace veldorin::test {
@@ -72,6 +75,37 @@ TEST_F(Ressources, ImageDuBandeauGif553Sur242) {
     EXPECT_EQ(g.substr(0, 6), "GIF89a");
     EXPECT_EQ(Lire<uint16_t>(g, 6), 553);
     EXPECT_EQ(Lire<uint16_t>(g, 8), 242);
+}
+
+// Kept for as long as the banner shows: one byte a pixel, and drawn it gives
+// every colour the file holds, at its place.
+TEST_F(Ressources, ImageDuBandeauEnMemoireHuitBitsAuxCouleursDuGif) {
+    const auto gif = DecoderGif(Octets(L"GIF", IDR_BANNER));
+    ASSERT_TRUE(gif);
+    const ImageBitmap image = ChargerImage(module_, IDR_BANNER, L"GIF");
+    ASSERT_TRUE(image);
+    DIBSECTION dib{};
+    ASSERT_EQ(GetObjectW(image.get(), sizeof dib, &dib), static_cast<int>(sizeof dib));
+    EXPECT_EQ(dib.dsBm.bmBitsPixel, 8);
+    EXPECT_EQ(dib.dsBm.bmWidth, 553);
+    EXPECT_EQ(dib.dsBm.bmHeight, 242);
+
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 553, -242, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const ImageBitmap rendu(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    ASSERT_TRUE(rendu);
+    const DcMemoire source(CreateCompatibleDC(nullptr)), cible(CreateCompatibleDC(nullptr));
+    {
+        const Selection s(source.get(), image.get()), c(cible.get(), rendu.get());
+        ASSERT_TRUE(BitBlt(cible.get(), 0, 0, 553, 242, source.get(), 0, 0, SRCCOPY));
+        GdiFlush();
+    }
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    size_t differents = 0;
+    for (size_t i = 0; i < gif->pixels.size(); ++i)
+        differents += (pixels[i] & 0xFFFFFFu) != gif->pixels[i];
+    EXPECT_EQ(differents, 0u);
 }
 
 TEST_F(Ressources, IconeAQuatreTaillesManifesteEtVersionFrancaise) {

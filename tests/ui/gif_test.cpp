@@ -232,5 +232,62 @@ TEST(Gif, FichiersTronquesOuFauxSansDepasser) {
     }
 }
 
+// Each pixel's palette entry gives back its colour, at its place in rows that
+// end on 4 bytes; one colour past 256 and there is no palette.
+TEST(Gif, LaPaletteRendChaqueCouleurASaPlace) {
+    std::vector<uint32_t> degrade(256 * 3);
+    for (size_t i = 0; i < degrade.size(); ++i)
+        degrade[i] = static_cast<uint32_t>(i % 256) * 0x010101u;
+    std::vector<uint32_t> trop = degrade;
+    trop.push_back(0x123456u);
+    const auto banniere = DecoderGif(Banniere());
+    ASSERT_TRUE(banniere);
+    const struct {
+        const char* nom;
+        std::vector<uint32_t> pixels;
+        size_t largeur;
+        bool palette;
+        size_t couleurs;  // 0: not counted
+    } cas[] = {
+        {"rien", {}, 1, true, 0},
+        {"une couleur", std::vector<uint32_t>(1000, 0xC00000u), 10, true, 1},
+        {"voisines, rangees de 5",
+         {0xFF8C00u, 0xFF8C01u, 0xFF8C00u, 0x000000u, 0xFF8C01u, 0xFF8C01u, 0xFF8C00u, 0x000000u,
+          0xFF8C01u, 0xFF8C00u},
+         5,
+         true,
+         3},
+        {"256 couleurs, rangees de 6", degrade, 6, true, 256},
+        {"257 couleurs", trop, 1, false, 0},
+        {"la banniere", banniere->pixels, 553, true, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto palette = Palette8::De(c.pixels);
+        ASSERT_EQ(palette.has_value(), c.palette);
+        if (!palette) continue;
+        const std::vector<uint32_t>& couleurs = palette->Couleurs();
+        ASSERT_LE(couleurs.size(), 256u);
+        if (c.couleurs != 0) {
+            EXPECT_EQ(couleurs.size(), c.couleurs);
+        }
+        const size_t pas = (c.largeur + 3) & ~size_t{3};
+        const size_t rangees = c.pixels.size() / c.largeur;  // whole rows, as a picture has
+        // The padding of each row is left as it was.
+        std::vector<uint8_t> dib(rangees * pas, 0xEE);
+        palette->Indexer(c.pixels, c.largeur, dib.data(), pas);
+        std::vector<uint32_t> rendus;
+        for (size_t i = 0; i < dib.size(); ++i) {
+            if (i % pas >= c.largeur) {
+                EXPECT_EQ(dib[i], 0xEE) << i;
+                continue;
+            }
+            ASSERT_LT(dib[i], couleurs.size()) << i;
+            rendus.push_back(couleurs[dib[i]]);
+        }
+        EXPECT_EQ(rendus, c.pixels);
+    }
+}
+
 }  // namespace
 }  // namespace veldorin
