@@ -109,6 +109,13 @@ class Fenetre {
 
     // The element's window, wherever it sits under the window.
     HWND Element(int id) const { return ElementDe(hwnd_, modele_.elements, id); }
+    // The same, made first when its row leaves it for when it is needed.
+    HWND ElementCree(int id) {
+        HWND h = Element(id);
+        if (h == nullptr && CreerALaDemande(hwnd_, modele_.elements, id, dpi_, police_.get()))
+            h = Element(id);
+        return h;
+    }
 
     void Montrer() {
         ShowWindow(hwnd_, SW_SHOW);
