@@ -375,6 +375,8 @@ void Config::Afficher() {
     // keys, and whatever a slow registry costs, never hold back its paint.
     RafraichirResume();
     Montrer();
+    // Before the first paint of a styled control, which comes from the loop.
+    ChargerMelangeDuTheme();
     if (infobulle_ == nullptr) SetTimer(hwnd_, kMinuterieInfobulles, USER_TIMER_MINIMUM, nullptr);
 }
 
@@ -685,6 +687,12 @@ void Config::VersionOffice() {
         Reduire();
     }
 
+    // Without Office its labels are not made, and their levels show nowhere.
+    if (Element(kFMacros) != nullptr) AfficherNiveaux();
+    AfficherEtatWSH();
+}
+
+void Config::AfficherNiveaux() {
     const std::string nomValeur(NomValeurSecurite(numVersion_));
     for (size_t i = 0; i < ApplicationsOffice.size(); ++i) {
         const std::string_view application = ApplicationsOffice[i].nom;
@@ -710,7 +718,6 @@ void Config::VersionOffice() {
         DonnerInfobulleNiveau(id, impose && complet ? complet->texte + "\r\n" + applique.cle : "");
     }
     AfficherBlocageInternet();
-    AfficherEtatWSH();
 }
 
 void Config::ClicOffice(int id) {
