@@ -61,6 +61,7 @@ std::vector<EntreeEpinglee> Epinglees(const std::vector<EntreeListe>& entrees) {
 using namespace ids;
 
 constexpr int kHauteurReduite = 3780;  // outer height without the lower part, twips
+constexpr const char* kCleVersionOffice = "\\Excel.Application\\CurVer";
 // The protection strip sits under everything in the whole window, and just
 // under the script host's frame in the shortened one.
 constexpr int kBandeEntiere = 5010;
@@ -212,8 +213,15 @@ void DonnerInfobulle(HWND infobulle, UINT message, HWND fenetre, HWND element,
 
 }  // namespace
 
+// What shortens the window is known before it is made: it is made short.
 Config::Config(HoteConfig& hote)
-    : Fenetre(ModeleDe(StrategieMachine())), hote_(&hote), strategie_(StrategieMachine()) {}
+    : Fenetre(ModeleDe(StrategieMachine())),
+      hote_(&hote),
+      strategie_(StrategieMachine()),
+      droits_(MushiMushi()) {
+    if (!droits_ || !OuvrirCleTousDroits(HKEY_CLASSES_ROOT, kCleVersionOffice))
+        Raccourcir(kHauteurReduite);
+}
 
 Config::~Config() = default;
 
@@ -229,7 +237,6 @@ std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire
     config->procListe_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(liste, GWLP_WNDPROC));
     SetWindowLongPtrW(liste, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(config->procListe_));
     SetWindowLongPtrW(liste, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ProcListe));
-    Centrer(config->hwnd_);
     config->ChangerDpi(DpiDe(config->hwnd_), nullptr);
     if (!config->Charger()) return nullptr;
     return config;
@@ -238,7 +245,8 @@ std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire
 bool Config::Charger() {
     hote_->ArreterTheForce();
 
-    droits_ = MushiMushi();
+    // Made short, it stays so, whatever the registry says by now.
+    if (Raccourcie()) Reduire();
     if (droits_) {
         ShowWindow(Element(kBtnRouge), SW_SHOWNA);
         EnableWindow(Element(kDesinstaller), TRUE);
@@ -284,6 +292,7 @@ bool Config::Charger() {
 }
 
 void Config::Reduire() {
+    if (raccourcie_) return;
     Raccourcir(kHauteurReduite);
     raccourcie_ = true;
     PlacerBande();
@@ -657,7 +666,7 @@ void Config::AppliquerNiveau(int id, const std::optional<AffichageNiveau>& nivea
 // Reads everything again: the registry holds the levels, the labels only
 // mirror them. Each step that fails is skipped.
 void Config::VersionOffice() {
-    if (const Cle cle = OuvrirCleTousDroits(HKEY_CLASSES_ROOT, "\\Excel.Application\\CurVer")) {
+    if (const Cle cle = OuvrirCleTousDroits(HKEY_CLASSES_ROOT, kCleVersionOffice)) {
         const std::string texte = TexteLu(cle, "");
         if (!texte.empty()) {
             numVersion_ = NumVersionDepuisCurVer(texte);

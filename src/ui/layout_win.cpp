@@ -261,23 +261,35 @@ const wchar_t* TexteDuModele(std::span<const Element> table, int id) {
     return e != nullptr && e->texte != nullptr ? e->texte : L"";
 }
 
+namespace {
+
+POINT CoinSur(HMONITOR ecran, SIZE taille) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    RECT travail;
+    if (GetMonitorInfoW(ecran, &info))
+        travail = info.rcWork;
+    else if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &travail, 0))
+        travail = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return POINT{travail.left + (travail.right - travail.left - taille.cx) / 2,
+                 travail.top + (travail.bottom - travail.top - taille.cy) / 2};
+}
+
+}  // namespace
+
 void Centrer(HWND fenetre) {
     RECT r;
     GetWindowRect(fenetre, &r);
     // The work area of the monitor the window is on: one moved to another
     // monitor (and rescaled for it) stays there.
-    MONITORINFO ecran{};
-    ecran.cbSize = sizeof ecran;
-    RECT travail;
-    if (GetMonitorInfoW(MonitorFromWindow(fenetre, MONITOR_DEFAULTTOPRIMARY), &ecran))
-        travail = ecran.rcWork;
-    else if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &travail, 0))
-        travail = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const int cx = r.right - r.left;
-    const int cy = r.bottom - r.top;
-    SetWindowPos(fenetre, nullptr, travail.left + (travail.right - travail.left - cx) / 2,
-                 travail.top + (travail.bottom - travail.top - cy) / 2, 0, 0,
+    const POINT coin = CoinSur(MonitorFromWindow(fenetre, MONITOR_DEFAULTTOPRIMARY),
+                               SIZE{r.right - r.left, r.bottom - r.top});
+    SetWindowPos(fenetre, nullptr, coin.x, coin.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+POINT CoinCentre(SIZE taille) {
+    return CoinSur(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), taille);
 }
 
 void PlacerFenetre(HWND fenetre, SIZE taille, const RECT* suggere) {

@@ -81,6 +81,9 @@ const wchar_t* TexteDuModele(std::span<const Element> table, int id);
 
 // Centres the window on the work area of the monitor it is on.
 void Centrer(HWND fenetre);
+// Where a window of that size, not made yet, stands centred on the primary
+// monitor's work area, where Centrer would put it.
+POINT CoinCentre(SIZE taille);
 
 // Gives the window that outer size, at the top-left corner the system suggests
 // when its DPI changed, or where it stands.
