@@ -61,6 +61,7 @@ std::vector<EntreeEpinglee> Epinglees(const std::vector<EntreeListe>& entrees) {
 using namespace ids;
 
 constexpr int kHauteurReduite = 3780;  // outer height without the lower part, twips
+constexpr const char* kCleVersionOffice = "\\Excel.Application\\CurVer";
 // The protection strip sits under everything in the whole window, and just
 // under the script host's frame in the shortened one.
 constexpr int kBandeEntiere = 5010;
@@ -100,7 +101,8 @@ constexpr std::array<Element, 27> kElements{{
     {kFWSH, Genre::Cadre, 0, 4680, 2160, 4335, 735, L"Configuration Windows Script Host", WS_VISIBLE, kNoir, kGris},
     {kEtatWSH, Genre::Label, kFWSH, 240, 360, 2415, 255, L"", WS_VISIBLE, kNoir, kTransparent},
     {kChangeWSH, Genre::Bouton, kFWSH, 2880, 240, 1215, 375, L"MODIFIER", WS_DISABLED | WS_VISIBLE},
-    {kFMacros, Genre::Cadre, 0, 4680, 3000, 4335, 1935, L"Gestion des macros", 0, kNoir, kGris},
+    // Made with Office only, as are the rights' and audit's texts, when they show.
+    {kFMacros, Genre::Cadre, 0, 4680, 3000, 4335, 1935, L"Gestion des macros", 0, kNoir, kGris, true},
     {kLibOff, Genre::Label, kFMacros, 120, 240, 4095, 615, L"", WS_VISIBLE, kGrisFonce, kTransparent},
     {kLibWord, Genre::LabelCliquable, kFMacros, 240, 960, 1815, 255, L"WORD", kLibelleOffice, kBlanc, kGrisFonce},
     {kLibExcel, Genre::LabelCliquable, kFMacros, 2040, 960, 1815, 255, L"EXCEL", kLibelleOffice, kBlanc, kGrisFonce},
@@ -112,17 +114,17 @@ constexpr std::array<Element, 27> kElements{{
     {kDMacros, Genre::Label, 0, 720, 3600, 3375, 1215, L"", kCentre | WS_VISIBLE, kBleuNuit, kTransparent},
     // Without rights: on either side of DESINSTALLER, where the red frame
     // would be, above the cut of the shortened window.
-    {kDroits, Genre::Label, 0, 3195, 2220, 1425, 660, kTexteDroitsRequis, kCentre, kBleuNuit, kTransparent},
-    {kRelancer, Genre::Bouton, 0, 105, 2250, 1515, 600, L"Relancer en administrateur", BS_MULTILINE},
+    {kDroits, Genre::Label, 0, 3195, 2220, 1425, 660, kTexteDroitsRequis, kCentre, kBleuNuit, kTransparent, true},
+    {kRelancer, Genre::Bouton, 0, 105, 2250, 1515, 600, L"Relancer en administrateur", BS_MULTILINE, kParDefaut, kParDefaut, true},
     // Elevated with another account: between the red frame and the instructions.
-    {kAutreCompte, Genre::Label, 0, 240, 2955, 4215, 585, kTexteAutreCompte, kCentre, kRouge, kTransparent},
+    {kAutreCompte, Genre::Label, 0, 240, 2955, 4215, 585, kTexteAutreCompte, kCentre, kRouge, kTransparent, true},
     // The protection strip: placed for the whole window, moved up when shortened.
     {kResume, Genre::Label, 0, 240, kBandeEntiere + 45, 2055, 255, L"", WS_VISIBLE, kNoir, kTransparent},
     {kEtat, Genre::Bouton, 0, 2400, kBandeEntiere, 975, 345, L"État…", WS_VISIBLE},
     {kJournal, Genre::Bouton, 0, 3480, kBandeEntiere, 975, 345, L"Journal…", WS_VISIBLE},
     // Audit mode only: right of the strip, where the macro frame ends, and
     // under the script host's frame in the shortened window.
-    {kAudit, Genre::Label, 0, 4680, kBandeEntiere - 30, 4335, 420, kTexteModeAudit, SS_NOPREFIX, kRouge, kTransparent},
+    {kAudit, Genre::Label, 0, 4680, kBandeEntiere - 30, 4335, 420, kTexteModeAudit, SS_NOPREFIX, kRouge, kTransparent, true},
 }};
 // clang-format on
 
@@ -211,8 +213,15 @@ void DonnerInfobulle(HWND infobulle, UINT message, HWND fenetre, HWND element,
 
 }  // namespace
 
+// What shortens the window is known before it is made: it is made short.
 Config::Config(HoteConfig& hote)
-    : Fenetre(ModeleDe(StrategieMachine())), hote_(&hote), strategie_(StrategieMachine()) {}
+    : Fenetre(ModeleDe(StrategieMachine())),
+      hote_(&hote),
+      strategie_(StrategieMachine()),
+      droits_(MushiMushi()) {
+    if (!droits_ || !OuvrirCleTousDroits(HKEY_CLASSES_ROOT, kCleVersionOffice))
+        Raccourcir(kHauteurReduite);
+}
 
 Config::~Config() = default;
 
@@ -228,7 +237,6 @@ std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire
     config->procListe_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(liste, GWLP_WNDPROC));
     SetWindowLongPtrW(liste, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(config->procListe_));
     SetWindowLongPtrW(liste, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ProcListe));
-    Centrer(config->hwnd_);
     config->ChangerDpi(DpiDe(config->hwnd_), nullptr);
     if (!config->Charger()) return nullptr;
     return config;
@@ -237,7 +245,8 @@ std::unique_ptr<Config> Config::Construire(HINSTANCE instance, HWND proprietaire
 bool Config::Charger() {
     hote_->ArreterTheForce();
 
-    droits_ = MushiMushi();
+    // Made short, it stays so, whatever the registry says by now.
+    if (Raccourcie()) Reduire();
     if (droits_) {
         ShowWindow(Element(kBtnRouge), SW_SHOWNA);
         EnableWindow(Element(kDesinstaller), TRUE);
@@ -248,8 +257,8 @@ bool Config::Charger() {
         EnableWindow(Element(kChangeWSH), FALSE);
         Reduire();
         // Says why, and offers the way round.
-        SendMessageW(Element(kRelancer), BCM_SETSHIELD, 0, TRUE);
-        ShowWindow(Element(kDroits), SW_SHOWNA);
+        SendMessageW(ElementCree(kRelancer), BCM_SETSHIELD, 0, TRUE);
+        ShowWindow(ElementCree(kDroits), SW_SHOWNA);
         ShowWindow(Element(kRelancer), SW_SHOWNA);
     }
     SetSpeech(kTexteIntroduction);
@@ -283,6 +292,7 @@ bool Config::Charger() {
 }
 
 void Config::Reduire() {
+    if (raccourcie_) return;
     Raccourcir(kHauteurReduite);
     raccourcie_ = true;
     PlacerBande();
@@ -298,7 +308,9 @@ void Config::PlacerBande() {
     const int decalage = raccourcie_ ? kBandeEntiere - kBandeReduite : 0;
     for (const veldorin::Element& e : kElements) {
         if (e.id != kResume && e.id != kEtat && e.id != kJournal && e.id != kAudit) continue;
-        SetWindowPos(Element(e.id), nullptr, Pixels(e.x, dpi_), Pixels(e.y - decalage, dpi_),
+        HWND h = Element(e.id);
+        if (h == nullptr) continue;  // not made yet
+        SetWindowPos(h, nullptr, Pixels(e.x, dpi_), Pixels(e.y - decalage, dpi_),
                      Pixels(e.cx, dpi_), Pixels(e.cy, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -372,6 +384,8 @@ void Config::Afficher() {
     // keys, and whatever a slow registry costs, never hold back its paint.
     RafraichirResume();
     Montrer();
+    // Before the first paint of a styled control, which comes from the loop.
+    ChargerMelangeDuTheme();
     if (infobulle_ == nullptr) SetTimer(hwnd_, kMinuterieInfobulles, USER_TIMER_MINIMUM, nullptr);
 }
 
@@ -400,7 +414,11 @@ void Config::SetSpeech(const std::wstring& texte) {
 // The policy's entries come first, marked, and are never saved: the file
 // keeps the local ones only.
 void Config::MontrerStrategie() {
-    if (EnAudit(strategie_)) ShowWindow(Element(kAudit), SW_SHOWNA);
+    if (EnAudit(strategie_)) {
+        ElementCree(kAudit);
+        PlacerBande();
+        ShowWindow(Element(kAudit), SW_SHOWNA);
+    }
     HauteurLignes();
     for (const std::wstring& e : strategie_.listeBlanche) {
         // Shown as a file entry is: its path, marked when pinned.
@@ -636,28 +654,34 @@ LRESULT Config::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
+// Without Office, the labels are not made: nothing to show.
 void Config::AppliquerNiveau(int id, const std::optional<AffichageNiveau>& niveau) {
-    if (!niveau) return;
-    SetWindowTextW(Element(id), LargeDepuisUtf8(niveau->texte).c_str());
+    HWND libelle = Element(id);
+    if (!niveau || libelle == nullptr) return;
+    SetWindowTextW(libelle, LargeDepuisUtf8(niveau->texte).c_str());
     couleurs_.Changer(id, kBlanc, niveau->fond);
-    InvalidateRect(Element(id), nullptr, TRUE);
+    InvalidateRect(libelle, nullptr, TRUE);
 }
 
 // Reads everything again: the registry holds the levels, the labels only
 // mirror them. Each step that fails is skipped.
 void Config::VersionOffice() {
-    if (const Cle cle = OuvrirCleTousDroits(HKEY_CLASSES_ROOT, "\\Excel.Application\\CurVer")) {
+    if (const Cle cle = OuvrirCleTousDroits(HKEY_CLASSES_ROOT, kCleVersionOffice)) {
         const std::string texte = TexteLu(cle, "");
         if (!texte.empty()) {
             numVersion_ = NumVersionDepuisCurVer(texte);
             if (EstNombre(numVersion_)) {
+                ElementCree(kFMacros);
                 SetWindowTextW(Element(kLibOff),
                                LargeDepuisUtf8(TexteLabelVersion(numVersion_)).c_str());
                 if (!raccourcie_) AfficherElement(hwnd_, kElements, kFMacros, true);
                 SetWindowTextW(Element(kDMacros), kTexteInstructionOffice);
                 // HKEY_CURRENT_USER is the elevating account's, not the desktop user's;
                 // an account that cannot be told is not taken for the user's.
+                // Its line is made with the frame, in case: it shows at once
+                // when the account is another one.
                 if (droits_) {
+                    ElementCree(kAutreCompte);
                     const CompteBureau compte = CompteFaceAuBureau();
                     if (compte != CompteBureau::Meme) {
                         SetWindowTextW(Element(kAutreCompte), compte == CompteBureau::Autre
@@ -672,6 +696,12 @@ void Config::VersionOffice() {
         Reduire();
     }
 
+    // Without Office its labels are not made, and their levels show nowhere.
+    if (Element(kFMacros) != nullptr) AfficherNiveaux();
+    AfficherEtatWSH();
+}
+
+void Config::AfficherNiveaux() {
     const std::string nomValeur(NomValeurSecurite(numVersion_));
     for (size_t i = 0; i < ApplicationsOffice.size(); ++i) {
         const std::string_view application = ApplicationsOffice[i].nom;
@@ -697,7 +727,6 @@ void Config::VersionOffice() {
         DonnerInfobulleNiveau(id, impose && complet ? complet->texte + "\r\n" + applique.cle : "");
     }
     AfficherBlocageInternet();
-    AfficherEtatWSH();
 }
 
 void Config::ClicOffice(int id) {
@@ -725,7 +754,7 @@ void Config::DonnerInfobulleNiveau(int id, const std::string& texte) {
     // Kept for the tooltips made after the first paint.
     for (size_t i = 0; i < kLibOffice.size(); ++i)
         if (kLibOffice[i] == id) textesNiveaux_[i] = texte;
-    if (infobulle_ == nullptr) return;
+    if (infobulle_ == nullptr || Element(id) == nullptr) return;
     DonnerInfobulle(infobulle_, TTM_DELTOOLW, hwnd_, Element(id), nullptr);
     if (!texte.empty())
         DonnerInfobulle(infobulle_, TTM_ADDTOOLW, hwnd_, Element(id),

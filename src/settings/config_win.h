@@ -76,6 +76,7 @@ class Config : public Fenetre<Config>,
     void Retirer();
     void Sauver();
     void VersionOffice();
+    void AfficherNiveaux();
     void AfficherEtatWSH();
     void ClicOffice(int id);
     void ClicWSH();

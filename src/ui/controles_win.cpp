@@ -32,10 +32,6 @@ bool ChargerControlesCommuns(DWORD classes) {
 
 bool ActiverStylesVisuels(HINSTANCE instance) {
     static const bool active = [instance] {
-        // The theme DLL draws the styled controls through this one, which it
-        // loads by bare name on its first paint, from a search that begins
-        // with the program's folder: loaded from the system folder first.
-        static const Bibliotheque msimg32 = ChargerSysteme(L"msimg32.dll");
         wchar_t module[MAX_PATH] = {};
         const DWORD n = GetModuleFileNameW(instance, module, MAX_PATH);
         if (n == 0 || n >= MAX_PATH) return false;
@@ -52,6 +48,13 @@ bool ActiverStylesVisuels(HINSTANCE instance) {
         return contexte && ActivateActCtx(contexte.get(), &jeton) != FALSE;
     }();
     return active;
+}
+
+void ChargerMelangeDuTheme() {
+    // The theme DLL draws the styled controls through this one, which it
+    // loads by bare name on its first paint, from a search that begins with
+    // the program's folder: loaded from the system folder first.
+    static const Bibliotheque msimg32 = ChargerSysteme(L"msimg32.dll");
 }
 
 }  // namespace veldorin

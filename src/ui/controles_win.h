@@ -15,4 +15,9 @@ bool ChargerControlesCommuns(DWORD classes);
 // False when the system gives no such context: the controls are plain then.
 bool ActiverStylesVisuels(HINSTANCE instance);
 
+// The DLL the styled controls are drawn through, from the system's folder:
+// once a styled window shows, before it paints. Not sooner: the window shows
+// that much earlier.
+void ChargerMelangeDuTheme();
+
 }  // namespace veldorin

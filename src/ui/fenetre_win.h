@@ -85,10 +85,16 @@ class Fenetre {
         if (!EnregistrerClasse(instance, m.classe, Proc, m.fond, m.icone)) return nullptr;
         f.dpi_ = DpiEcran();
         if (m.police) f.police_ = PoliceMessage(f.dpi_);
-        const SIZE taille = TailleExterieure(m.cx, m.cy, m.style, m.exStyle, f.dpi_);
-        const int place = m.placeDuSysteme ? CW_USEDEFAULT : 0;
-        HWND hwnd = CreateWindowExW(m.exStyle, m.classe, m.titre, m.style, place, place, taille.cx,
-                                    taille.cy, proprietaire, nullptr, instance, fenetre.get());
+        SIZE taille = TailleExterieure(m.cx, m.cy, m.style, m.exStyle, f.dpi_);
+        if (f.hauteurExterieure_ > 0) taille.cy = Pixels(f.hauteurExterieure_, f.dpi_);
+        // Made at its size and place: moved after, the hidden window costs
+        // the system a round of messages each time.
+        POINT coin{0, 0};
+        if (m.placeDuSysteme) coin = POINT{CW_USEDEFAULT, CW_USEDEFAULT};
+        if (m.centree) coin = CoinCentre(taille);
+        HWND hwnd =
+            CreateWindowExW(m.exStyle, m.classe, m.titre, m.style, coin.x, coin.y, taille.cx,
+                            taille.cy, proprietaire, nullptr, instance, fenetre.get());
         if (hwnd == nullptr) return nullptr;
         if (!CreerElements(hwnd, m.elements, f.dpi_, f.police_.get())) {
             DestroyWindow(hwnd);
@@ -109,6 +115,13 @@ class Fenetre {
 
     // The element's window, wherever it sits under the window.
     HWND Element(int id) const { return ElementDe(hwnd_, modele_.elements, id); }
+    // The same, made first when its row leaves it for when it is needed.
+    HWND ElementCree(int id) {
+        HWND h = Element(id);
+        if (h == nullptr && CreerALaDemande(hwnd_, modele_.elements, id, dpi_, police_.get()))
+            h = Element(id);
+        return h;
+    }
 
     void Montrer() {
         ShowWindow(hwnd_, SW_SHOW);
@@ -137,13 +150,17 @@ class Fenetre {
 
     // Gives the window an outer height, in twips, in place of its model's
     // client height, at this DPI and every other.
+    // Before the window is made, it is made so.
     void Raccourcir(int twips) {
         if (hauteurExterieure_ == twips) return;
         hauteurExterieure_ = twips;
+        if (hwnd_ == nullptr) return;
         HauteurExterieure(hwnd_, twips, dpi_);
         // Centred at the size it is seen at.
         if (modele_.centree) Centrer(hwnd_);
     }
+
+    bool Raccourcie() const { return hauteurExterieure_ > 0; }
 
     // The handlers a window may override.
     virtual void OnClic(int) {}

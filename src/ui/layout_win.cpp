@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,54 +120,99 @@ Place PlaceDe(std::span<const Element> table, const Element& e) {
 
 }  // namespace
 
-bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT police) {
-    const HINSTANCE instance =
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(fenetre, GWLP_HINSTANCE));
-    std::vector<HWND> crees(table.size(), nullptr);  // by row
-    std::vector<int> tours(table.size(), 0);         // the round each was made in
-    std::vector<HWND> ordre;                         // as made, to undo
-    const auto defaire = [&] {
-        for (auto it = ordre.rbegin(); it != ordre.rend(); ++it) DestroyWindow(*it);
-        return false;
-    };
-    // A new child goes below its elder siblings: a frame, or a red label round
-    // a button, would lie over the controls made after it. So each round makes
-    // the controls first, then the decorations, each in table order, and
-    // nothing needs moving after. A round makes the children of the windows
-    // made before it: the window's first, then theirs.
-    for (int tour = 1;; ++tour) {
-        bool reste = false, fait = false;
-        for (const bool decor : {false, true}) {
-            for (size_t i = 0; i < table.size(); ++i) {
-                const Element& e = table[i];
-                if (crees[i] != nullptr || Decor(e.genre) != decor) continue;
-                const Place p = PlaceDe(table, e);
-                HWND parent = p.parent == 0 ? fenetre : nullptr;
-                for (size_t j = 0; p.parent != 0 && j < table.size(); ++j)
-                    if (table[j].id == p.parent && crees[j] != nullptr && tours[j] < tour)
-                        parent = crees[j];
-                if (parent == nullptr) {
-                    reste = true;
-                    continue;
-                }
-                const DWORD style = p.cache ? e.style & ~WS_VISIBLE : e.style;
-                HWND h = CreateWindowExW(
-                    0, Classe(e.genre), e.texte, WS_CHILD | StyleDeGenre(e.genre) | style,
-                    Pixels(p.x, dpi), Pixels(p.y, dpi), Pixels(p.cx, dpi), Pixels(p.cy, dpi),
-                    parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), instance, nullptr);
-                if (h == nullptr) return defaire();
-                if (police != nullptr)
-                    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(police), FALSE);
-                crees[i] = h;
-                tours[i] = tour;
-                ordre.push_back(h);
-                fait = true;
-            }
-        }
-        if (!reste) return true;
-        // A parent missing from the table, or made of its own children.
-        if (!fait) return defaire();
+namespace {
+
+// Whether the element is `id` or placed in it, at any depth.
+bool Dans(std::span<const Element> table, const Element& e, int id) {
+    if (e.id == id) return true;
+    for (const Element* p = Trouver(table, e.parent); p != nullptr; p = Trouver(table, p->parent))
+        if (p->id == id) return true;
+    return false;
+}
+
+bool LaisseDeCote(std::span<const Element> table, const Element& e) {
+    if (e.aLaDemande) return true;
+    for (const Element* p = Trouver(table, e.parent); p != nullptr; p = Trouver(table, p->parent))
+        if (p->aLaDemande) return true;
+    return false;
+}
+
+// A new child goes below its elder siblings: a frame, or a red label round a
+// button, would lie over the controls made after it. So the window's own
+// elements come first, then theirs, and so on; each round makes the controls
+// first, then the decorations, each in table order, and nothing needs moving
+// after. The rows in that order; empty when some element sits in itself.
+std::vector<size_t> OrdreDeCreation(std::span<const Element> table) {
+    std::vector<size_t> tours(table.size(), 1);
+    size_t dernier = 1;
+    for (size_t i = 0; i < table.size(); ++i) {
+        for (Place p = PlaceDe(table, table[i]); p.parent != 0;
+             p = PlaceDe(table, *Trouver(table, p.parent)))
+            if (++tours[i] > table.size()) return {};
+        dernier = std::max(dernier, tours[i]);
     }
+    std::vector<size_t> ordre;
+    ordre.reserve(table.size());
+    for (size_t tour = 1; tour <= dernier; ++tour)
+        for (const bool decor : {false, true})
+            for (size_t i = 0; i < table.size(); ++i)
+                if (tours[i] == tour && Decor(table[i].genre) == decor) ordre.push_back(i);
+    return ordre;
+}
+
+HWND CreerUn(HWND fenetre, std::span<const Element> table, const Element& e, int dpi,
+             HFONT police) {
+    const Place p = PlaceDe(table, e);
+    HWND parent = p.parent == 0 ? fenetre : ElementDe(fenetre, table, p.parent);
+    if (parent == nullptr) return nullptr;
+    const DWORD style = p.cache ? e.style & ~WS_VISIBLE : e.style;
+    HWND h = CreateWindowExW(
+        0, Classe(e.genre), e.texte, WS_CHILD | StyleDeGenre(e.genre) | style, Pixels(p.x, dpi),
+        Pixels(p.y, dpi), Pixels(p.cx, dpi), Pixels(p.cy, dpi), parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(fenetre, GWLP_HINSTANCE)), nullptr);
+    if (h != nullptr && police != nullptr)
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(police), FALSE);
+    return h;
+}
+
+}  // namespace
+
+bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT police) {
+    const std::vector<size_t> ordre = OrdreDeCreation(table);
+    if (ordre.size() != table.size()) return false;
+    std::vector<HWND> faits;  // as made, to undo
+    for (const size_t i : ordre) {
+        if (LaisseDeCote(table, table[i])) continue;
+        HWND h = CreerUn(fenetre, table, table[i], dpi, police);
+        if (h == nullptr) {
+            for (auto it = faits.rbegin(); it != faits.rend(); ++it) DestroyWindow(*it);
+            return false;
+        }
+        faits.push_back(h);
+    }
+    return true;
+}
+
+bool CreerALaDemande(HWND fenetre, std::span<const Element> table, int id, int dpi, HFONT police) {
+    if (Trouver(table, id) == nullptr) return false;
+    const std::vector<size_t> ordre = OrdreDeCreation(table);
+    for (size_t k = 0; k < ordre.size(); ++k) {
+        const Element& e = table[ordre[k]];
+        if (!Dans(table, e, id) || ElementDe(fenetre, table, e.id) != nullptr) continue;
+        HWND h = CreerUn(fenetre, table, e, dpi, police);
+        if (h == nullptr) return false;
+        // Under the sibling made last before it, as if made with the rest.
+        const int parent = PlaceDe(table, e).parent;
+        HWND dessus = HWND_TOP;
+        for (size_t j = k; j-- > 0 && dessus == HWND_TOP;) {
+            const Element& avant = table[ordre[j]];
+            if (PlaceDe(table, avant).parent != parent) continue;
+            if (HWND a = ElementDe(fenetre, table, avant.id)) dessus = a;
+        }
+        SetWindowPos(h, dessus, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return ElementDe(fenetre, table, id) != nullptr;
 }
 
 HWND ElementDe(HWND fenetre, std::span<const Element> table, int id) {
@@ -203,11 +249,7 @@ void Redisposer(HWND fenetre, std::span<const Element> table, int dpi, HFONT pol
 
 void AfficherElement(HWND fenetre, std::span<const Element> table, int id, bool visible) {
     for (const Element& e : table) {
-        bool dedans = e.id == id;
-        for (const Element* p = Trouver(table, e.parent); !dedans && p != nullptr;
-             p = Trouver(table, p->parent))
-            dedans = p->id == id;
-        if (!dedans) continue;
+        if (!Dans(table, e, id)) continue;
         // Elements hidden by their own row stay hidden when their frame shows.
         if (visible && e.id != id && !(e.style & WS_VISIBLE)) continue;
         ShowWindow(GetDlgItem(fenetre, e.id), visible ? SW_SHOWNA : SW_HIDE);
@@ -219,23 +261,35 @@ const wchar_t* TexteDuModele(std::span<const Element> table, int id) {
     return e != nullptr && e->texte != nullptr ? e->texte : L"";
 }
 
+namespace {
+
+POINT CoinSur(HMONITOR ecran, SIZE taille) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    RECT travail;
+    if (GetMonitorInfoW(ecran, &info))
+        travail = info.rcWork;
+    else if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &travail, 0))
+        travail = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return POINT{travail.left + (travail.right - travail.left - taille.cx) / 2,
+                 travail.top + (travail.bottom - travail.top - taille.cy) / 2};
+}
+
+}  // namespace
+
 void Centrer(HWND fenetre) {
     RECT r;
     GetWindowRect(fenetre, &r);
     // The work area of the monitor the window is on: one moved to another
     // monitor (and rescaled for it) stays there.
-    MONITORINFO ecran{};
-    ecran.cbSize = sizeof ecran;
-    RECT travail;
-    if (GetMonitorInfoW(MonitorFromWindow(fenetre, MONITOR_DEFAULTTOPRIMARY), &ecran))
-        travail = ecran.rcWork;
-    else if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &travail, 0))
-        travail = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const int cx = r.right - r.left;
-    const int cy = r.bottom - r.top;
-    SetWindowPos(fenetre, nullptr, travail.left + (travail.right - travail.left - cx) / 2,
-                 travail.top + (travail.bottom - travail.top - cy) / 2, 0, 0,
+    const POINT coin = CoinSur(MonitorFromWindow(fenetre, MONITOR_DEFAULTTOPRIMARY),
+                               SIZE{r.right - r.left, r.bottom - r.top});
+    SetWindowPos(fenetre, nullptr, coin.x, coin.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+POINT CoinCentre(SIZE taille) {
+    return CoinSur(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), taille);
 }
 
 void PlacerFenetre(HWND fenetre, SIZE taille, const RECT* suggere) {

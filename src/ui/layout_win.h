@@ -30,6 +30,9 @@ struct Element {
     DWORD style;  // added to the kind's own style
     COLORREF encre = kParDefaut;
     COLORREF fond = kParDefaut;
+    // Hidden until some case needs it: made then (CreerALaDemande), with the
+    // elements placed in it, rather than with the window.
+    bool aLaDemande = false;
 };
 
 // The system's DPI, for a window not made yet.
@@ -48,9 +51,16 @@ SIZE TailleExterieure(int cx, int cy, DWORD style, DWORD exStyle, int dpi);
 // group boxes. What a click does not reach (frames, pictures, plain labels)
 // lies under the rest, so that at any point of a control the system finds that
 // control. Returns false, with nothing left half-built, when one fails.
+// Elements made on demand, and those placed in them, are left out.
 bool CreerElements(HWND fenetre, std::span<const Element> table, int dpi, HFONT police);
 
-// The element's window, wherever it sits under the window.
+// Makes an element left out by CreerElements, and those placed in it, as and
+// where CreerElements would have made them, in the same place among their
+// siblings. True when the element is there, made now or before.
+bool CreerALaDemande(HWND fenetre, std::span<const Element> table, int id, int dpi, HFONT police);
+
+// The element's window, wherever it sits under the window; null for one made
+// on demand and not made yet.
 HWND ElementDe(HWND fenetre, std::span<const Element> table, int id);
 
 // Whether a notification of an element (WM_COMMAND) is a click on it. A quick
@@ -71,6 +81,9 @@ const wchar_t* TexteDuModele(std::span<const Element> table, int id);
 
 // Centres the window on the work area of the monitor it is on.
 void Centrer(HWND fenetre);
+// Where a window of that size, not made yet, stands centred on the primary
+// monitor's work area, where Centrer would put it.
+POINT CoinCentre(SIZE taille);
 
 // Gives the window that outer size, at the top-left corner the system suggests
 // when its DPI changed, or where it stands.

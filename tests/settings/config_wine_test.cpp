@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "interception/elements_splash.h"
 #include "settings/elements_fenetres.h"
@@ -639,6 +640,51 @@ TEST_F(Reglages, ListeRevenueCommeChargeeRelanceSansQuestion) {
     EXPECT_TRUE(Attendre(
         [&] { return (relance.fenetre = AutreFenetreReglages(p_.pid)) != nullptr; }, kDelai));
     EXPECT_TRUE(Fini());
+}
+
+// The elements lie one over the other as the window makes them all at once:
+// controls over decorations, each in the table's order, those made only when
+// they show among them. A click finds the control, Tab goes the same way.
+TEST_F(Reglages, ElementsEmpilesDansLOrdreDeLaTable) {
+    constexpr int kOrdre[] = {
+        kDesinstaller, kListeScripts, kAjouter,   kRetirer,       kSauver,       kChangeWSH,
+        kLibWord,      kLibExcel,     kLibAccess, kLibPowerPoint, kLibPublisher, kLibInternet,
+        kRelancer,     kEtat,         kJournal,   kSpeech,        kBtnRouge,     kLabel1,
+        kFWSH,         kEtatWSH,      kFMacros,   kLibOff,        kDMacros,      kDroits,
+        kAutreCompte,  kResume,       kAudit,
+    };
+    ValeurTemporaire curVer(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "");
+    const struct Cas {
+        const char* nom;
+        bool droits, office;
+        std::vector<int> faits;  // made on demand in this case
+    } cas[] = {
+        {"rights, no Office", true, false, {}},
+        {"rights and Office", true, true, {kFMacros, kLibWord, kLibInternet, kAutreCompte}},
+        {"no rights, Office", false, true, {kDroits, kRelancer, kFMacros, kLibPublisher}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.office) {
+            curVer.Ecrire(REG_SZ, std::string("Excel.Application.12", 21));
+        } else {
+            curVer.Effacer();
+            RegDeleteKeyA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer");
+        }
+        std::optional<SansDroits> sansDroits;
+        if (!c.droits) sansDroits.emplace();
+        ASSERT_NE(Ouvrir(), nullptr);
+        for (const int id : c.faits) EXPECT_NE(El(id), nullptr) << id;
+        std::vector<int> attendus, vus;
+        for (const int id : kOrdre)
+            if (El(id) != nullptr) attendus.push_back(id);
+        for (HWND h = GetWindow(config_, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+            vus.push_back(GetDlgCtrlID(h));
+        EXPECT_EQ(vus, attendus);
+        PostMessageW(config_, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(Fini());
+    }
+    RegDeleteKeyA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer");
 }
 
 TEST_F(Reglages, AvecDroitsNiLigneNiBouton) {
