@@ -94,12 +94,13 @@ struct Programme {
 
 struct Serie {
     std::vector<double> ms;
-    std::vector<double> mo;        // peak working set, MiB
-    std::vector<double> msResume;  // until the summary line reads, from CreateProcess
-    std::vector<double> msApres;   // the same, from the window visible
-    int echecs = 0;                // no window shown, or CreateProcess failed
-    int sansMemoire = 0;           // GetProcessMemoryInfo failed
-    int arretes = 0;               // still alive kFinMax after WM_CLOSE
+    std::vector<double> mo;         // peak working set, MiB
+    std::vector<double> msResume;   // until the summary line reads, from CreateProcess
+    std::vector<double> msApres;    // the same, from the window visible
+    std::vector<double> msReponse;  // until the window's thread answers for it, from visible
+    int echecs = 0;                 // no window shown, or CreateProcess failed
+    int sansMemoire = 0;            // GetProcessMemoryInfo failed
+    int arretes = 0;                // still alive kFinMax after WM_CLOSE
 };
 
 // One start: from CreateProcess until the program's window is visible. The
@@ -133,10 +134,10 @@ void Mesurer(const Programme& p, Serie* serie, std::set<std::wstring>* modules) 
     if (fenetre != nullptr && p.resume != 0) {
         HWND resume = GetDlgItem(fenetre, p.resume);
         for (;;) {
+            // The text the control holds, read without a message: as
+            // "visible" is the window's style, read without one either.
             wchar_t texte[8] = {};
-            DWORD_PTR n = 0;
-            SendMessageTimeoutW(resume, WM_GETTEXT, 8, reinterpret_cast<LPARAM>(texte),
-                                SMTO_ABORTIFHUNG, 1000, &n);
+            const int n = InternalGetWindowText(resume, texte, 8);
             const double t = Maintenant();
             if (n > 0) {
                 t2 = t;
@@ -145,6 +146,16 @@ void Mesurer(const Programme& p, Serie* serie, std::set<std::wstring>* modules) 
             if (t - t0 > kVisibleMax) break;
             Sleep(0);
         }
+    }
+    // Asked of the window's thread, the text comes only once that thread is
+    // back in its loop from showing the window.
+    double t3 = -1;
+    if (t2 >= 0) {
+        wchar_t texte[8] = {};
+        DWORD_PTR n = 0;
+        if (SendMessageTimeoutW(GetDlgItem(fenetre, p.resume), WM_GETTEXT, 8,
+                                reinterpret_cast<LPARAM>(texte), SMTO_ABORTIFHUNG, 1000, &n) != 0)
+            t3 = Maintenant();
     }
     SIZE_T pic = 0;
     if (fenetre != nullptr) {
@@ -172,6 +183,7 @@ void Mesurer(const Programme& p, Serie* serie, std::set<std::wstring>* modules) 
     if (t2 >= 0) {
         serie->msResume.push_back(t2 - t0);
         serie->msApres.push_back(t2 - t1);
+        if (t3 >= 0) serie->msReponse.push_back(t3 - t1);
     }
     if (pic == 0)
         ++serie->sansMemoire;
@@ -421,6 +433,11 @@ int main(int argc, char** argv) {
                 : 0.0,
             Mediane(comparaisons[1].vide.ms) > 0 ? Mediane(r.ms) / Mediane(comparaisons[1].vide.ms)
                                                  : 0.0);
+    if (!r.msReponse.empty())
+        std::printf(
+            "Le même texte demandé par un message (WM_GETTEXT) : réponse %.1f ms après la fenêtre "
+            "visible (médiane), quand le fil de la fenêtre revient de ShowWindow à sa boucle\n",
+            Mediane(r.msReponse));
 
     std::printf("\nDispersion :\n");
     for (const Comparaison& c : comparaisons) {

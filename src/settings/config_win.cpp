@@ -221,6 +221,9 @@ Config::Config(HoteConfig& hote)
       droits_(MushiMushi()) {
     if (!droits_ || !OuvrirCleTousDroits(HKEY_CLASSES_ROOT, kCleVersionOffice))
         Raccourcir(kHauteurReduite);
+    // Read while the window is made, the summary is there when it shows. A
+    // first run installs the hooks before it is read.
+    if (!hote.PremierLancement()) resumeAvance_ = LancerResume(nullptr);
 }
 
 Config::~Config() = default;
@@ -382,7 +385,12 @@ void Config::CreerInfobulles() {
 void Config::Afficher() {
     // Read off the window's thread while it paints: eight types' registry
     // keys, and whatever a slow registry costs, never hold back its paint.
-    RafraichirResume();
+    if (!std::exchange(resumeAvance_, false))
+        RafraichirResume();
+    else if (resumeFond_.Fini())
+        MontrerResume();  // read meanwhile: in the window's first paint
+    else
+        resumeFond_.Adresser(hwnd_);
     Montrer();
     // Before the first paint of a styled control, which comes from the loop.
     ChargerMelangeDuTheme();
@@ -392,10 +400,13 @@ void Config::Afficher() {
 void Config::RafraichirResume() {
     // Asked again while a reading runs: read once more after it, since the
     // running one may predate what changed.
-    if (!resumeFond_.Lancer(hwnd_, kMessageResume, [audit = EnAudit(strategie_)] {
-            return ResumeProtection(LireEtatTypes(), audit);
-        }))
-        resumeARelire_ = true;
+    if (!LancerResume(hwnd_)) resumeARelire_ = true;
+}
+
+bool Config::LancerResume(HWND fenetre) {
+    return resumeFond_.Lancer(fenetre, kMessageResume, [audit = EnAudit(strategie_)] {
+        return ResumeProtection(LireEtatTypes(), audit);
+    });
 }
 
 void Config::MontrerResume() {

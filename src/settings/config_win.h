@@ -54,6 +54,8 @@ class Config : public Fenetre<Config>,
     void RafraichirResume() override;
 
   private:
+    // The summary read on its worker, heard of by `fenetre` (null: not made yet).
+    bool LancerResume(HWND fenetre);
     friend class Fenetre<Config>;
     explicit Config(HoteConfig& hote);
     static LRESULT CALLBACK ProcListe(HWND, UINT, WPARAM, LPARAM);
@@ -115,6 +117,7 @@ class Config : public Fenetre<Config>,
     // The summary line, read off the window's thread.
     TravailDeFond<Resume> resumeFond_;
     bool resumeARelire_ = false;
+    bool resumeAvance_ = false;  // begun with the window, for its first showing
     // The imposed levels' tips, for the tooltips made after the first paint.
     std::array<std::string, 5> textesNiveaux_;
 };
