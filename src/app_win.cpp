@@ -174,14 +174,16 @@ void Demarrage(std::wstring_view texteCommande) {
         case Geste::Lancer: {
             // Started or not, there is nothing more to do. An unlisted script
             // audit mode runs (no sound, no banner) is recorded as the block it
-            // would have been, never as a listed one.
+            // would have been, never as a listed one. The record is made ready
+            // while the host starts, and written after.
+            EnregistrementPrepare record =
+                action.audit
+                    ? PreparerAudit(texteCommande, action.motif == MotifBlocage::ListeIllisible,
+                                    action.pourquoi)
+                    : PreparerLancement(texteCommande, action.lancement.ligne,
+                                        {action.cheminLong, action.taille, action.empreinte});
             const bool lance = LancerScript(action.lancement);
-            if (action.audit)
-                EnregistrerAudit(texteCommande, action.motif == MotifBlocage::ListeIllisible,
-                                 action.pourquoi);
-            else if (lance)
-                EnregistrerLancement(texteCommande, action.lancement.ligne,
-                                     {action.cheminLong, action.taille, action.empreinte});
+            record.Conclure(action.audit || lance);
             Fermeture();
         }
         case Geste::SansCommande:

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "system/dll_win.h"
 #include "system/hook_command.h"
 #include "system/hooks.h"
 #include "system/registre_win.h"
@@ -14,23 +13,6 @@ namespace veldorin {
 namespace {
 
 constexpr int kMinimiseAvecFocus = 2;  // SW_SHOWMINIMIZED
-
-DWORD WINAPI ChargerAdvapi(void*) {
-    ChargerSysteme(L"advapi32.dll").release();  // kept for the record
-    return 0;
-}
-
-// The launch's record needs advapi32 (the account's name, the event), which
-// the decision did not: it is loaded on a thread of its own while
-// CreateProcess waits for the host to start, rather than after it.
-Noyau AvancerEnregistrement() {
-    if (GetModuleHandleW(L"advapi32.dll") != nullptr) return {};
-    return Noyau(CreateThread(nullptr, 0, ChargerAdvapi, nullptr, 0, nullptr));
-}
-
-}  // namespace
-
-namespace {
 
 std::wstring Large(std::string_view ascii) {
     std::wstring w;
@@ -86,12 +68,9 @@ bool LancerScript(const Lancement& l) {
     PROCESS_INFORMATION pi{};
     std::vector<wchar_t> ligne(l.ligne.begin(), l.ligne.end());
     ligne.push_back(L'\0');
-    const Noyau chargement = AvancerEnregistrement();
-    const bool lance = CreateProcessW(l.application.c_str(), ligne.data(), nullptr, nullptr, FALSE,
-                                      0, nullptr, nullptr, &si, &pi);
-    // Done before the record starts: no thread is left to end at exit.
-    if (chargement) WaitForSingleObject(chargement.get(), INFINITE);
-    if (!lance) return false;
+    if (!CreateProcessW(l.application.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &pi))
+        return false;
     const Noyau processus(pi.hProcess), fil(pi.hThread);
     return true;
 }

@@ -183,7 +183,8 @@ Action DeciderDemarrage(std::wstring_view texteCommande, const FaitsDemarrage& f
         // The commonest allowed launch: the file lists the script as the
         // shell names it, and whichever entry allows, the script is allowed.
         // Not opened, the whole list decides as ever.
-        if (TexteSuffit(script) && faits.nommeEnClair(script) && faits.outils.identite(script))
+        if (TexteSuffit(script) && faits.nommeEnClair(script) &&
+            (faits.ouvrable ? faits.ouvrable(script) : faits.outils.identite(script).has_value()))
             return LancementDe(script, faits);
         if (auto entrees = faits.entrees(); !entrees) {
             // An unreadable whitelist allows nothing of its own; the policy's

@@ -46,6 +46,9 @@ struct FaitsDemarrage {
     std::function<bool(const std::wstring& script)> nommeEnClair = [](const auto&) {
         return false;
     };
+    // Whether the script's file opens, all that a script named in clear
+    // still needs; without it, whether its identity can be read.
+    std::function<bool(const std::wstring& script)> ouvrable;
     // The whitelist's pinned entries, asked only after `entrees` and only when
     // no plain rule allows the script.
     std::function<std::vector<EntreeEpinglee>()> epinglees = [] {

@@ -4,6 +4,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,16 @@ std::optional<std::uint64_t> TailleScript(const std::wstring& chemin) {
     return (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
 }
 
+// Opened for no access at all, shared with everyone, as its identity would
+// be, without asking the volume for it: an open is all the clear match needs.
+bool Ouvrable(const std::wstring& chemin) {
+    const VueNative vue;
+    const Fichier f(CreateFileW(chemin.c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return static_cast<bool>(f);
+}
+
 // The list's pinned entries, kept from the one reading of the list.
 std::vector<EntreeEpinglee>& Epinglees() {
     static std::vector<EntreeEpinglee> epinglees;
@@ -42,8 +53,8 @@ std::vector<EntreeEpinglee>& Epinglees() {
 }
 
 // The bytes of the script as they were hashed.
-std::string& ContenuHache() {
-    static std::string contenu;
+OctetsLus& ContenuHache() {
+    static OctetsLus contenu;
     return contenu;
 }
 
@@ -51,9 +62,9 @@ std::string& ContenuHache() {
 // and let go with the decision's facts.
 class ContenuListe {
   public:
-    const std::optional<std::string>& Octets() {
+    const std::optional<OctetsLus>& Octets() {
         if (!lu_) {
-            octets_ = LireContenu(CheminListeBlanche());
+            octets_ = LireOctets(CheminListeBlanche());
             lu_ = true;
         }
         return octets_;
@@ -61,20 +72,20 @@ class ContenuListe {
 
   private:
     bool lu_ = false;
-    std::optional<std::string> octets_;
+    std::optional<OctetsLus> octets_;
 };
 
 bool NommeEnClairDans(ContenuListe& liste, const std::wstring& script) {
     const std::optional<std::string> texte = AnsiExact(script);
     if (!texte) return false;
-    const std::optional<std::string>& contenu = liste.Octets();
-    return contenu && NommeEnClair(*contenu, *texte);
+    const std::optional<OctetsLus>& contenu = liste.Octets();
+    return contenu && NommeEnClair(contenu->Vue(), *texte);
 }
 
 std::optional<ListeLue> EntreesDe(ContenuListe& liste) {
-    const std::optional<std::string>& contenu = liste.Octets();
+    const std::optional<OctetsLus>& contenu = liste.Octets();
     if (!contenu) return std::nullopt;
-    ListeLue lue = ListeDuContenu(*contenu);
+    ListeLue lue = ListeDuContenu(contenu->Vue());
     Epinglees() = std::move(lue.epinglees);
     return lue;
 }
@@ -90,20 +101,26 @@ std::string EmpreinteTenue(const std::wstring& chemin) {
     if (!GetFileSizeEx(f.get(), &taille) ||
         static_cast<std::uint64_t>(taille.QuadPart) > kTailleMaxEmpreinte)
         return {};
-    std::string& contenu = ContenuHache();
-    contenu.assign(static_cast<size_t>(taille.QuadPart), '\0');
+    // Written by the read alone: a large script's pages are touched once.
+    // Its size is given once it is all read.
+    OctetsLus& contenu = ContenuHache();
+    const size_t total = static_cast<size_t>(taille.QuadPart);
+    contenu.taille = 0;
+    contenu.octets.reset(new char[total]);
     size_t lu = 0;
-    while (lu < contenu.size()) {
+    while (lu < total) {
         DWORD n = 0;
-        const DWORD demande = static_cast<DWORD>(std::min<size_t>(contenu.size() - lu, 1 << 20));
-        if (!ReadFile(f.get(), contenu.data() + lu, demande, &n, nullptr) || n == 0) return {};
+        const DWORD demande = static_cast<DWORD>(std::min<size_t>(total - lu, 1 << 20));
+        if (!ReadFile(f.get(), contenu.octets.get() + lu, demande, &n, nullptr) || n == 0)
+            return {};
         lu += n;
     }
     // Grown meanwhile: the pinned content is never a part of the file.
     char octet;
     DWORD n = 0;
     if (!ReadFile(f.get(), &octet, 1, &n, nullptr) || n != 0) return {};
-    return Sha256Hexa(contenu);
+    contenu.taille = total;
+    return Sha256Hexa(contenu.Vue());
 }
 
 // A folder of the user's temporary one that only the system, the
@@ -163,7 +180,7 @@ std::optional<std::wstring> CopieVerifiee(const std::wstring& script) {
     const size_t sep = script.find_last_of(L"\\/");
     const std::wstring copie =
         dossier + L"\\" + (sep == std::wstring::npos ? script : script.substr(sep + 1));
-    const std::string& contenu = ContenuHache();
+    const std::string_view contenu = ContenuHache().Vue();
     bool ecrit = false;
     {
         const Fichier f(CreateFileW(copie.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -213,10 +230,11 @@ FaitsDemarrage FaitsDuSysteme() {
     f.nommeEnClair = [liste](const std::wstring& script) {
         return NommeEnClairDans(*liste, script);
     };
+    f.ouvrable = Ouvrable;
     f.entrees = [liste] { return EntreesDe(*liste); };
     f.epinglees = [] { return Epinglees(); };
     f.empreinteTenue = EmpreinteTenue;
-    f.tailleHachee = [] { return std::optional<std::uint64_t>(ContenuHache().size()); };
+    f.tailleHachee = [] { return std::optional<std::uint64_t>(ContenuHache().taille); };
     f.copieVerifiee = CopieVerifiee;
     f.commandeOuverte = LireRegistre;
     f.systemRoot = SystemRootLarge();
@@ -233,6 +251,17 @@ FaitsDemarrage FaitsDuSysteme() {
     return f;
 }
 
+namespace {
+
+using JouerSon = BOOL(WINAPI*)(LPCSTR, UINT);
+
+// The sound's function once a sound was started: a run that played none has
+// none to stop, and asking for a DLL that is not loaded costs a search of
+// the system folder.
+std::atomic<JouerSon> sonJoue{nullptr};
+
+}  // namespace
+
 void JouerAlerte() {
     HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(IDR_WARN), L"WARN");
     HGLOBAL donnees = res != nullptr ? LoadResource(nullptr, res) : nullptr;
@@ -241,17 +270,17 @@ void JouerAlerte() {
     // The sound DLL is loaded for a blocked script only. Resources stay mapped
     // for the life of the process, as the asynchronous playback needs; so
     // does the DLL.
-    const auto jouer = FonctionSysteme<BOOL(WINAPI*)(LPCSTR, UINT)>(L"winmm.dll", "sndPlaySoundA");
-    if (jouer != nullptr) jouer(static_cast<LPCSTR>(image), SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+    const auto jouer = FonctionSysteme<JouerSon>(L"winmm.dll", "sndPlaySoundA");
+    if (jouer == nullptr) return;
+    sonJoue = jouer;
+    jouer(static_cast<LPCSTR>(image), SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 
 void ArreterAlerte() {
-    // No sound DLL loaded, no sound played. Stopping waits for the sound's
-    // thread to let go of the audio driver: a process ended while that thread
-    // is still starting the driver can abort in the driver's own unloading.
-    const auto arreter =
-        Fonction<BOOL(WINAPI*)(LPCSTR, UINT)>(GetModuleHandleW(L"winmm.dll"), "sndPlaySoundA");
-    if (arreter != nullptr) arreter(nullptr, 0);
+    // Stopping waits for the sound's thread to let go of the audio driver: a
+    // process ended while that thread is still starting the driver can abort
+    // in the driver's own unloading.
+    if (const JouerSon arreter = sonJoue) arreter(nullptr, 0);
 }
 
 }  // namespace veldorin

@@ -168,15 +168,14 @@ bool Ecrire(HANDLE f, std::string_view octets) {
            ecrits == octets.size();
 }
 
-void Signaler(const Enregistrement& e) {
+void Signaler(const Enregistrement& e, HANDLE source) {
+    if (source == nullptr) return;
     const DescriptionEvenement& d = Decrire(e.evenement);
     std::vector<std::wstring> textes;
     for (const std::string& s : Insertions(e)) textes.push_back(LargeDepuisUtf8(s));
     std::vector<LPCWSTR> pointeurs;
     for (const std::wstring& t : textes) pointeurs.push_back(t.c_str());
-    const SourceEvenements source(RegisterEventSourceW(nullptr, kSource));
-    if (!source) return;
-    ReportEventW(source.get(), static_cast<WORD>(d.gravite), 0, d.id, nullptr,
+    ReportEventW(source, static_cast<WORD>(d.gravite), 0, d.id, nullptr,
                  static_cast<WORD>(pointeurs.size()), 0, pointeurs.data(), nullptr);
 }
 
@@ -411,10 +410,10 @@ bool RetirerSourceEvenements() {
     return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
 }
 
-Enregistrement NouvelEnregistrement(Evenement evenement) {
-    Enregistrement e;
-    e.evenement = evenement;
-    // One instant for both dates.
+namespace {
+
+// Dated now: one instant for both dates.
+void Dater(Enregistrement& e) {
     FILETIME maintenant;
     GetSystemTimeAsFileTime(&maintenant);
     SYSTEMTIME utc, locale;
@@ -423,6 +422,14 @@ Enregistrement NouvelEnregistrement(Evenement evenement) {
     const Horodatage hu = DeSysteme(utc), hl = DeSysteme(locale);
     e.dateUtc = DateUtc(hu);
     e.dateLocale = DateLocale(hl, DecalageMinutes(hu, hl));
+}
+
+}  // namespace
+
+Enregistrement NouvelEnregistrement(Evenement evenement) {
+    Enregistrement e;
+    e.evenement = evenement;
+    Dater(e);
     e.utilisateur = Utilisateur();
     return e;
 }
@@ -541,21 +548,16 @@ LectureJournal LireJournal(std::size_t nombre) {
     return lecture;
 }
 
-bool AjouterAuJournal(std::string_view ligne, std::string& erreur) {
-    const std::wstring dossier = DossierJournal();
-    if (dossier.empty()) {
-        erreur = "dossier ProgramData inconnu";
-        return false;
-    }
-    // Never into a folder another account made or a link leads from.
-    if (!PreparerDossierJournal(false, erreur)) return false;
+namespace {
+
+// Appends to the journal of a folder already judged fit, under `mutex`.
+bool AjouterSousVerrou(HANDLE mutex, std::string_view ligne, std::string& erreur) {
     const std::wstring chemin = CheminJournal(kNomJournal);
     // One writer at a time, across processes and sessions: an append is then
     // whole on any file system, and the size read is still the size when the
     // file is started or rotated. A writer stuck holding it for long does not
     // keep the others from recording.
-    const Noyau mutex = MutexJournal();
-    const DWORD attente = mutex ? WaitForSingleObject(mutex.get(), 3000) : WAIT_FAILED;
+    const DWORD attente = mutex != nullptr ? WaitForSingleObject(mutex, 3000) : WAIT_FAILED;
     const bool tenu = attente == WAIT_OBJECT_0 || attente == WAIT_ABANDONED;
     DWORD code = 0;
     Fichier f = OuvrirJournal(chemin, code);
@@ -589,21 +591,58 @@ bool AjouterAuJournal(std::string_view ligne, std::string& erreur) {
             if (!ecrit) code = GetLastError();
         }
     }
-    if (tenu) ReleaseMutex(mutex.get());
+    if (tenu) ReleaseMutex(mutex);
     if (!ecrit) erreur = Erreur(Utf8DepuisLarge(chemin), code);
     return ecrit;
 }
 
-void Enregistrer(const Enregistrement& e) {
-    if (Decrire(e.evenement).journal) {
-        std::string erreur;
-        if (!AjouterAuJournal(LigneJournal(e), erreur)) {
-            Enregistrement echec = NouvelEnregistrement(Evenement::EchecJournal);
+// What writing a record of that kind needs besides its line.
+struct PretAEcrire {
+    bool journal = false;     // the kind goes to the journal
+    bool dossierSur = false;  // its folder was judged fit
+    std::string raison;       // why not, when not
+    Noyau mutex;
+    SourceEvenements source;
+};
+
+// Never into a folder another account made or a link leads from.
+PretAEcrire Apprete(Evenement evenement) {
+    PretAEcrire pret;
+    pret.journal = Decrire(evenement).journal;
+    if (pret.journal) {
+        pret.dossierSur = PreparerDossierJournal(false, pret.raison);
+        if (pret.dossierSur) pret.mutex = MutexJournal();
+    }
+    pret.source.reset(RegisterEventSourceW(nullptr, kSource));
+    return pret;
+}
+
+void Consigner(const Enregistrement& e, const PretAEcrire& pret) {
+    if (pret.journal) {
+        std::string erreur = pret.raison;
+        if (!pret.dossierSur || !AjouterSousVerrou(pret.mutex.get(), LigneJournal(e), erreur)) {
+            // Of the same account, dated now.
+            Enregistrement echec;
+            echec.evenement = Evenement::EchecJournal;
+            Dater(echec);
+            echec.utilisateur = e.utilisateur;
             echec.detail = TexteUtf8(erreur);  // paths made UTF-8 as they were put in
-            Signaler(echec);
+            Signaler(echec, pret.source.get());
         }
     }
-    Signaler(e);
+    Signaler(e, pret.source.get());
+}
+
+}  // namespace
+
+bool AjouterAuJournal(std::string_view ligne, std::string& erreur) {
+    if (!PreparerDossierJournal(false, erreur)) return false;
+    const Noyau mutex = MutexJournal();
+    return AjouterSousVerrou(mutex.get(), ligne, erreur);
+}
+
+void Enregistrer(const Enregistrement& e) {
+    Consigner(e, Apprete(e.evenement));
 }
 
 void EnregistrerBlocageEnFond(std::wstring_view script, Evenement evenement,
@@ -617,21 +656,82 @@ bool AttendreEnregistrement(unsigned long ms) {
     return !filEnregistrement || WaitForSingleObject(filEnregistrement.get(), ms) != WAIT_TIMEOUT;
 }
 
-void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneCommande,
-                          const ScriptLu& lu) {
-    Enregistrement e = NouvelEnregistrement(Evenement::Lance);
-    DecrireScript(e, script, lu);
-    e.ligneCommande = Utf8De(ligneCommande);
-    Enregistrer(e);
+struct Preparation {
+    Enregistrement e;  // its kind and what only the caller knows
+    std::wstring script;
+    ScriptLu lu;
+    PretAEcrire pret;
+};
+
+namespace {
+
+// All that does not depend on when nor whether the script was started.
+void Preparer(Preparation& p) {
+    p.e.utilisateur = Utilisateur();
+    DecrireScript(p.e, p.script, p.lu);
+    p.pret = Apprete(p.e.evenement);
+}
+
+DWORD WINAPI PreparerEnFond(void* parametre) {
+    Preparer(*static_cast<Preparation*>(parametre));
+    return 0;
+}
+
+std::unique_ptr<Preparation> PreparationAudit(std::wstring_view script, bool listeIllisible,
+                                              const TexteUtf8& regle) {
+    std::unique_ptr<Preparation> p(new Preparation);
+    p->e.evenement = Evenement::AuditNonListe;
+    p->e.detail = listeIllisible   ? TexteUtf8("liste blanche illisible")
+                  : !regle.empty() ? regle
+                                   : TexteUtf8("absent de la liste blanche");
+    p->script = std::wstring(script);
+    return p;
+}
+
+}  // namespace
+
+EnregistrementPrepare::EnregistrementPrepare(std::unique_ptr<Preparation> preparation)
+    : preparation_(std::move(preparation)) {
+    fil_.reset(CreateThread(nullptr, 0, PreparerEnFond, preparation_.get(), 0, nullptr));
+    // Without a thread, the record is made ready when it is written.
+    if (!fil_) Preparer(*preparation_);
+}
+
+EnregistrementPrepare::EnregistrementPrepare(EnregistrementPrepare&&) noexcept = default;
+
+EnregistrementPrepare::~EnregistrementPrepare() {
+    Conclure(false);
+}
+
+void EnregistrementPrepare::Conclure(bool ecrire) {
+    if (fil_) WaitForSingleObject(fil_.get(), INFINITE);
+    fil_.reset();
+    const std::unique_ptr<Preparation> p = std::move(preparation_);
+    if (!p || !ecrire) return;
+    Dater(p->e);
+    Consigner(p->e, p->pret);
+}
+
+EnregistrementPrepare PreparerLancement(std::wstring_view script, std::wstring_view ligneCommande,
+                                        const ScriptLu& lu) {
+    std::unique_ptr<Preparation> p(new Preparation);
+    p->e.evenement = Evenement::Lance;
+    p->e.ligneCommande = Utf8De(ligneCommande);
+    p->script = std::wstring(script);
+    p->lu = lu;
+    return EnregistrementPrepare(std::move(p));
+}
+
+EnregistrementPrepare PreparerAudit(std::wstring_view script, bool listeIllisible,
+                                    const TexteUtf8& regle) {
+    return EnregistrementPrepare(PreparationAudit(script, listeIllisible, regle));
 }
 
 void EnregistrerAudit(std::wstring_view script, bool listeIllisible, const TexteUtf8& regle) {
-    Enregistrement e = NouvelEnregistrement(Evenement::AuditNonListe);
-    DecrireScript(e, script);
-    e.detail = listeIllisible   ? TexteUtf8("liste blanche illisible")
-               : !regle.empty() ? regle
-                                : TexteUtf8("absent de la liste blanche");
-    Enregistrer(e);
+    const std::unique_ptr<Preparation> p = PreparationAudit(script, listeIllisible, regle);
+    Preparer(*p);
+    Dater(p->e);
+    Consigner(p->e, p->pret);
 }
 
 void EnregistrerSansCommande(std::wstring_view script, const TexteUtf8& pourquoi) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "journal/dossier.h"
 #include "journal/record.h"
 #include "journal/utf8.h"
+#include "system/win_handles_win.h"
 
 namespace veldorin {
 
@@ -97,11 +99,34 @@ void EnregistrerBlocageEnFond(std::wstring_view script, Evenement evenement,
 // in the middle of a line. False when it is still being written.
 bool AttendreEnregistrement(unsigned long ms);
 
-// An allowed script, after its host was started by that command line.
-void EnregistrerLancement(std::wstring_view script, std::wstring_view ligneCommande,
-                          const ScriptLu& lu = {});
+struct Preparation;
+
+// A launch's record, made ready on a thread of its own while the host starts:
+// all but its date (the account, the program that opened the script, its
+// facts, the journal's folder judged, the journal's lock and the event
+// source). The line and the event are written by Conclure, dated then.
+class EnregistrementPrepare {
+  public:
+    explicit EnregistrementPrepare(std::unique_ptr<Preparation> preparation);
+    EnregistrementPrepare(EnregistrementPrepare&&) noexcept;
+    ~EnregistrementPrepare();
+    // Waits for the preparation, then writes the record when `ecrire`, once:
+    // no thread is left behind.
+    void Conclure(bool ecrire);
+
+  private:
+    std::unique_ptr<Preparation> preparation_;
+    Noyau fil_;
+};
+
+// An allowed script, to be recorded once its host was started by that
+// command line.
+EnregistrementPrepare PreparerLancement(std::wstring_view script, std::wstring_view ligneCommande,
+                                        const ScriptLu& lu = {});
 // An unlisted script audit mode opens: it would have been blocked.
 // `regle`: a refused folder rule's reason, which then says why.
+EnregistrementPrepare PreparerAudit(std::wstring_view script, bool listeIllisible,
+                                    const TexteUtf8& regle = {});
 void EnregistrerAudit(std::wstring_view script, bool listeIllisible, const TexteUtf8& regle = {});
 // A listed script not run: its type gives no open command (`pourquoi`).
 void EnregistrerSansCommande(std::wstring_view script, const TexteUtf8& pourquoi);

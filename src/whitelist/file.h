@@ -1,8 +1,11 @@
 // The whitelist file beside the executable.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "whitelist/est_liste.h"
@@ -25,6 +28,14 @@ bool CreerVide(const std::string& chemin);
 // The file's bytes, or nothing when it cannot be read (opened for reading
 // only).
 std::optional<std::string> LireContenu(const std::string& chemin);
+// The same bytes in memory that only the read writes: a long list's pages are
+// touched once, not filled first.
+struct OctetsLus {
+    std::unique_ptr<char[]> octets;
+    std::size_t taille = 0;
+    std::string_view Vue() const { return {octets.get(), taille}; }
+};
+std::optional<OctetsLus> LireOctets(const std::string& chemin);
 // Every entry, or nothing when the file cannot be read. The file is opened for
 // reading only and never changed.
 std::optional<std::vector<EntreeListe>> LireTout(const std::string& chemin);
@@ -43,6 +54,6 @@ std::vector<EntreeEpinglee> EpingleesLarges(const std::vector<EntreeListe>& epin
 
 // A list's bytes read as ScinderListe, EntreesLarges and EpingleesLarges read
 // them, without a copy of each entry where the code page allows it.
-ListeLue ListeDuContenu(const std::string& contenu);
+ListeLue ListeDuContenu(std::string_view contenu);
 
 }  // namespace veldorin

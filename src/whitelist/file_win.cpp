@@ -61,26 +61,57 @@ bool CreerVide(const std::string& chemin) {
     return static_cast<bool>(f);
 }
 
-std::optional<std::string> LireContenu(const std::string& chemin) {
+namespace {
+
+// Opened for reading only, with its size; nothing past kTailleMax.
+Fichier OuvrirLecture(const std::string& chemin, size_t& taille) {
     Fichier f(CreateFileA(chemin.c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f) return std::nullopt;
-    LARGE_INTEGER taille;
-    if (!GetFileSizeEx(f.get(), &taille) || taille.QuadPart < 0 ||
-        static_cast<unsigned long long>(taille.QuadPart) > kTailleMax)
-        return std::nullopt;
-    std::string contenu(static_cast<size_t>(taille.QuadPart), '\0');
+    LARGE_INTEGER t;
+    if (!f || !GetFileSizeEx(f.get(), &t) || t.QuadPart < 0 ||
+        static_cast<unsigned long long>(t.QuadPart) > kTailleMax)
+        return Fichier();
+    taille = static_cast<size_t>(t.QuadPart);
+    return f;
+}
+
+// Up to n bytes: how many were there, nothing when a read failed.
+std::optional<size_t> LireDans(HANDLE f, char* tampon, size_t n) {
     size_t lu = 0;
-    while (lu < contenu.size()) {
-        DWORD n = 0;
-        const DWORD demande = static_cast<DWORD>(std::min<size_t>(contenu.size() - lu, 1 << 20));
-        if (!ReadFile(f.get(), contenu.data() + lu, demande, &n, nullptr)) return std::nullopt;
-        if (n == 0) break;  // shorter than announced: it shrank meanwhile
-        lu += n;
+    while (lu < n) {
+        DWORD recus = 0;
+        const DWORD demande = static_cast<DWORD>(std::min<size_t>(n - lu, 1 << 20));
+        if (!ReadFile(f, tampon + lu, demande, &recus, nullptr)) return std::nullopt;
+        if (recus == 0) break;  // shorter than announced: it shrank meanwhile
+        lu += recus;
     }
-    contenu.resize(lu);
+    return lu;
+}
+
+}  // namespace
+
+std::optional<std::string> LireContenu(const std::string& chemin) {
+    size_t taille = 0;
+    const Fichier f = OuvrirLecture(chemin, taille);
+    if (!f) return std::nullopt;
+    std::string contenu(taille, '\0');
+    const std::optional<size_t> lu = LireDans(f.get(), contenu.data(), contenu.size());
+    if (!lu) return std::nullopt;
+    contenu.resize(*lu);
     return contenu;
+}
+
+std::optional<OctetsLus> LireOctets(const std::string& chemin) {
+    size_t taille = 0;
+    const Fichier f = OuvrirLecture(chemin, taille);
+    if (!f) return std::nullopt;
+    // Not value-initialised: the read is the only write.
+    OctetsLus lus{std::unique_ptr<char[]>(new char[taille]), 0};
+    const std::optional<size_t> lu = LireDans(f.get(), lus.octets.get(), taille);
+    if (!lu) return std::nullopt;
+    lus.taille = *lu;
+    return lus;
 }
 
 std::optional<std::vector<EntreeListe>> LireTout(const std::string& chemin) {
@@ -102,7 +133,7 @@ bool LectureEntiere() {
 
 }  // namespace
 
-ListeLue ListeDuContenu(const std::string& contenu) {
+ListeLue ListeDuContenu(std::string_view contenu) {
     if (LectureEntiere()) {
         // Read as text once; the entries are views into it.
         if (auto texte = LargeExactDepuisAnsi(contenu)) {

@@ -389,25 +389,35 @@ TEST(DecisionDemarrage, TexteEnClairSansLaListe) {
          1, 0},
         {"the policy ignores the file", kScript, true, true, Geste::Bloquer, 0, 0},
     };
-    for (const Ligne& l : lignes) {
-        Cas cas{.nom = l.nom, .texte = l.texte, .entrees = std::vector<std::wstring>{}};
-        cas.strategie.cle = true;
-        cas.strategie.ignorerListeLocale = l.ignorerLocale;
-        FauxSysteme systeme{cas};
-        FaitsDemarrage f = systeme.Faits();
-        int demandes = 0;
-        f.nommeEnClair = [&](const std::wstring& s) {
-            ++demandes;
-            return s == l.texte;
-        };
-        if (!l.ouvert) f.outils.identite = [](std::wstring_view) { return std::nullopt; };
-        const Action a = DeciderDemarrage(l.texte, f);
-        EXPECT_EQ(a.geste, l.geste) << l.nom;
-        EXPECT_EQ(systeme.listeLue, l.listesLues) << l.nom;
-        EXPECT_EQ(demandes, l.enClairDemandes) << l.nom;
-        if (l.geste == Geste::Lancer)
-            EXPECT_EQ(a.lancement.ligne, L'"' + std::wstring(kHote32) + L'"' + L" " + kLigneScript);
-    }
+    // Whether it opens is asked as such when the system says it, else read
+    // from its identity; the one not asked says the opposite.
+    for (const bool parOuverture : {false, true})
+        for (const Ligne& l : lignes) {
+            SCOPED_TRACE(parOuverture ? "open asked" : "identity asked");
+            Cas cas{.nom = l.nom, .texte = l.texte, .entrees = std::vector<std::wstring>{}};
+            cas.strategie.cle = true;
+            cas.strategie.ignorerListeLocale = l.ignorerLocale;
+            FauxSysteme systeme{cas};
+            FaitsDemarrage f = systeme.Faits();
+            int demandes = 0;
+            f.nommeEnClair = [&](const std::wstring& s) {
+                ++demandes;
+                return s == l.texte;
+            };
+            if (parOuverture) {
+                f.ouvrable = [&](const std::wstring& s) { return s == l.texte && l.ouvert; };
+                if (l.ouvert) f.outils.identite = [](std::wstring_view) { return std::nullopt; };
+            } else if (!l.ouvert) {
+                f.outils.identite = [](std::wstring_view) { return std::nullopt; };
+            }
+            const Action a = DeciderDemarrage(l.texte, f);
+            EXPECT_EQ(a.geste, l.geste) << l.nom;
+            EXPECT_EQ(systeme.listeLue, l.listesLues) << l.nom;
+            EXPECT_EQ(demandes, l.enClairDemandes) << l.nom;
+            if (l.geste == Geste::Lancer)
+                EXPECT_EQ(a.lancement.ligne,
+                          L'"' + std::wstring(kHote32) + L'"' + L" " + kLigneScript);
+        }
 }
 
 // A folder rule the rights check refuses blocks, and the block carries why;

@@ -596,6 +596,68 @@ TEST_F(Journal, UnLancementAutoriseEstEcritAvecLaLigneDeCommande) {
     EXPECT_EQ(evenements[0].textes, EnLarge(Insertions(e)));
 }
 
+// An allowed launch's record is made ready while its host starts and
+// written once it started: into a folder another account made, nothing is
+// written and the event log says why before the launch's event; a host that
+// could not start leaves no record, whatever the folder.
+TEST_F(Journal, UnLancementNEstEcritQuUneFoisSonHoteDemarreEtJamaisChezUnAutre) {
+    const std::string dossier = dossier_ + "\\data\\VELDORIN";
+    ValeurTemporaire vbs(HKEY_CLASSES_ROOT, "VBSFile\\Shell\\Open\\Command", "");
+    constexpr char kHoteAbsent[] = "%SystemRoot%\\System32\\hote-absent.exe \"%1\"";
+    struct Cas {
+        const char* nom;
+        bool etranger;  // the journal's folder made by another account
+        const char* commande;
+        std::vector<unsigned> ids;  // the events reported, in order
+        bool ligne;                 // a line in the journal
+    } const cas[] = {
+        {"lancé", false, kCommandeWindows, {1100}, true},
+        {"lancé, dossier d'un autre compte", true, kCommandeWindows, {3000, 1100}, false},
+        {"hôte absent", false, kHoteAbsent, {}, false},
+        {"hôte absent, dossier d'un autre compte", true, kHoteAbsent, {}, false},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DeleteFileA(journal_.c_str());
+        RemoveDirectoryA(dossier.c_str());
+        if (c.etranger) {
+            ASSERT_TRUE(CreateDirectoryA(dossier.c_str(), nullptr));
+            ASSERT_TRUE(DonnerAUnAutreCompte(dossier));
+        }
+        vbs.Ecrire(REG_EXPAND_SZ, std::string(c.commande) + '\0');
+        const std::string marqueur = dossier_ + "\\lance" + std::to_string(++n) + ".txt";
+        const std::string script = dossier_ + "\\autorise" + std::to_string(n) + ".vbs";
+        EcrireFichier(script, ScriptVbs(marqueur));
+        EcrireFichier(inst_.liste, "\"" + script + "\"\r\n");
+        const Processus p = Lancer(inst_.exe, script);
+        EXPECT_EQ(AttendreFin(p, kDelai), 0u);
+        EXPECT_EQ(ScriptLance(p, marqueur), c.commande == kCommandeWindows);
+        const auto evenements = sortie_.Evenements(p.pid);
+        std::vector<unsigned> ids;
+        for (const auto& e : evenements) ids.push_back(e.id);
+        EXPECT_EQ(ids, c.ids);
+        if (!evenements.empty() && evenements[0].id == 3000) {
+            ASSERT_EQ(evenements[0].textes.size(), 2u);
+            EXPECT_NE(evenements[0].textes[0].find(L"n'appartient ni aux administrateurs"),
+                      std::wstring::npos)
+                << Utf8DepuisLarge(evenements[0].textes[0]);
+        }
+        if (!c.ligne) {
+            EXPECT_FALSE(Existe(journal_)) << "written";
+            continue;
+        }
+        const auto lignes = LignesJournal(journal_);
+        ASSERT_EQ(lignes.size(), 1u);
+        ASSERT_TRUE(lignes[0].has_value());
+        EXPECT_EQ(lignes[0]->evenement, veldorin::Evenement::Lance);
+        EXPECT_EQ(lignes[0]->script, script);
+        EXPECT_FALSE(lignes[0]->utilisateur.empty());
+        EXPECT_EQ(evenements.back().textes, EnLarge(Insertions(*lignes[0])));
+    }
+    RemoveDirectoryA(dossier.c_str());
+}
+
 // A pinned script runs with its content; one byte changed, it is blocked
 // and the record gives both hashes, in the journal and in the event log.
 TEST_F(Journal, UnScriptEpingleNeTourneQuAvecSonContenu) {
