@@ -285,6 +285,16 @@ void VerifierPlaceLibre(HWND fenetre, std::initializer_list<int> ajoutes);
 void VerifierRienDeCoupe(HWND fenetre);
 int DpiDuBureau();
 
+// Office found as that version of Excel, or not at all (null).
+void OfficeTrouve(ValeurTemporaire& curVer, const char* version) {
+    if (version != nullptr) {
+        curVer.Ecrire(REG_SZ, std::string(version) + '\0');
+    } else {
+        curVer.Effacer();
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer");
+    }
+}
+
 TEST_F(Reglages, CiblesDeLaFenetreComplete) {
     // Office 2016 found, every level set: the whole window with the internet
     // label, and nothing for reg to write.
@@ -368,13 +378,8 @@ TEST_F(Reglages, CiblesDeLaFenetreSansDroits) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        if (c.curVer != nullptr) {
-            curVer.Ecrire(REG_SZ, std::string(c.curVer) + '\0');
-            ASSERT_NO_FATAL_FAILURE(NiveauxOffice16());
-        } else {
-            curVer.Effacer();
-            RegDeleteKeyA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer");
-        }
+        OfficeTrouve(curVer, c.curVer);
+        if (c.curVer != nullptr) ASSERT_NO_FATAL_FAILURE(NiveauxOffice16());
         ASSERT_NE(Ouvrir(), nullptr);
         EXPECT_NEAR(HauteurTwips(), 3780, 15);
         VerifierCibles(config_, {
@@ -665,12 +670,7 @@ TEST_F(Reglages, ElementsEmpilesDansLOrdreDeLaTable) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        if (c.office) {
-            curVer.Ecrire(REG_SZ, std::string("Excel.Application.12", 21));
-        } else {
-            curVer.Effacer();
-            RegDeleteKeyA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer");
-        }
+        OfficeTrouve(curVer, c.office ? "Excel.Application.12" : nullptr);
         std::optional<SansDroits> sansDroits;
         if (!c.droits) sansDroits.emplace();
         ASSERT_NE(Ouvrir(), nullptr);
@@ -692,12 +692,7 @@ TEST_F(Reglages, AvecDroitsNiLigneNiBouton) {
     EcrireFichier(inst_.liste, "");
     for (const bool office : {true, false}) {
         SCOPED_TRACE(office ? "Office found: the whole window" : "no Office: the shortened window");
-        if (office) {
-            curVer.Ecrire(REG_SZ, std::string("Excel.Application.12", 21));
-        } else {
-            curVer.Effacer();
-            RegDeleteKeyA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer");
-        }
+        OfficeTrouve(curVer, office ? "Excel.Application.12" : nullptr);
         ASSERT_NE(Ouvrir(), nullptr);
         EXPECT_EQ(IsWindowVisible(El(kFMacros)) != FALSE, office);
         EXPECT_FALSE(IsWindowVisible(El(kDroits)));
@@ -1025,12 +1020,7 @@ TEST_F(Reglages, CentreeALaTailleOuElleSAffiche) {
     ValeurTemporaire curVer(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer", "");
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        if (c.curVer != nullptr) {
-            curVer.Ecrire(REG_SZ, std::string(c.curVer) + '\0');
-        } else {
-            curVer.Effacer();
-            RegDeleteKeyA(HKEY_CLASSES_ROOT, "Excel.Application\\CurVer");
-        }
+        OfficeTrouve(curVer, c.curVer);
         std::optional<SansDroits> sansDroits;
         if (!c.droits) sansDroits.emplace();
         ASSERT_NE(Ouvrir(), nullptr);
