@@ -20,8 +20,9 @@ DWORD WINAPI RegRetenu::Guetter(void* self) {
     return 0;
 }
 
-// Its threads suspended, one by one: a new process has the one.
-void RegRetenu::Tenir(DWORD pid) {
+// Its threads suspended, one by one: a new process has the one. False when
+// none could be (not there yet, or gone).
+bool RegRetenu::Tenir(DWORD pid) {
     Tenu tenu;
     tenu.depuis = GetTickCount();
     const Fichier fils(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
@@ -34,9 +35,10 @@ void RegRetenu::Tenir(DWORD pid) {
         if (fil && SuspendThread(fil.get()) != static_cast<DWORD>(-1))
             tenu.fils.push_back(std::move(fil));
     }
-    if (tenu.fils.empty()) return;
+    if (tenu.fils.empty()) return false;
     tenus_.emplace(pid, std::move(tenu));
     ++retenus_;
+    return true;
 }
 
 void RegRetenu::Guetter() {
@@ -54,8 +56,9 @@ void RegRetenu::Guetter() {
             if (p.th32ParentProcessID != parent_ || lstrcmpiW(p.szExeFile, L"reg.exe") != 0 ||
                 std::find(vus_.begin(), vus_.end(), p.th32ProcessID) != vus_.end())
                 continue;
-            vus_.push_back(p.th32ProcessID);
-            Tenir(p.th32ProcessID);
+            // Listed before its thread could be held: asked again at the
+            // next turn rather than let run unseen.
+            if (Tenir(p.th32ProcessID)) vus_.push_back(p.th32ProcessID);
         }
         for (auto& [pid, tenu] : tenus_)
             if (!tenu.fils.empty() && GetTickCount() - tenu.depuis >= ms_) lacher(tenu);

@@ -31,7 +31,7 @@ class RegRetenu {
     };
     static DWORD WINAPI Guetter(void* self);
     void Guetter();
-    void Tenir(DWORD pid);
+    bool Tenir(DWORD pid);
 
     DWORD parent_, ms_;
     std::map<DWORD, Tenu> tenus_;  // the watcher's own
