@@ -672,6 +672,12 @@ void Preparer(Preparation& p) {
     p.pret = Apprete(p.e.evenement);
 }
 
+// Dated now, and written.
+void DaterEtConsigner(Preparation& p) {
+    Dater(p.e);
+    Consigner(p.e, p.pret);
+}
+
 DWORD WINAPI PreparerEnFond(void* parametre) {
     Preparer(*static_cast<Preparation*>(parametre));
     return 0;
@@ -707,9 +713,7 @@ void EnregistrementPrepare::Conclure(bool ecrire) {
     if (fil_) WaitForSingleObject(fil_.get(), INFINITE);
     fil_.reset();
     const std::unique_ptr<Preparation> p = std::move(preparation_);
-    if (!p || !ecrire) return;
-    Dater(p->e);
-    Consigner(p->e, p->pret);
+    if (p && ecrire) DaterEtConsigner(*p);
 }
 
 EnregistrementPrepare PreparerLancement(std::wstring_view script, std::wstring_view ligneCommande,
@@ -730,8 +734,7 @@ EnregistrementPrepare PreparerAudit(std::wstring_view script, bool listeIllisibl
 void EnregistrerAudit(std::wstring_view script, bool listeIllisible, const TexteUtf8& regle) {
     const std::unique_ptr<Preparation> p = PreparationAudit(script, listeIllisible, regle);
     Preparer(*p);
-    Dater(p->e);
-    Consigner(p->e, p->pret);
+    DaterEtConsigner(*p);
 }
 
 void EnregistrerSansCommande(std::wstring_view script, const TexteUtf8& pourquoi) {

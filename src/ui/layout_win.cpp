@@ -122,19 +122,22 @@ Place PlaceDe(std::span<const Element> table, const Element& e) {
 
 namespace {
 
-// Whether the element is `id` or placed in it, at any depth.
-bool Dans(std::span<const Element> table, const Element& e, int id) {
-    if (e.id == id) return true;
+// Whether the element, or one it is placed in at any depth, answers `f`.
+template <typename F>
+bool DansLaLignee(std::span<const Element> table, const Element& e, F f) {
+    if (f(e)) return true;
     for (const Element* p = Trouver(table, e.parent); p != nullptr; p = Trouver(table, p->parent))
-        if (p->id == id) return true;
+        if (f(*p)) return true;
     return false;
 }
 
+// Whether the element is `id` or placed in it, at any depth.
+bool Dans(std::span<const Element> table, const Element& e, int id) {
+    return DansLaLignee(table, e, [id](const Element& x) { return x.id == id; });
+}
+
 bool LaisseDeCote(std::span<const Element> table, const Element& e) {
-    if (e.aLaDemande) return true;
-    for (const Element* p = Trouver(table, e.parent); p != nullptr; p = Trouver(table, p->parent))
-        if (p->aLaDemande) return true;
-    return false;
+    return DansLaLignee(table, e, [](const Element& x) { return x.aLaDemande; });
 }
 
 // A new child goes below its elder siblings: a frame, or a red label round a
