@@ -256,7 +256,9 @@ TEST_F(Bandeau, ControlesCommunsPourLesReglagesSeulement) {
     const std::wstring comctl32 = Module(p_.pid, L"comctl32.dll");
     EXPECT_NE(comctl32.find(L"common-controls_6595b64144ccf1df_6."), std::wstring::npos)
         << "comctl32: " << std::string(comctl32.begin(), comctl32.end());
-    EXPECT_NE(Module(p_.pid, L"msimg32.dll"), L"");
+    // Loaded once the window shows, before its first paint: it is visible a
+    // moment before.
+    EXPECT_TRUE(Attendre([&] { return !Module(p_.pid, L"msimg32.dll").empty(); }, kDelai));
     PostMessageW(config, WM_CLOSE, 0, 0);
     EXPECT_EQ(AttendreFin(p_, kDelai), 0u);
 }
